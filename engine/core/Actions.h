@@ -1,0 +1,368 @@
+// The concrete actions: movement, scale, rotation, fades, blink, Bezier paths, delays, call-backs and composites.
+// Every create() returns an autoreleased action or null. Composites retain their parts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Action.h"
+#include "engine/core/Geometry.h"
+
+namespace eng {
+
+class MoveBy : public ActionInterval {
+ public:
+  static MoveBy* create(float duration, const Vec2& delta);
+  bool init(float duration, const Vec2& delta);
+  MoveBy* clone() const override;
+  MoveBy* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ protected:
+  Vec2 delta_, start_, previous_;
+};
+
+class MoveTo : public MoveBy {
+ public:
+  static MoveTo* create(float duration, const Vec2& position);
+  bool init(float duration, const Vec2& position);
+  MoveTo* clone() const override;
+  MoveTo* reverse() const override { return nullptr; }
+  void startWithTarget(Node* target) override;
+
+ private:
+  Vec2 end_;
+};
+
+class ScaleTo : public ActionInterval {
+ public:
+  static ScaleTo* create(float duration, float scale);
+  static ScaleTo* create(float duration, float scaleX, float scaleY);
+  bool init(float duration, float scaleX, float scaleY);
+  ScaleTo* clone() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ protected:
+  float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
+};
+
+class ScaleBy : public ScaleTo {
+ public:
+  static ScaleBy* create(float duration, float scale);
+  static ScaleBy* create(float duration, float scaleX, float scaleY);
+  ScaleBy* clone() const override;
+  ScaleBy* reverse() const override;
+  void startWithTarget(Node* target) override;
+
+ private:
+  float factorX_ = 1, factorY_ = 1;
+};
+
+// Degrees, clockwise positive. RotateTo takes the shorter way round.
+class RotateTo : public ActionInterval {
+ public:
+  static RotateTo* create(float duration, float degrees);
+  bool init(float duration, float degrees);
+  RotateTo* clone() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ private:
+  float target_angle_ = 0, start_ = 0, diff_ = 0;
+};
+
+class RotateBy : public ActionInterval {
+ public:
+  static RotateBy* create(float duration, float deltaDegrees);
+  bool init(float duration, float deltaDegrees);
+  RotateBy* clone() const override;
+  RotateBy* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ private:
+  float delta_ = 0, start_ = 0;
+};
+
+class FadeTo : public ActionInterval {
+ public:
+  static FadeTo* create(float duration, uint8_t opacity);
+  bool init(float duration, uint8_t opacity);
+  FadeTo* clone() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ protected:
+  uint8_t from_ = 255, to_ = 255;
+};
+
+class FadeIn : public FadeTo {
+ public:
+  static FadeIn* create(float duration);
+  FadeIn* clone() const override;
+  FadeTo* reverse() const override;
+};
+
+class FadeOut : public FadeTo {
+ public:
+  static FadeOut* create(float duration);
+  FadeOut* clone() const override;
+  FadeTo* reverse() const override;
+};
+
+// Toggles visibility `blinks` times over the duration; restores the original visibility when it stops.
+class Blink : public ActionInterval {
+ public:
+  static Blink* create(float duration, int blinks);
+  bool init(float duration, int blinks);
+  Blink* clone() const override;
+  Blink* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+  void stop() override;
+
+ private:
+  int blinks_ = 0;
+  bool originalVisible_ = true;
+};
+
+struct BezierConfig {
+  Vec2 endPosition;
+  Vec2 controlPoint1;
+  Vec2 controlPoint2;
+};
+
+// Cubic Bezier from the start position; BezierBy's points are relative to it, BezierTo's absolute.
+class BezierBy : public ActionInterval {
+ public:
+  static BezierBy* create(float duration, const BezierConfig& config);
+  bool init(float duration, const BezierConfig& config);
+  BezierBy* clone() const override;
+  BezierBy* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ protected:
+  BezierConfig config_;
+  Vec2 start_, previous_;
+};
+
+class BezierTo : public BezierBy {
+ public:
+  static BezierTo* create(float duration, const BezierConfig& config);
+  bool init(float duration, const BezierConfig& config);
+  BezierTo* clone() const override;
+  BezierTo* reverse() const override { return nullptr; }
+  void startWithTarget(Node* target) override;
+
+ private:
+  BezierConfig absolute_;
+};
+
+class DelayTime : public ActionInterval {
+ public:
+  static DelayTime* create(float duration);
+  bool init(float duration) { return initWithDuration(duration); }
+  DelayTime* clone() const override;
+  DelayTime* reverse() const override;
+  void update(float) override {}
+};
+
+class CallFunc : public ActionInstant {
+ public:
+  static CallFunc* create(std::function<void()> function);
+  bool init(std::function<void()> function);
+  CallFunc* clone() const override;
+  void update(float t) override;
+  // Runs the function now (holders of a retained call-back use this).
+  virtual void execute();
+
+ protected:
+  std::function<void()> function_;
+};
+
+// Passes the target node.
+class CallFuncN : public CallFunc {
+ public:
+  static CallFuncN* create(std::function<void(Node*)> function);
+  bool init(std::function<void(Node*)> function);
+  CallFuncN* clone() const override;
+  void execute() override;
+
+ private:
+  std::function<void(Node*)> functionN_;
+};
+
+class RemoveSelf : public ActionInstant {
+ public:
+  static RemoveSelf* create(bool cleanup = true);
+  bool init(bool cleanup);
+  RemoveSelf* clone() const override;
+  void update(float t) override;
+
+ private:
+  bool cleanup_ = true;
+};
+
+class Show : public ActionInstant {
+ public:
+  static Show* create();
+  bool init() { return true; }
+  Show* clone() const override;
+  void update(float t) override;
+};
+
+class Hide : public ActionInstant {
+ public:
+  static Hide* create();
+  bool init() { return true; }
+  Hide* clone() const override;
+  void update(float t) override;
+};
+
+// Steps run one after the other; the time left over when one finishes goes to the next in the same frame,
+// and zero-duration steps run in the frame they are reached.
+class Sequence : public ActionInterval {
+ public:
+  static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+  template <class... A>
+  static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+  bool init(const std::vector<FiniteTimeAction*>& actions);
+  ~Sequence() override;
+  Sequence* clone() const override;
+  Sequence* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  void update(float t) override;
+  void stop() override;
+  bool isDone() const override;
+
+ private:
+  std::vector<FiniteTimeAction*> actions_;  // retained
+  size_t current_ = 0;
+  bool started_ = false;
+};
+
+// All parts at once; the duration is the longest part's.
+class Spawn : public ActionInterval {
+ public:
+  static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+  template <class... A>
+  static Spawn* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+  bool init(const std::vector<FiniteTimeAction*>& actions);
+  ~Spawn() override;
+  Spawn* clone() const override;
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  void update(float t) override;
+  void stop() override;
+  bool isDone() const override;
+
+ private:
+  std::vector<FiniteTimeAction*> actions_;  // retained
+};
+
+// Runs its inner action `times` times in all.
+class Repeat : public ActionInterval {
+ public:
+  static Repeat* create(FiniteTimeAction* action, unsigned times);
+  bool init(FiniteTimeAction* action, unsigned times);
+  ~Repeat() override;
+  Repeat* clone() const override;
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  void update(float t) override;
+  void stop() override;
+  bool isDone() const override;
+
+ private:
+  FiniteTimeAction* inner_ = nullptr;  // retained
+  unsigned times_ = 1, completed_ = 0;
+};
+
+class RepeatForever : public ActionInterval {
+ public:
+  static RepeatForever* create(ActionInterval* action);
+  bool init(ActionInterval* action);
+  ~RepeatForever() override;
+  RepeatForever* clone() const override;
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override { return false; }
+  void stop() override;
+
+ private:
+  ActionInterval* inner_ = nullptr;  // retained
+};
+
+// Eases wrap an interval action and reshape its progress t.
+class ActionEase : public ActionInterval {
+ public:
+  bool initWithAction(ActionInterval* action);
+  ~ActionEase() override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float t) override;
+  ActionInterval* getInnerAction() const { return inner_; }
+
+ protected:
+  virtual float ease(float t) const = 0;
+  ActionInterval* inner_ = nullptr;  // retained
+};
+
+class EaseIn : public ActionEase {  // t^rate
+ public:
+  static EaseIn* create(ActionInterval* action, float rate);
+  bool init(ActionInterval* action, float rate);
+  EaseIn* clone() const override;
+
+ protected:
+  float ease(float t) const override;
+  float rate_ = 2;
+};
+
+class EaseOut : public ActionEase {  // t^(1/rate)
+ public:
+  static EaseOut* create(ActionInterval* action, float rate);
+  bool init(ActionInterval* action, float rate);
+  EaseOut* clone() const override;
+
+ protected:
+  float ease(float t) const override;
+  float rate_ = 2;
+};
+
+class EaseBackIn : public ActionEase {  // overshoot 1.70158 backwards at the start
+ public:
+  static EaseBackIn* create(ActionInterval* action);
+  bool init(ActionInterval* action) { return initWithAction(action); }
+  EaseBackIn* clone() const override;
+
+ protected:
+  float ease(float t) const override;
+};
+
+class EaseBackOut : public ActionEase {  // overshoot 1.70158 past the end
+ public:
+  static EaseBackOut* create(ActionInterval* action);
+  bool init(ActionInterval* action) { return initWithAction(action); }
+  EaseBackOut* clone() const override;
+
+ protected:
+  float ease(float t) const override;
+};
+
+class EaseSineInOut : public ActionEase {
+ public:
+  static EaseSineInOut* create(ActionInterval* action);
+  bool init(ActionInterval* action) { return initWithAction(action); }
+  EaseSineInOut* clone() const override;
+
+ protected:
+  float ease(float t) const override;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+// Where the game keeps its data (settings, saves) and its caches, following the XDG base directories.
+#pragma once
+
+#include <filesystem>
+
+namespace eng {
+
+// $BLOCKGRID_DATA_DIR, else $XDG_DATA_HOME/blockgrid, else ~/.local/share/blockgrid. Read on every call,
+// so tests can point it elsewhere. Created (owner-only) if missing; a failure to create it is logged and
+// the path is still returned, so the caller's own open reports what went wrong.
+std::filesystem::path dataDirectory();
+
+// $XDG_CACHE_HOME/blockgrid, else ~/.cache/blockgrid; created like dataDirectory().
+std::filesystem::path cacheDirectory();
+
+}  // namespace eng

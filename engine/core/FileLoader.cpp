@@ -1,0 +1,153 @@
+// Search-path lookup, whole-file reads and the decode hook of FileLoader.
+#include "engine/core/FileLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/DataPaths.h"
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+// "PNG", ".png" and "png" all name the same table entry.
+std::string normalizedExtension(std::string ext) {
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+bool isRegularFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// Reads the whole file into a buffer with one spare zero byte past the data (see DecodeFunction).
+std::optional<std::vector<unsigned char>> readWhole(const std::string& path, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problem = "cannot open it";
+    return std::nullopt;
+  }
+  std::vector<unsigned char> bytes;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  }
+  if (in.bad()) {
+    problem = "a read failed";
+    return std::nullopt;
+  }
+  bytes.reserve(bytes.size() + 1);
+  return bytes;
+}
+
+}  // namespace
+
+FileLoader& FileLoader::shared() {
+  static FileLoader loader;
+  return loader;
+}
+
+void FileLoader::setSearchPaths(std::vector<std::string> paths) {
+  std::unique_lock lock(mutex_);
+  searchPaths_ = std::move(paths);
+}
+
+void FileLoader::addSearchPath(const std::string& path, bool front) {
+  std::unique_lock lock(mutex_);
+  searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), path);
+}
+
+const std::vector<std::string>& FileLoader::searchPaths() const { return searchPaths_; }
+
+std::string FileLoader::fullPathFor(const std::string& name) const {
+  if (name.empty()) return "";
+  if (fs::path(name).is_absolute()) return name;
+  std::shared_lock lock(mutex_);
+  if (searchPaths_.empty()) return isRegularFile(name) ? name : "";
+  for (const std::string& root : searchPaths_) {
+    fs::path candidate = root.empty() ? fs::path(name) : fs::path(root) / name;
+    if (isRegularFile(candidate)) return candidate.string();
+  }
+  return "";
+}
+
+bool FileLoader::exists(const std::string& name) const {
+  std::string path = fullPathFor(name);
+  return !path.empty() && isRegularFile(path);
+}
+
+std::optional<std::vector<unsigned char>> FileLoader::readBytes(const std::string& name) const {
+  std::string path = fullPathFor(name);
+  if (path.empty()) {
+    log("FileLoader: '%s' is not in any search path", name.c_str());
+    return std::nullopt;
+  }
+  std::string problem;
+  auto bytes = readWhole(path, problem);
+  if (!bytes) {
+    log("FileLoader: cannot read '%s': %s", path.c_str(), problem.c_str());
+    return std::nullopt;
+  }
+  if (!decodeInPlace(path, *bytes)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> FileLoader::readText(const std::string& name) const {
+  auto bytes = readBytes(name);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool FileLoader::decodeInPlace(const std::string& path, std::vector<unsigned char>& bytes) const {
+  DecodeFunction fn = nullptr;
+  int key = 0;
+  {
+    std::shared_lock lock(mutex_);
+    auto found = decodeKeys_.find(normalizedExtension(fs::path(path).extension().string()));
+    if (!decode_ || found == decodeKeys_.end()) return true;
+    fn = decode_;
+    key = found->second;
+  }
+  size_t size = bytes.size();
+  bytes.push_back(0);  // the spare byte, within the capacity reserved by readWhole
+  fn(path, bytes.data(), &size, key);
+  if (size >= bytes.size()) {
+    log("FileLoader: the decoder grew '%s' from %zu to %zu bytes; file rejected", path.c_str(),
+        bytes.size() - 1, size);
+    return false;
+  }
+  bytes.resize(size);
+  return true;
+}
+
+void FileLoader::setDecodeFunction(DecodeFunction fn) {
+  std::unique_lock lock(mutex_);
+  decode_ = fn;
+}
+
+void FileLoader::setDecodeKey(const std::string& extension, int key) {
+  std::string ext = normalizedExtension(extension);
+  std::unique_lock lock(mutex_);
+  decodeKeys_[ext] = key;
+}
+
+void FileLoader::clearDecodeKeys() {
+  std::unique_lock lock(mutex_);
+  decodeKeys_.clear();
+}
+
+std::string FileLoader::writableDirectory() const {
+  std::string dir = dataDirectory().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace eng

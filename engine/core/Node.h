@@ -1,0 +1,201 @@
+// The scene-graph node: geometry, colour, tree, transforms, and its handles on actions, timers and events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Action;
+class Renderer;
+class Touch;
+
+class Node : public Ref {
+ public:
+  static constexpr int INVALID_TAG = -1;
+
+  static Node* create();
+  Node();
+  ~Node() override;
+  virtual bool init();
+
+  // --- geometry ---------------------------------------------------------------------------------
+  virtual void setPosition(const Vec2& position);
+  void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+  const Vec2& getPosition() const { return position_; }
+  void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+  void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+  float getPositionX() const { return position_.x; }
+  float getPositionY() const { return position_.y; }
+
+  // Normalised: (0, 0) bottom left, (0.5, 0.5) centre. Plain nodes default to (0, 0), sprites to (0.5, 0.5).
+  virtual void setAnchorPoint(const Vec2& anchor);
+  const Vec2& getAnchorPoint() const { return anchorPoint_; }
+  Vec2 getAnchorPointInPoints() const;
+  // Layers and scenes are placed by their lower-left corner whatever their anchor.
+  void setIgnoreAnchorPointForPosition(bool ignore);
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+
+  virtual void setContentSize(const Size& size);
+  const Size& getContentSize() const { return contentSize_; }
+
+  void setScale(float scale);
+  void setScale(float scaleX, float scaleY);
+  virtual void setScaleX(float scaleX);
+  virtual void setScaleY(float scaleY);
+  float getScale() const { return scaleX_; }  // meaningful when x and y agree
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+
+  // Degrees, clockwise positive.
+  virtual void setRotation(float degrees);
+  float getRotation() const { return rotation_; }
+
+  virtual void setVisible(bool visible);
+  bool isVisible() const { return visible_; }
+
+  // --- colour and opacity (cascade to children when enabled; sprites and labels enable it) ---------
+  virtual void setOpacity(uint8_t opacity);
+  uint8_t getOpacity() const { return opacity_; }
+  uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+  virtual void setColor(const Color3B& color);
+  const Color3B& getColor() const { return color_; }
+  const Color3B& getDisplayedColor() const { return displayedColor_; }
+  void setCascadeOpacityEnabled(bool enabled);
+  bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+  void setCascadeColorEnabled(bool enabled);
+  bool isCascadeColorEnabled() const { return cascadeColor_; }
+  // Recomputes displayed values from the parent's displayed ones (called by the tree when needed).
+  virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+  virtual void updateDisplayedColor(const Color3B& parentColor);
+
+  // --- identity -----------------------------------------------------------------------------------
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+  void setName(const std::string& name) { name_ = name; }
+  const std::string& getName() const { return name_; }
+  void setUserData(void* data) { userData_ = data; }
+  void* getUserData() const { return userData_; }
+
+  // --- tree ---------------------------------------------------------------------------------------
+  // Children are ordered by local z-order; equal z-orders keep insertion order.
+  virtual void addChild(Node* child);
+  virtual void addChild(Node* child, int localZOrder);
+  virtual void addChild(Node* child, int localZOrder, int tag);
+  virtual void addChild(Node* child, int localZOrder, const std::string& name);
+  Node* getChildByTag(int tag) const;
+  Node* getChildByName(const std::string& name) const;
+  template <class T>
+  T getChildByName(const std::string& name) const { return static_cast<T>(getChildByName(name)); }
+  const std::vector<Node*>& getChildren() const { return children_; }
+  size_t getChildrenCount() const { return children_.size(); }
+  Node* getParent() const { return parent_; }
+  virtual void setParent(Node* parent) { parent_ = parent; }
+
+  // Cleanup stops the child's actions and timers (and of its subtree) before it leaves.
+  virtual void removeFromParent();
+  virtual void removeFromParentAndCleanup(bool cleanup);
+  virtual void removeChild(Node* child, bool cleanup = true);
+  virtual void removeChildByTag(int tag, bool cleanup = true);
+  virtual void removeChildByName(const std::string& name, bool cleanup = true);
+  virtual void removeAllChildren();
+  virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+  virtual void setLocalZOrder(int z);
+  int getLocalZOrder() const { return localZOrder_; }
+  virtual void reorderChild(Node* child, int localZOrder);
+  // Stable sort of children by z-order then arrival; done lazily before a visit or a priority walk.
+  virtual void sortAllChildren();
+  // Arrival counter used to keep equal z-orders in insertion order.
+  uint64_t getOrderOfArrival() const { return orderOfArrival_; }
+
+  // --- lifecycle ----------------------------------------------------------------------------------
+  bool isRunning() const { return running_; }
+  // Called when the node (or an ancestor) joins / leaves the running scene. Overrides call the base.
+  virtual void onEnter();
+  virtual void onEnterTransitionDidFinish();
+  virtual void onExit();
+  // Stops actions and timers of this node and its subtree.
+  virtual void cleanup();
+
+  // --- transforms ---------------------------------------------------------------------------------
+  AffineTransform getNodeToParentTransform() const;
+  AffineTransform getParentToNodeTransform() const;
+  AffineTransform getNodeToWorldTransform() const;
+  AffineTransform getWorldToNodeTransform() const;
+  Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+  Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+  // Relative to the anchor point instead of the lower-left corner.
+  Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+  Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+  Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+  // The content rectangle in the parent's space.
+  Rect getBoundingBox() const;
+
+  // --- actions (through the Director's ActionManager) ---------------------------------------------
+  Action* runAction(Action* action);
+  void stopAllActions();
+  void stopAction(Action* action);
+  void stopActionByTag(int tag);
+  void stopAllActionsByTag(int tag);
+  Action* getActionByTag(int tag) const;
+  size_t getNumberOfRunningActions() const;
+
+  // --- timers (through the Director's Scheduler, keyed per node) ----------------------------------
+  // update(dt) every frame while scheduled.
+  void scheduleUpdate();
+  void scheduleUpdateWithPriority(int priority);
+  void unscheduleUpdate();
+  virtual void update(float dt);
+  // interval 0 = every frame; repeat = extra runs after the first (REPEAT_FOREVER for no end).
+  void schedule(const std::function<void(float)>& callback, const std::string& key);
+  void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+  void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
+                const std::string& key);
+  void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+  void unschedule(const std::string& key);
+  void unscheduleAllCallbacks();
+  bool isScheduled(const std::string& key) const;
+
+  // Pauses / resumes this node's actions, timers and event listeners (not its children's).
+  virtual void pause();
+  virtual void resume();
+
+  // --- drawing ------------------------------------------------------------------------------------
+  // Visits children with z < 0, draws itself, then the rest, each with its world transform.
+  virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+  // A plain node draws nothing.
+  virtual void draw(Renderer& renderer, const AffineTransform& transform);
+
+ protected:
+  void insertChild(Node* child, int localZOrder);
+  void detachChild(Node* child, size_t index, bool cleanup);
+
+  Vec2 position_;
+  Vec2 anchorPoint_;
+  Size contentSize_;
+  float scaleX_ = 1, scaleY_ = 1;
+  float rotation_ = 0;
+  bool visible_ = true;
+  bool ignoreAnchorForPosition_ = false;
+  uint8_t opacity_ = 255, displayedOpacity_ = 255;
+  Color3B color_, displayedColor_;
+  bool cascadeOpacity_ = false, cascadeColor_ = false;
+  int tag_ = INVALID_TAG;
+  std::string name_;
+  void* userData_ = nullptr;
+  int localZOrder_ = 0;
+  uint64_t orderOfArrival_ = 0;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  bool reorderDirty_ = false;
+  bool running_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+// Default drawing: note the node, draw nothing.
+#include "engine/core/Renderer.h"
+
+#include "engine/core/Sprite.h"
+
+namespace eng {
+
+void Renderer::drawSprite(const Sprite& sprite, const AffineTransform&) { noteDrawn(&sprite); }
+
+void Renderer::drawColorRect(const Node& node, const Size&, const Color4B&, const AffineTransform&) {
+  noteDrawn(&node);
+}
+
+}  // namespace eng

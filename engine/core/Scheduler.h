@@ -1,0 +1,53 @@
+// Per-frame updates and keyed timers, advanced by the dt the Director hands it (a virtual clock).
+#pragma once
+
+#include <climits>
+#include <functional>
+#include <string>
+
+namespace eng {
+
+using SchedulerFunc = std::function<void(float dt)>;
+
+class Scheduler {
+ public:
+  static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
+
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // A timer fires after `delay` (or after `interval` when delay is 0), then every `interval`
+  // (0 = every frame), 1 + repeat times in all. Re-scheduling an existing key only updates its interval.
+  // dt passed to the callback is the time since its previous firing.
+  void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+                const std::string& key);
+  void schedule(SchedulerFunc callback, void* target, float interval, bool paused, const std::string& key);
+  void scheduleOnce(SchedulerFunc callback, void* target, float delay, const std::string& key);
+  void unschedule(const std::string& key, void* target);
+  bool isScheduled(const std::string& key, void* target) const;
+
+  // Update functions run every frame before the timers, lower priority first, then in arrival order.
+  void scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused);
+  void unscheduleUpdate(void* target);
+
+  void unscheduleAllForTarget(void* target);
+  void unscheduleAll();
+  void pauseTarget(void* target);
+  void resumeTarget(void* target);
+  bool isTargetPaused(void* target) const;
+
+  // Safe against callbacks that schedule or unschedule anything, themselves included.
+  void update(float dt);
+
+  void setTimeScale(float scale) { timeScale_ = scale; }
+  float getTimeScale() const { return timeScale_; }
+
+ private:
+  struct Impl;
+  Impl* impl_;
+  float timeScale_ = 1.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+// A node that shows one sprite frame. A missing frame gives an empty sprite that still remembers the name asked for.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+
+class SpriteFrame;
+class Texture2D;
+
+struct BlendFunc {
+  uint32_t src = 1;       // ONE: textures are premultiplied
+  uint32_t dst = 0x0303;  // ONE_MINUS_SRC_ALPHA
+  static constexpr BlendFunc alphaPremultiplied() { return {1, 0x0303}; }
+  static constexpr BlendFunc additive() { return {0x0302, 1}; }  // SRC_ALPHA, ONE
+  constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+};
+
+class Sprite : public Node {
+ public:
+  static Sprite* create();                                    // empty sprite
+  static Sprite* create(const std::string& imageFile);        // whole image through the texture loader
+  static Sprite* createWithSpriteFrameName(const std::string& frameName);
+  static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+  static Sprite* createWithTexture(Texture2D* texture);
+
+  Sprite();
+  ~Sprite() override;
+  bool init() override;
+  bool initWithFile(const std::string& imageFile);
+  bool initWithSpriteFrameName(const std::string& frameName);
+  bool initWithSpriteFrame(SpriteFrame* frame);
+  bool initWithTexture(Texture2D* texture);
+
+  // Looks the frame up in the frame cache; when absent the sprite shows nothing (size 0) and logs once.
+  void setSpriteFrame(const std::string& frameName);
+  void setSpriteFrame(SpriteFrame* frame);
+  SpriteFrame* getSpriteFrame() const { return frame_; }
+  // The name last asked for (frame name or image file), whether or not it was found.
+  const std::string& getSpriteFrameName() const { return frameName_; }
+  Texture2D* getTexture() const;
+
+  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  bool isFlippedX() const { return flippedX_; }
+  bool isFlippedY() const { return flippedY_; }
+  void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+  const BlendFunc& getBlendFunc() const { return blend_; }
+
+  void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+ protected:
+  SpriteFrame* frame_ = nullptr;  // retained
+  Texture2D* texture_ = nullptr;  // retained when shown without a frame
+  std::string frameName_;
+  bool flippedX_ = false, flippedY_ = false;
+  BlendFunc blend_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+// A texture as the core sees it: a size in pixels, where it came from, and a handle owned by the render backend.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+ public:
+  static Texture2D* create(const std::string& path, int pixelsWide, int pixelsHigh);
+  bool init(const std::string& path, int pixelsWide, int pixelsHigh);
+  ~Texture2D() override;
+
+  const std::string& getPath() const { return path_; }
+  int getPixelsWide() const { return pixelsWide_; }
+  int getPixelsHigh() const { return pixelsHigh_; }
+  Size getContentSize() const { return Size(float(pixelsWide_), float(pixelsHigh_)); }
+
+  // The render backend stores its object here and frees it through the deleter.
+  void setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter);
+  uint32_t getBackendHandle() const { return backendHandle_; }
+
+ private:
+  std::string path_;
+  int pixelsWide_ = 0, pixelsHigh_ = 0;
+  uint32_t backendHandle_ = 0;
+  std::function<void(uint32_t)> deleter_;
+};
+
+}  // namespace eng
