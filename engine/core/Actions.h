@@ -1,7 +1,10 @@
 // The concrete actions: movement, scale, rotation, fades, blink, Bezier paths, delays, call-backs and composites.
-// Every create() returns an autoreleased action or null. Composites retain their parts.
+// Every create() returns an autoreleased action or null (logged). Composites retain their parts.
+// "By" movers are additive: each update applies only the movement since the previous one, so two of them
+// on one node add up. "To" actions are absolute and end exactly on their target value.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ class MoveTo : public MoveBy {
   MoveTo* clone() const override;
   MoveTo* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;
+  void update(float t) override;
 
  private:
   Vec2 end_;
@@ -42,6 +46,7 @@ class ScaleTo : public ActionInterval {
   static ScaleTo* create(float duration, float scaleX, float scaleY);
   bool init(float duration, float scaleX, float scaleY);
   ScaleTo* clone() const override;
+  ScaleTo* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -53,15 +58,17 @@ class ScaleBy : public ScaleTo {
  public:
   static ScaleBy* create(float duration, float scale);
   static ScaleBy* create(float duration, float scaleX, float scaleY);
+  bool init(float duration, float factorX, float factorY);
   ScaleBy* clone() const override;
-  ScaleBy* reverse() const override;
+  ScaleBy* reverse() const override;  // null for a factor of 0, which cannot be undone
   void startWithTarget(Node* target) override;
 
  private:
   float factorX_ = 1, factorY_ = 1;
 };
 
-// Degrees, clockwise positive. RotateTo takes the shorter way round.
+// Degrees, clockwise positive. RotateTo takes the shorter way round (half a turn goes clockwise) and ends
+// on exactly the angle asked for.
 class RotateTo : public ActionInterval {
  public:
   static RotateTo* create(float duration, float degrees);
@@ -71,7 +78,7 @@ class RotateTo : public ActionInterval {
   void update(float t) override;
 
  private:
-  float target_angle_ = 0, start_ = 0, diff_ = 0;
+  float end_ = 0, start_ = 0, diff_ = 0;
 };
 
 class RotateBy : public ActionInterval {
@@ -87,11 +94,13 @@ class RotateBy : public ActionInterval {
   float delta_ = 0, start_ = 0;
 };
 
+// From the opacity the node has when the fade starts.
 class FadeTo : public ActionInterval {
  public:
   static FadeTo* create(float duration, uint8_t opacity);
   bool init(float duration, uint8_t opacity);
   FadeTo* clone() const override;
+  FadeTo* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -113,7 +122,8 @@ class FadeOut : public FadeTo {
   FadeTo* reverse() const override;
 };
 
-// Toggles visibility `blinks` times over the duration; restores the original visibility when it stops.
+// Toggles visibility `blinks` times over the duration: at progress t the node is visible iff
+// fmod(t, 1/blinks) > (1/blinks)/2. Restores the visibility it found when it stops, ended or removed.
 class Blink : public ActionInterval {
  public:
   static Blink* create(float duration, int blinks);
@@ -157,6 +167,7 @@ class BezierTo : public BezierBy {
   BezierTo* clone() const override;
   BezierTo* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;
+  void update(float t) override;
 
  private:
   BezierConfig absolute_;
@@ -171,11 +182,13 @@ class DelayTime : public ActionInterval {
   void update(float) override {}
 };
 
+// Runs its function once, at its step. An empty function is allowed and does nothing.
 class CallFunc : public ActionInstant {
  public:
   static CallFunc* create(std::function<void()> function);
   bool init(std::function<void()> function);
   CallFunc* clone() const override;
+  CallFunc* reverse() const override { return clone(); }  // a call has no direction
   void update(float t) override;
   // Runs the function now (holders of a retained call-back use this).
   virtual void execute();
@@ -190,12 +203,14 @@ class CallFuncN : public CallFunc {
   static CallFuncN* create(std::function<void(Node*)> function);
   bool init(std::function<void(Node*)> function);
   CallFuncN* clone() const override;
+  CallFuncN* reverse() const override { return clone(); }
   void execute() override;
 
  private:
   std::function<void(Node*)> functionN_;
 };
 
+// Removes the target from its parent (with cleanup by default, which also ends this very action).
 class RemoveSelf : public ActionInstant {
  public:
   static RemoveSelf* create(bool cleanup = true);
@@ -212,6 +227,7 @@ class Show : public ActionInstant {
   static Show* create();
   bool init() { return true; }
   Show* clone() const override;
+  ActionInstant* reverse() const override;
   void update(float t) override;
 };
 
@@ -220,11 +236,15 @@ class Hide : public ActionInstant {
   static Hide* create();
   bool init() { return true; }
   Hide* clone() const override;
+  ActionInstant* reverse() const override;
   void update(float t) override;
 };
 
 // Steps run one after the other; the time left over when one finishes goes to the next in the same frame,
-// and zero-duration steps run in the frame they are reached.
+// and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
+// next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
+// step. A null part makes create() fail; an empty sequence is done at its first step.
+// update(t), used when an ease drives the sequence, only moves forward.
 class Sequence : public ActionInterval {
  public:
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -233,20 +253,26 @@ class Sequence : public ActionInterval {
   bool init(const std::vector<FiniteTimeAction*>& actions);
   ~Sequence() override;
   Sequence* clone() const override;
-  Sequence* reverse() const override;
+  Sequence* reverse() const override;  // null unless every step has a reverse
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   void update(float t) override;
   void stop() override;
-  bool isDone() const override;
+  bool isDone() const override { return done_; }
+  float getOvershoot() const override { return done_ ? leftover_ : 0; }
 
  private:
+  void advance(float dt);
+  void finishAll();
+
   std::vector<FiniteTimeAction*> actions_;  // retained
   size_t current_ = 0;
-  bool started_ = false;
+  bool started_ = false;  // actions_[current_] has been started
+  float leftover_ = 0;
 };
 
-// All parts at once; the duration is the longest part's.
+// All parts at once; the duration is the longest part's. Each part ends (update(1), stop) when its own
+// time is up; the spawn is done when all have ended.
 class Spawn : public ActionInterval {
  public:
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -259,13 +285,14 @@ class Spawn : public ActionInterval {
   void step(float dt) override;
   void update(float t) override;
   void stop() override;
-  bool isDone() const override;
+  bool isDone() const override { return done_; }
 
  private:
   std::vector<FiniteTimeAction*> actions_;  // retained
 };
 
-// Runs its inner action `times` times in all.
+// Runs its inner action `times` times in all (0: none); the time left over when one run ends starts the
+// next run in the same frame.
 class Repeat : public ActionInterval {
  public:
   static Repeat* create(FiniteTimeAction* action, unsigned times);
@@ -276,13 +303,22 @@ class Repeat : public ActionInterval {
   void step(float dt) override;
   void update(float t) override;
   void stop() override;
-  bool isDone() const override;
+  bool isDone() const override { return done_; }
+  float getOvershoot() const override { return done_ ? leftover_ : 0; }
 
  private:
+  void advance(float dt);
+  void finishAll();
+  void endRun();
+
   FiniteTimeAction* inner_ = nullptr;  // retained
   unsigned times_ = 1, completed_ = 0;
+  bool innerRunning_ = false;
+  float leftover_ = 0;
 };
 
+// Restarts its inner action each time it ends, carrying the time left over, so it stays in phase.
+// An inner action of no duration runs once per frame.
 class RepeatForever : public ActionInterval {
  public:
   static RepeatForever* create(ActionInterval* action);
@@ -298,7 +334,7 @@ class RepeatForever : public ActionInterval {
   ActionInterval* inner_ = nullptr;  // retained
 };
 
-// Eases wrap an interval action and reshape its progress t.
+// Eases wrap an interval action and reshape its progress: the inner action gets update(ease(t)).
 class ActionEase : public ActionInterval {
  public:
   bool initWithAction(ActionInterval* action);
@@ -335,7 +371,7 @@ class EaseOut : public ActionEase {  // t^(1/rate)
   float rate_ = 2;
 };
 
-class EaseBackIn : public ActionEase {  // overshoot 1.70158 backwards at the start
+class EaseBackIn : public ActionEase {  // t·t·((s+1)t − s), s = 1.70158: backs off before it goes
  public:
   static EaseBackIn* create(ActionInterval* action);
   bool init(ActionInterval* action) { return initWithAction(action); }
@@ -345,7 +381,7 @@ class EaseBackIn : public ActionEase {  // overshoot 1.70158 backwards at the st
   float ease(float t) const override;
 };
 
-class EaseBackOut : public ActionEase {  // overshoot 1.70158 past the end
+class EaseBackOut : public ActionEase {  // (t−1)²((s+1)(t−1) + s) + 1: runs past the end and comes back
  public:
   static EaseBackOut* create(ActionInterval* action);
   bool init(ActionInterval* action) { return initWithAction(action); }
@@ -355,7 +391,7 @@ class EaseBackOut : public ActionEase {  // overshoot 1.70158 past the end
   float ease(float t) const override;
 };
 
-class EaseSineInOut : public ActionEase {
+class EaseSineInOut : public ActionEase {  // −(cos(πt) − 1)/2
  public:
   static EaseSineInOut* create(ActionInterval* action);
   bool init(ActionInterval* action) { return initWithAction(action); }

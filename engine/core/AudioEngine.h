@@ -22,14 +22,43 @@ class AudioBackend {
   virtual void setBackgroundMusicVolume(float volume) = 0;   // 0..1
 };
 
+// Plays nothing and remembers everything, so tests can see full paths, loops, music state and volumes.
+class NullAudioBackend : public AudioBackend {
+ public:
+  struct Effect {
+    std::string fullPath;
+    bool loop = false;
+  };
+  void preloadEffect(const std::string& fullPath) override { preloaded.push_back(fullPath); }
+  int playEffect(const std::string& fullPath, bool loop) override;
+  void stopAllEffects() override { ++stopAllEffectsCount; }
+  void playBackgroundMusic(const std::string& fullPath, bool loop) override;
+  void pauseBackgroundMusic() override { musicPaused = true; }
+  void resumeBackgroundMusic() override { musicPaused = false; }
+  void stopBackgroundMusic() override;
+  void setEffectsVolume(float volume) override { effectsVolume = volume; }
+  void setBackgroundMusicVolume(float volume) override { musicVolume = volume; }
+
+  std::vector<std::string> preloaded;
+  std::vector<Effect> effects;
+  int stopAllEffectsCount = 0;
+  std::string music;  // full path of the current background music; empty when stopped
+  bool musicLoop = false, musicPaused = false;
+  float effectsVolume = 1, musicVolume = 1;
+};
+
 class AudioEngine {
  public:
   static AudioEngine& shared();
   // Null backend until the host installs a real one.
   void setBackend(std::unique_ptr<AudioBackend> backend);
   void end();  // back to the null backend, releasing the device
+  AudioBackend& getBackend() { return *backend_; }
+  // The installed backend when it is the null one (tests), else null.
+  NullAudioBackend* getNullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
 
-  // Paths are asset names ("audio/btn.mp3"), resolved through the file loader.
+  // Paths are asset names ("audio/btn.mp3"), resolved through the file loader; a name it cannot find is
+  // handed to the backend as is (which then logs that it cannot play it).
   void preloadEffect(const std::string& path);
   int playEffect(const std::string& path, bool loop = false);
   void stopAllEffects();
@@ -48,6 +77,7 @@ class AudioEngine {
 
  private:
   AudioEngine();
+  static std::string resolve(const std::string& path);
   std::unique_ptr<AudioBackend> backend_;
   std::vector<std::string> played_;
   float effectsVolume_ = 1, musicVolume_ = 1;

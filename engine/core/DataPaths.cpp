@@ -31,7 +31,8 @@ std::string xdgVariable(const char* name) {
 fs::path homeDirectory() {
   std::string home = environment("HOME");
   if (!home.empty()) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+    return entry->pw_dir;
   std::error_code error;
   fs::path fallback = fs::temp_directory_path(error);
   return error ? fs::path("/tmp") : fallback;

@@ -69,6 +69,7 @@ class Director {
   ~Director();
   void switchScene();
   void drainMainThreadQueue();
+  void scheduleActionManager();
 
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<ActionManager> actionManager_;

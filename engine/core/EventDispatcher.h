@@ -90,6 +90,8 @@ class EventListener : public Ref {
   bool registered_ = false;
   Node* node_ = nullptr;  // not retained; the node removes its listeners when it goes away
   int fixedPriority_ = 0;
+  // Changes at every registration, so a dispatch skips a listener (re-)added after it started.
+  unsigned long long registration_ = 0;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -155,9 +157,16 @@ class EventDispatcher {
   // fixed-priority ones (priority != 0) come before them when negative, after them when positive.
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+  // A custom listener at fixed priority 1 (after every scene-graph listener); returns it, or null on failure.
+  EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> callback);
+  // Removal during a dispatch takes effect at once; the listener is released when the dispatch ends.
   void removeEventListener(EventListener* listener);
+  // Also forgets whether the node's listeners were paused (the node destructor calls this).
   void removeEventListenersForTarget(Node* node, bool recursive = false);
+  void removeCustomEventListeners(const std::string& name);
+  // Also forgets the live touches: their later moves and ends are ignored.
   void removeAllEventListeners();
+  // Pausing is kept per node, so a listener added to a paused node stays silent until the node resumes.
   void pauseEventListenersForTarget(Node* node, bool recursive = false);
   void resumeEventListenersForTarget(Node* node, bool recursive = false);
   void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -165,6 +174,8 @@ class EventDispatcher {
   size_t getListenerCount() const;
 
   // Input entries: the window backend and tests call these. Locations are in design coordinates.
+  // Ids are the input's own (the mouse is 0); a move or end for an id that is not down is ignored, and a
+  // second began for a live id cancels the old touch first. While disabled, input is dropped.
   void touchBegan(int id, const Vec2& location);
   void touchMoved(int id, const Vec2& location);
   void touchEnded(int id, const Vec2& location);

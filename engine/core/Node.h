@@ -38,7 +38,8 @@ class Node : public Ref {
   virtual void setAnchorPoint(const Vec2& anchor);
   const Vec2& getAnchorPoint() const { return anchorPoint_; }
   Vec2 getAnchorPointInPoints() const;
-  // Layers and scenes are placed by their lower-left corner whatever their anchor.
+  // Layers and scenes are placed by their lower-left corner whatever their anchor; rotation and scale
+  // still pivot about the anchor.
   void setIgnoreAnchorPointForPosition(bool ignore);
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
@@ -53,7 +54,7 @@ class Node : public Ref {
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
 
-  // Degrees, clockwise positive.
+  // Degrees, clockwise positive. Parent-from-local transform: T(position) · R · S · T(-anchor in points).
   virtual void setRotation(float degrees);
   float getRotation() const { return rotation_; }
 
@@ -107,10 +108,13 @@ class Node : public Ref {
   virtual void removeAllChildren();
   virtual void removeAllChildrenWithCleanup(bool cleanup);
 
+  // Through the parent's reorderChild when there is one.
   virtual void setLocalZOrder(int z);
   int getLocalZOrder() const { return localZOrder_; }
+  // The child counts as a new arrival: it goes after the siblings already at that z-order.
   virtual void reorderChild(Node* child, int localZOrder);
-  // Stable sort of children by z-order then arrival; done lazily before a visit or a priority walk.
+  // Children are kept sorted as they are added and reordered; this only re-sorts after a subclass
+  // sets reorderDirty_ itself.
   virtual void sortAllChildren();
   // Arrival counter used to keep equal z-orders in insertion order.
   uint64_t getOrderOfArrival() const { return orderOfArrival_; }
@@ -118,6 +122,8 @@ class Node : public Ref {
   // --- lifecycle ----------------------------------------------------------------------------------
   bool isRunning() const { return running_; }
   // Called when the node (or an ancestor) joins / leaves the running scene. Overrides call the base.
+  // onEnter makes the node run and resumes it, then its children enter; onExit is the mirror image
+  // (children leave first, then the node pauses).
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
@@ -175,6 +181,7 @@ class Node : public Ref {
 
  protected:
   void insertChild(Node* child, int localZOrder);
+  // onExit, cleanup when asked, then unlink and release; `index` is a hint, re-checked after the hooks.
   void detachChild(Node* child, size_t index, bool cleanup);
 
   Vec2 position_;

@@ -42,8 +42,9 @@ void NotificationCenter::postNotification(const std::string& name, void* payload
 }
 
 bool NotificationCenter::hasObserver(void* owner, const std::string& name) const {
-  return std::any_of(observers_.begin(), observers_.end(),
-                     [&](const std::shared_ptr<Observer>& o) { return o->owner == owner && o->name == name; });
+  return std::any_of(observers_.begin(), observers_.end(), [&](const std::shared_ptr<Observer>& o) {
+    return o->owner == owner && o->name == name;
+  });
 }
 
 }  // namespace eng

@@ -35,9 +35,7 @@ std::optional<Number> wholeNumber(std::string_view text) {
 }
 
 // Outside text quoted in a log line, clipped so a huge value cannot flood the log.
-std::string clipped(const std::string& text) {
-  return text.size() <= 40 ? text : text.substr(0, 40) + "...";
-}
+std::string clipped(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
 
 struct Reader {
   std::string error;  // the first problem found; empty while the document is sound
@@ -146,11 +144,15 @@ struct Reader {
       return fail(nullptr, std::string("not well-formed XML: ") + doc.ErrorStr());
     }
     const XMLElement* root = doc.RootElement();
-    if (!root || std::strcmp(root->Name(), "plist") != 0) return fail(root, "the root element is not <plist>");
+    if (!root || std::strcmp(root->Name(), "plist") != 0) {
+      return fail(root, "the root element is not <plist>");
+    }
     if (!onlyElements(*root)) return std::nullopt;
     const XMLElement* top = root->FirstChildElement();
     if (!top) return fail(root, "<plist> holds no value");
-    if (top->NextSiblingElement()) return fail(top->NextSiblingElement(), "<plist> holds more than one value");
+    if (top->NextSiblingElement()) {
+      return fail(top->NextSiblingElement(), "<plist> holds more than one value");
+    }
     return value(*top, 1);
   }
 };
@@ -163,13 +165,16 @@ std::string escaped(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '\0') continue;
-    else if (byte < 0x20 && (onlySpace || (c != '\n' && c != '\t'))) out += "&#" + std::to_string(byte) + ";";
-    else if (c == ' ' && onlySpace) out += "&#32;";
-    else out += c;
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\0': break;
+      default: {
+        bool literal = onlySpace ? byte > 0x20 : (byte >= 0x20 || c == '\n' || c == '\t');
+        out += literal ? std::string(1, c) : "&#" + std::to_string(byte) + ";";
+      }
+    }
   }
   return out;
 }

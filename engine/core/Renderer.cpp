@@ -11,4 +11,8 @@ void Renderer::drawColorRect(const Node& node, const Size&, const Color4B&, cons
   noteDrawn(&node);
 }
 
+void Renderer::drawTriangles(const Node& node, const DrawState&, const Vertex2D*, size_t, const uint16_t*, size_t) {
+  noteDrawn(&node);
+}
+
 }  // namespace eng

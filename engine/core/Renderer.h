@@ -2,15 +2,36 @@
 // geometry. The null renderer only keeps the draw order, so tests can check it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Sprite.h"
 
 namespace eng {
 
 class Node;
-class Sprite;
+class Texture2D;
+
+// One corner of a drawn triangle: world position in design units, texture coordinate (0..1, v = 0 at the
+// top row of the image), colour already multiplied by its alpha.
+struct Vertex2D {
+  float x = 0, y = 0;
+  float u = 0, v = 0;
+  Color4B color;
+};
+
+// What a run of triangles shares. Consecutive draws with equal state become one draw call.
+struct DrawState {
+  const Texture2D* texture = nullptr;      // null: flat colour
+  const ShaderProgram* program = nullptr;  // null: the standard sprite program
+  BlendFunc blend;
+  bool operator==(const DrawState& o) const {
+    return texture == o.texture && program == o.program && blend == o.blend;
+  }
+};
 
 class Renderer {
  public:
@@ -24,7 +45,35 @@ class Renderer {
   // A flat rectangle (0, 0, size) in node space (colour layers).
   virtual void drawColorRect(const Node& node, const Size& size, const Color4B& color,
                              const AffineTransform& transform);
+  // Indexed triangles already in world space (nine-slice sprites, progress timers).
+  virtual void drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount);
+  // Draw calls issued since beginFrame (the whole last frame once endFrame has run).
   virtual int getDrawCallCount() const { return 0; }
+
+  // Clipping, nestable: what is drawn between beginClip and beginClipContent only shapes the mask (pixels
+  // whose alpha is above the threshold count; a threshold of 1 or more uses the bare geometry); what is
+  // drawn from beginClipContent to endClip shows only inside the mask, or only outside it when inverted.
+  virtual void beginClip(float alphaThreshold, bool inverted) {}
+  virtual void beginClipContent() {}
+  virtual void endClip() {}
+
+  // Render targets: an offscreen colour buffer with depth and stencil, as a texture. Null when this
+  // renderer cannot draw offscreen (the null renderer). Between begin and end, world coordinates are the
+  // target's pixels, origin bottom left. clearColor null keeps what the target held.
+  virtual Texture2D* createRenderTarget(int pixelsWide, int pixelsHigh) { return nullptr; }
+  virtual bool beginRenderTarget(Texture2D* target, const Color4B* clearColor) { return false; }
+  virtual void endRenderTarget() {}
+  // The target's pixels, RGBA with premultiplied alpha, top row first.
+  virtual bool readRenderTarget(Texture2D* target, std::vector<uint8_t>& rgba) { return false; }
+
+  // A texture holding the given pixels (RGBA, premultiplied alpha, top row first), for images made at run
+  // time such as rasterised text. Autoreleased; null when this renderer does not draw (the null renderer).
+  virtual Texture2D* createTexture(int pixelsWide, int pixelsHigh, const uint8_t* rgba) { return nullptr; }
+
+  // Makes a program ready to draw with (compiles it); false when it cannot be used. Renderers that do not
+  // draw accept every program.
+  virtual bool prepareProgram(ShaderProgram& program) { return true; }
 };
 
 class NullRenderer : public Renderer {

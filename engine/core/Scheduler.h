@@ -19,8 +19,12 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
 
   // A timer fires after `delay` (or after `interval` when delay is 0), then every `interval`
-  // (0 = every frame), 1 + repeat times in all. Re-scheduling an existing key only updates its interval.
-  // dt passed to the callback is the time since its previous firing.
+  // (0 = every frame), 1 + repeat times in all. It fires in the first update whose accumulated time
+  // reaches its firing time (1e-6 tolerance); a long update fires it once per firing time crossed.
+  // dt passed to the callback is the time since its previous firing (nominal for interval > 0).
+  // Re-scheduling a live key only updates its interval (from its next firing); a key on its last
+  // firing is replaced, so a callback may re-arm itself. `paused` pauses the target; it never resumes
+  // an already paused one.
   void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                 const std::string& key);
   void schedule(SchedulerFunc callback, void* target, float interval, bool paused, const std::string& key);

@@ -18,6 +18,13 @@ struct BlendFunc {
   constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
 };
 
+// A shader program a sprite can be drawn with instead of the default one. The core only holds it;
+// engine/render's GLProgram is the one kind there is, and the render backend compiles it.
+class ShaderProgram : public Ref {
+ protected:
+  ShaderProgram() = default;
+};
+
 class Sprite : public Node {
  public:
   static Sprite* create();                                    // empty sprite
@@ -38,6 +45,8 @@ class Sprite : public Node {
   void setSpriteFrame(const std::string& frameName);
   void setSpriteFrame(SpriteFrame* frame);
   SpriteFrame* getSpriteFrame() const { return frame_; }
+  // Shows the whole texture (content size = its size), dropping any frame.
+  void setTexture(Texture2D* texture);
   // The name last asked for (frame name or image file), whether or not it was found.
   const std::string& getSpriteFrameName() const { return frameName_; }
   Texture2D* getTexture() const;
@@ -48,6 +57,9 @@ class Sprite : public Node {
   bool isFlippedY() const { return flippedY_; }
   void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
   const BlendFunc& getBlendFunc() const { return blend_; }
+  // Null (the default) draws with the standard sprite program; the sprite keeps a reference.
+  void setShaderProgram(ShaderProgram* program) { program_.reset(program); }
+  ShaderProgram* getShaderProgram() const { return program_.get(); }
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 
@@ -57,6 +69,7 @@ class Sprite : public Node {
   std::string frameName_;
   bool flippedX_ = false, flippedY_ = false;
   BlendFunc blend_;
+  RefPtr<ShaderProgram> program_;
 };
 
 }  // namespace eng

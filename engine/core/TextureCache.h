@@ -11,7 +11,7 @@ class Texture2D;
 
 class TextureCache {
  public:
-  // Returns a texture retained by nobody but the cache (the cache keeps one reference), or null.
+  // Returns a new texture from Texture2D::create (autoreleased), or null; the cache retains what it keeps.
   using Loader = std::function<Texture2D*(const std::string& fullPath)>;
   // Decodes off the main thread, uploads and calls back on it; null texture on failure.
   using AsyncLoader = std::function<void(const std::string& fullPath, std::function<void(Texture2D*)> done)>;

@@ -1,11 +1,12 @@
 // Conversions and deep copies of Value.
 #include "engine/core/Value.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <strings.h>
 
 namespace eng {
 namespace {

@@ -13,9 +13,9 @@ class Value;
 using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
-// The as*() readers never fail: numbers and bools convert to each other, numeric text converts to a number
-// ("12.5" -> 12 as an int), and anything else (null, containers, text that is not a number) reads as 0,
-// false or "". Containers read as an empty container unless the value is one.
+// The as*() readers never fail: numbers and bools convert to each other, text converts by its leading number
+// ("12.5kg" -> 12 as an int; "true" and "yes" are also true), and anything else (null, containers, text
+// without a number) reads as 0, false or "". Containers read as an empty container unless the value is one.
 class Value {
  public:
   enum class Type { Null, Bool, Integer, Double, String, Vector, Map };
@@ -52,6 +52,7 @@ class Value {
   bool operator==(const Value& other) const;
 
  private:
+  // The alternatives follow the order of Type: type() is the variant's index.
   using Data = std::variant<std::monostate, bool, int, double, std::string, std::unique_ptr<ValueVector>,
                             std::unique_ptr<ValueMap>>;
   static Data copyOf(const Data& data);

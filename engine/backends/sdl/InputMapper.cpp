@@ -1,0 +1,113 @@
+// Mouse, finger and key events to the dispatcher's input entries.
+#include "engine/backends/sdl/InputMapper.h"
+
+#include <algorithm>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/render/Viewport.h"
+
+namespace eng {
+
+void InputMapper::setGeometry(const Size& windowSize, const Size& framebufferPixels, const Size& designSize) {
+  windowSize_ = windowSize;
+  framebufferPixels_ = framebufferPixels;
+  designSize_ = designSize;
+}
+
+Vec2 InputMapper::toDesign(float windowX, float windowY) const {
+  return windowToDesign(Vec2(windowX, windowY), windowSize_, framebufferPixels_, designSize_);
+}
+
+bool InputMapper::handle(const SDL_Event& event, EventDispatcher& dispatcher) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      return handleMouse(event, dispatcher);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return handleFinger(event, dispatcher);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return handleKey(event, dispatcher);
+    default:
+      return false;
+  }
+}
+
+// Touch screens also send mouse events made up from the first finger; those are skipped, since the
+// finger itself is already a touch.
+bool InputMapper::handleMouse(const SDL_Event& event, EventDispatcher& dispatcher) {
+  if (event.type == SDL_MOUSEMOTION) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+    dispatcher.touchMoved(kMouseTouchId, toDesign(float(event.motion.x), float(event.motion.y)));
+    return true;
+  }
+  if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+  Vec2 location = toDesign(float(event.button.x), float(event.button.y));
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    mouseDown_ = true;
+    dispatcher.touchBegan(kMouseTouchId, location);
+  } else if (mouseDown_) {
+    mouseDown_ = false;
+    dispatcher.touchEnded(kMouseTouchId, location);
+  }
+  return true;
+}
+
+bool InputMapper::handleFinger(const SDL_Event& event, EventDispatcher& dispatcher) {
+  const SDL_TouchFingerEvent& finger = event.tfinger;
+  Vec2 location = toDesign(finger.x * windowSize_.width, finger.y * windowSize_.height);
+  int id = fingerTouchId(finger.fingerId, event.type == SDL_FINGERDOWN);
+  if (id < 0) return false;
+  if (event.type == SDL_FINGERDOWN) {
+    dispatcher.touchBegan(id, location);
+  } else if (event.type == SDL_FINGERMOTION) {
+    dispatcher.touchMoved(id, location);
+  } else {
+    dispatcher.touchEnded(id, location);
+    fingers_.erase(finger.fingerId);
+  }
+  return true;
+}
+
+// The smallest id from 1 up that no finger holds, so ids stay small and stable while a finger is down.
+int InputMapper::fingerTouchId(SDL_FingerID finger, bool create) {
+  auto it = fingers_.find(finger);
+  if (it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+  fingers_[finger] = id;
+  return id;
+}
+
+bool InputMapper::handleKey(const SDL_Event& event, EventDispatcher& dispatcher) {
+  if (event.key.repeat) return false;
+  KeyCode key = KeyCode::NONE;
+  switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      key = KeyCode::BACK;
+      break;
+    case SDLK_MENU:
+      key = KeyCode::MENU;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = KeyCode::ENTER;
+      break;
+    case SDLK_SPACE:
+      key = KeyCode::SPACE;
+      break;
+    default:
+      return false;
+  }
+  if (event.type == SDL_KEYDOWN) dispatcher.keyPressed(key);
+  else dispatcher.keyReleased(key);
+  return true;
+}
+
+}  // namespace eng

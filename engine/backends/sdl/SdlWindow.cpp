@@ -1,0 +1,146 @@
+// SDL2 window, GL ES context and the event pump.
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <csignal>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void onQuitSignal(int) { quitSignal = 1; }
+
+void requestContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+void installQuitSignalHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool quitSignalReceived() { return quitSignal != 0; }
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
+  // Our own handlers run the quit hook; SDL's would only post a quit event we might never pump.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log("SdlWindow: SDL video could not start: %s", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> window(new SdlWindow());
+  requestContextAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (!window->window_) {
+    log("SdlWindow: the %dx%d window could not be created: %s", options.width, options.height, SDL_GetError());
+    return nullptr;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    log("SdlWindow: no OpenGL ES 2 context with 8-bit stencil: %s", SDL_GetError());
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->headless_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  window->vsync_ = options.vsync && !window->headless_ && SDL_GL_SetSwapInterval(1) == 0;
+  window->updateInputGeometry();
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Size SdlWindow::getWindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Size(float(w), float(h));
+}
+
+Size SdlWindow::getFramebufferSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Size(float(w), float(h));
+}
+
+const char* SdlWindow::videoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "none";
+}
+
+void SdlWindow::updateInputGeometry() {
+  input_.setGeometry(getWindowSize(), getFramebufferSize(), Director::shared().getWinSize());
+}
+
+bool SdlWindow::pumpEvents(const WindowHooks& hooks) {
+  SDL_Event event;
+  while (!quitting_ && SDL_PollEvent(&event)) handleEvent(event, hooks);
+  if (!quitting_ && quitSignalReceived()) quit(hooks);
+  return !quitting_;
+}
+
+void SdlWindow::waitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+void SdlWindow::handleEvent(const SDL_Event& event, const WindowHooks& hooks) {
+  if (event.type == SDL_QUIT) return quit(hooks);
+  if (event.type != SDL_WINDOWEVENT) {
+    input_.handle(event, Director::shared().getEventDispatcher());
+    return;
+  }
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return quit(hooks);
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimized_ && hooks.onBackground) hooks.onBackground();
+      minimized_ = true;
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (minimized_ && hooks.onForeground) hooks.onForeground();
+      minimized_ = false;
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      updateInputGeometry();
+      Size pixels = getFramebufferSize();
+      if (hooks.onResize) hooks.onResize(int(pixels.width), int(pixels.height));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlWindow::quit(const WindowHooks& hooks) {
+  if (quitting_) return;
+  quitting_ = true;
+  if (hooks.onQuit) hooks.onQuit();
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+// The desktop window: SDL2 with an OpenGL ES 2 context (8/8/8/8 colour, 24 depth, 8 stencil), vsync,
+// resizable and high-DPI aware; its events become engine input and application hooks. With SDL's
+// offscreen video driver the same code runs with no display (EGL pbuffer).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/InputMapper.h"
+#include "engine/core/Geometry.h"
+
+namespace eng {
+
+struct WindowOptions {
+  std::string title = "Blockgrid";
+  int width = 360, height = 640;  // window units
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+// What the host does when the window changes state. Any may be empty.
+struct WindowHooks {
+  std::function<void()> onBackground;  // minimised
+  std::function<void()> onForeground;  // restored after a minimise
+  std::function<void()> onQuit;        // close button, SIGINT or SIGTERM; runs once
+  std::function<void(int pixelsWide, int pixelsHigh)> onResize;  // new framebuffer size
+};
+
+class SdlWindow {
+ public:
+  // Null, with one log line, when SDL, the window or the GL context cannot be had.
+  static std::unique_ptr<SdlWindow> create(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  Size getWindowSize() const;
+  Size getFramebufferSize() const;
+  // True without a display (offscreen or dummy driver), where swapping never waits for the screen.
+  bool isHeadless() const { return headless_; }
+  // True when swapping waits for the display's refresh.
+  bool hasVsync() const { return vsync_; }
+  const char* videoDriver() const;
+
+  // Handles every pending event (input goes to the Director's dispatcher); false once quitting.
+  bool pumpEvents(const WindowHooks& hooks);
+  // One event, as pumpEvents does it (tests feed made-up events here).
+  void handleEvent(const SDL_Event& event, const WindowHooks& hooks);
+  // Waits up to `milliseconds` for an event (while the game is stopped in the background).
+  void waitForEvent(int milliseconds);
+  bool isQuitting() const { return quitting_; }
+  bool isMinimized() const { return minimized_; }
+  void swap();
+
+  // Keeps input mapping in step with the window and the Director's design resolution.
+  void updateInputGeometry();
+  InputMapper& input() { return input_; }
+
+ private:
+  SdlWindow() = default;
+  void quit(const WindowHooks& hooks);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  InputMapper input_;
+  bool headless_ = false;
+  bool vsync_ = false;
+  bool minimized_ = false;
+  bool quitting_ = false;
+};
+
+// SIGINT and SIGTERM ask the window to quit (through the same hook as the close button) instead of
+// ending the process on the spot, so the background sequence still runs.
+void installQuitSignalHandlers();
+bool quitSignalReceived();
+
+}  // namespace eng

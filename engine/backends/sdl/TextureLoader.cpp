@@ -1,0 +1,88 @@
+// Synchronous and asynchronous texture loading through a small pool of decoding threads.
+#include "engine/backends/sdl/TextureLoader.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backends/sdl/ImageDecoder.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/gl/GLRenderer.h"
+
+namespace eng {
+
+// Reached from worker threads and from queued main-thread work, which may outlive the loader.
+struct TextureLoader::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool stopping = false;
+  GLRenderer* renderer = nullptr;  // main thread only; null once the loader is gone
+  std::vector<std::thread> workers;
+
+  void work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+        if (jobs.empty()) return;  // stopping, and nothing left to decode
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      job();
+    }
+  }
+};
+
+namespace {
+
+Texture2D* upload(GLRenderer* renderer, const std::string& path, const DecodedImage& image) {
+  return renderer ? renderer->createTexture(path, image.width, image.height, image.rgba.data()) : nullptr;
+}
+
+}  // namespace
+
+TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : shared_(std::make_shared<Shared>()) {
+  initImageDecoding();
+  shared_->renderer = &renderer;
+  for (unsigned i = 0; i < (workerThreads ? workerThreads : 1); ++i) {
+    shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
+  }
+  std::shared_ptr<Shared> shared = shared_;
+  auto load = [shared](const std::string& fullPath) -> Texture2D* {
+    std::optional<DecodedImage> image = loadImage(fullPath);
+    return image ? upload(shared->renderer, fullPath, *image) : nullptr;
+  };
+  auto loadAsync = [shared](const std::string& fullPath, std::function<void(Texture2D*)> done) {
+    std::lock_guard lock(shared->mutex);
+    shared->jobs.push_back([shared, fullPath, done = std::move(done)]() mutable {
+      auto image = std::make_shared<std::optional<DecodedImage>>(loadImage(fullPath));
+      Director::shared().performOnMainThread([shared, fullPath, image, done = std::move(done)] {
+        done(*image ? upload(shared->renderer, fullPath, **image) : nullptr);
+      });
+    });
+    shared->wake.notify_one();
+  };
+  TextureCache::shared().setLoader(load, loadAsync);
+}
+
+// Workers finish what was queued (each completion then finds no renderer and reports null), so every
+// caller of an asynchronous load hears back exactly once.
+TextureLoader::~TextureLoader() {
+  TextureCache::shared().setLoader(nullptr, nullptr);
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->renderer = nullptr;
+  }
+  shared_->wake.notify_all();
+  for (std::thread& worker : shared_->workers) worker.join();
+}
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+// The key-value settings store: booleans, integers, floats and strings by key, in one SQLite file (WAL).
+// Reads come from an in-memory copy loaded at open; each write is committed before it returns. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+// Keys are plain data of any content: they only ever reach SQLite as bound parameters.
+//
+// Reading a key with another type than it was written with: bools, ints and floats convert to each other
+// (a float read as an int is truncated toward zero; a bool is an int 0 or 1; an int beyond the int range is
+// clamped), but text never converts to a number nor a number to text: that mismatch means the key is used
+// for two things, so the caller's fallback is returned rather than a value guessed from the other type.
+//
+// A file that cannot be opened or is not a valid database is renamed aside (settings.db.corrupt-<UTC time>,
+// with its -wal and -shm beside it) and a fresh store is started; if that fails too, or the file is locked
+// by another process, the store runs in memory only for this run. Each of these says so in one log line.
+class SettingsStore {
+ public:
+  static SettingsStore& shared();  // opens dataDirectory()/settings.db on first use
+  // Closes the shared store and opens it again (on the current dataDirectory()). No Transaction on the
+  // shared store may be alive.
+  static void reopenShared();
+
+  explicit SettingsStore(const std::filesystem::path& file);
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // An absent key yields the fallback.
+  bool getBool(const std::string& key, bool fallback) const;
+  int getInt(const std::string& key, int fallback) const;
+  float getFloat(const std::string& key, float fallback) const;
+  std::string getString(const std::string& key, const std::string& fallback) const;
+  bool contains(const std::string& key) const;
+
+  // A failed write (disk full, file gone bad) is logged and the value is still kept for this run.
+  void setBool(const std::string& key, bool value);
+  void setInt(const std::string& key, int value);
+  void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
+  void setString(const std::string& key, const std::string& value);
+  void remove(const std::string& key);
+
+  // False when the store runs in memory only (see above).
+  bool isPersistent() const { return db_ != nullptr; }
+  const std::filesystem::path& file() const { return file_; }
+
+  // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
+  // file or none. Nestable: inner scopes join the outermost, which commits when it is destroyed.
+  // The store must outlive it.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
+ private:
+  using Stored = std::variant<int64_t, double, std::string>;
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+  struct Failure;
+
+  void open();
+  Failure tryOpen();
+  Failure configure(sqlite3* db);
+  bool loadRows(sqlite3* db, Failure& failure);
+  const Stored* find(const std::string& key) const;
+  void store(const std::string& key, Stored value);
+  void beginTransaction();
+  void endTransaction();
+
+  std::filesystem::path file_;
+  std::map<std::string, Stored> values_;
+  Database db_;  // declared before the statements so they are finalized first
+  Statement upsert_;
+  Statement delete_;
+  int transactionDepth_ = 0;
+  bool transactionOpen_ = false;  // BEGIN succeeded for the outermost Transaction
+};
+
+}  // namespace eng

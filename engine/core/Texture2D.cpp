@@ -1,0 +1,33 @@
+// Texture records; the backend's object is freed with the texture.
+#include "engine/core/Texture2D.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+Texture2D* Texture2D::create(const std::string& path, int pixelsWide, int pixelsHigh) {
+  return createAutoreleased<Texture2D>(path, pixelsWide, pixelsHigh);
+}
+
+bool Texture2D::init(const std::string& path, int pixelsWide, int pixelsHigh) {
+  if (pixelsWide < 0 || pixelsHigh < 0) {
+    log("Texture2D: bad size %dx%d for '%s'", pixelsWide, pixelsHigh, path.c_str());
+    return false;
+  }
+  path_ = path;
+  pixelsWide_ = pixelsWide;
+  pixelsHigh_ = pixelsHigh;
+  return true;
+}
+
+Texture2D::~Texture2D() {
+  if (deleter_ && backendHandle_) deleter_(backendHandle_);
+}
+
+void Texture2D::setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter) {
+  if (deleter_ && backendHandle_ && backendHandle_ != handle) deleter_(backendHandle_);
+  backendHandle_ = handle;
+  deleter_ = std::move(deleter);
+}
+
+}  // namespace eng

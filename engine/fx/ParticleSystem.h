@@ -1,0 +1,84 @@
+// A particle emitter read from a description file (property list, see docs/formats.md). It simulates on the
+// virtual clock, so headless runs see the same lifetimes; drawing goes through the renderer.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Sprite.h"
+
+namespace eng {
+
+class SpriteFrame;
+class Texture2D;
+
+class ParticleSystem : public Node {
+ public:
+  // Null (and one log line) when the file is missing or malformed.
+  static ParticleSystem* create(const std::string& descriptionFile);
+  bool init(const std::string& descriptionFile);
+  ParticleSystem();
+  ~ParticleSystem() override;
+
+  const std::string& getDescriptionFile() const { return file_; }
+  // On by default: a finished emitter (duration elapsed, no particle left) removes itself from its parent.
+  void setAutoRemoveOnFinish(bool autoRemove) { autoRemove_ = autoRemove; }
+  bool isAutoRemoveOnFinish() const { return autoRemove_; }
+  bool isActive() const { return active_; }
+  // Stops emitting; live particles play out.
+  void stopSystem();
+  // Starts over: no particles, the duration counted from now.
+  void resetSystem();
+  float getDuration() const { return duration_; }  // -1 = emits forever
+  void setDuration(float seconds) { duration_ = seconds; }
+  size_t getParticleCount() const { return particles_.size(); }
+  // The longest a particle can live (life + its variance): a burst is over duration + this after it starts.
+  float getMaxParticleLife() const;
+  int getTotalParticles() const;
+  // Particles draw from this emitter's own generator, never the game's shared one; seeding makes a run repeat.
+  void setRandomSeed(uint32_t seed) { random_.seed(seed); }
+  const BlendFunc& getBlendFunc() const { return blend_; }
+  void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+  // Null when the description names no frame or texture that could be found (drawn as flat squares then).
+  SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+  Texture2D* getTexture() const { return texture_.get(); }
+
+  void onEnter() override;
+  void onExit() override;
+  void update(float dt) override;
+  void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+  struct Particle {
+    Vec2 position, velocity;
+    float life = 0, age = 0;
+    float size = 0, sizeDelta = 0;
+    float rotation = 0, rotationDelta = 0;
+    Color4F color, colorDelta;
+    float radialAccel = 0, tangentialAccel = 0;
+    Vec2 origin;  // free particles: the emitter's world position when this one was born
+  };
+  const std::vector<Particle>& getParticles() const { return particles_; }
+
+ private:
+  struct Description;
+  void emit(int count);
+  void initParticle(Particle& particle, const AffineTransform& world);
+  void advance(Particle& particle, float dt) const;
+  void finish();
+  float variance(float value, float spread);
+  std::string file_;
+  Description* description_ = nullptr;
+  std::vector<Particle> particles_;
+  float duration_ = 0, elapsed_ = 0, emitCarry_ = 0;
+  bool active_ = true;
+  bool autoRemove_ = true;
+  BlendFunc blend_;
+  RefPtr<SpriteFrame> frame_;
+  RefPtr<Texture2D> texture_;
+  std::mt19937 random_;
+};
+
+}  // namespace eng

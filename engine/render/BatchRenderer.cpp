@@ -1,0 +1,134 @@
+// Batching: merge consecutive draws of equal state, flush on every state or pass change.
+#include "engine/render/BatchRenderer.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/SpriteQuad.h"
+
+namespace eng {
+
+namespace {
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// A batch's indices are 16 bits wide.
+constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max() + size_t(1);
+}  // namespace
+
+void BatchRenderer::beginFrame() {
+  vertices_.clear();
+  indices_.clear();
+  drawCalls_ = 0;
+  if (!clips_.empty()) {
+    log("BatchRenderer: %zu clip(s) left open by the previous frame were dropped", clips_.size());
+    clips_.clear();
+  }
+}
+
+void BatchRenderer::endFrame() { flush(); }
+
+void BatchRenderer::drawSprite(const Sprite& sprite, const AffineTransform& transform) {
+  noteDrawn(&sprite);
+  const Texture2D* texture = sprite.getTexture();
+  LocalQuad quad;
+  if (!texture || !spriteQuad(sprite, quad)) return;
+  Color4B color = premultipliedColor(sprite.getDisplayedColor(), sprite.getDisplayedOpacity());
+  Vertex2D vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = makeVertex(transform, quad.position[i], quad.texCoord[i], color);
+  DrawState state{texture, sprite.getShaderProgram(), sprite.getBlendFunc()};
+  append(state, vertices, 4, kQuadIndices, 6);
+}
+
+void BatchRenderer::drawColorRect(const Node& node, const Size& size, const Color4B& color,
+                                  const AffineTransform& transform) {
+  noteDrawn(&node);
+  if (size.width <= 0 || size.height <= 0) return;
+  Color4B premultiplied = premultipliedColor(Color3B{color.r, color.g, color.b}, color.a);
+  const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
+  Vertex2D vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = makeVertex(transform, corners[i], Vec2(), premultiplied);
+  append(DrawState{}, vertices, 4, kQuadIndices, 6);
+}
+
+void BatchRenderer::drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices,
+                                  size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+  noteDrawn(&node);
+  if (vertexCount == 0 || indexCount < 3) return;
+  if (vertexCount > kMaxBatchVertices) {
+    log("BatchRenderer: %zu vertices in one draw are more than a batch holds; not drawn", vertexCount);
+    return;
+  }
+  for (size_t i = 0; i < indexCount; ++i) {
+    if (indices[i] >= vertexCount) {
+      log("BatchRenderer: index %u out of range (%zu vertices); not drawn", unsigned(indices[i]), vertexCount);
+      return;
+    }
+  }
+  append(state, vertices, vertexCount, indices, indexCount - indexCount % 3);
+}
+
+void BatchRenderer::append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                           const uint16_t* indices, size_t indexCount) {
+  if (!vertices_.empty() && (!(state == pendingState_) || vertices_.size() + vertexCount > kMaxBatchVertices)) {
+    flush();
+  }
+  pendingState_ = state;
+  auto base = uint16_t(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+}
+
+void BatchRenderer::flush() {
+  if (indices_.empty()) {
+    vertices_.clear();
+    return;
+  }
+  submitBatch(pendingState_, vertices_, indices_);
+  ++drawCalls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void BatchRenderer::beginClip(float alphaThreshold, bool inverted) {
+  flush();
+  bool active = clips_.size() < size_t(kMaxClipDepth);
+  if (!active && !warnedClipDepth_) {
+    log("BatchRenderer: clips nested deeper than %d draw their content unclipped", kMaxClipDepth);
+    warnedClipDepth_ = true;
+  }
+  clips_.push_back(ClipLevel{alphaThreshold, inverted, true, active});
+  if (active) onClipBegin(clipDepth() - 1, clips_.back());
+}
+
+void BatchRenderer::beginClipContent() {
+  if (clips_.empty() || !clips_.back().drawingStencil) {
+    log("BatchRenderer: beginClipContent without a clip taking its mask; ignored");
+    return;
+  }
+  flush();
+  clips_.back().drawingStencil = false;
+  if (clips_.back().active) onClipContent(clipDepth() - 1, clips_.back());
+}
+
+void BatchRenderer::endClip() {
+  if (clips_.empty()) {
+    log("BatchRenderer: endClip without a clip; ignored");
+    return;
+  }
+  flush();
+  ClipLevel clip = clips_.back();
+  clips_.pop_back();
+  if (clip.active) onClipEnd(clipDepth(), clip);
+}
+
+bool BatchRenderer::beginRenderTarget(Texture2D* target, const Color4B* clearColor) {
+  flush();
+  return target && onRenderTargetBegin(target, clearColor);
+}
+
+void BatchRenderer::endRenderTarget() {
+  flush();
+  onRenderTargetEnd();
+}
+
+}  // namespace eng

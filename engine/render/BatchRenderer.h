@@ -1,0 +1,71 @@
+// The backend-independent half of drawing: nodes become world-space triangles, and consecutive triangles
+// that share texture, program and blend are merged into one batch, i.e. one draw call. A backend only
+// says how a batch, a clip step or a render target is carried out.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Renderer.h"
+
+namespace eng {
+
+class BatchRenderer : public Renderer {
+ public:
+  // Stencil bits available for nested clipping; deeper clips draw their content unclipped (logged once).
+  static constexpr int kMaxClipDepth = 8;
+
+  void beginFrame() override;
+  void endFrame() override;
+  void drawSprite(const Sprite& sprite, const AffineTransform& transform) override;
+  void drawColorRect(const Node& node, const Size& size, const Color4B& color,
+                     const AffineTransform& transform) override;
+  void drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                     const uint16_t* indices, size_t indexCount) override;
+  int getDrawCallCount() const override { return drawCalls_; }
+
+  void beginClip(float alphaThreshold, bool inverted) override;
+  void beginClipContent() override;
+  void endClip() override;
+  bool beginRenderTarget(Texture2D* target, const Color4B* clearColor) override;
+  void endRenderTarget() override;
+
+  // Hands the pending batch to the backend now (before reading pixels, switching targets...).
+  void flush();
+
+  // How deep in clips the next draw is, and whether it shapes a mask rather than showing.
+  int clipDepth() const { return int(clips_.size()); }
+  bool isDrawingStencil() const { return !clips_.empty() && clips_.back().drawingStencil; }
+
+ protected:
+  struct ClipLevel {
+    float alphaThreshold;
+    bool inverted;
+    bool drawingStencil;
+    bool active;  // false past kMaxClipDepth: no stencil bit left
+  };
+
+  // One batch: every triangle that shares `state`. Called only with at least one triangle.
+  virtual void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                           const std::vector<uint16_t>& indices) = 0;
+  // The clip at `level` (0 = outermost) starts taking its mask, starts showing content, or ends.
+  virtual void onClipBegin(int level, const ClipLevel& clip) {}
+  virtual void onClipContent(int level, const ClipLevel& clip) {}
+  virtual void onClipEnd(int level, const ClipLevel& clip) {}
+  virtual bool onRenderTargetBegin(Texture2D* target, const Color4B* clearColor) { return false; }
+  virtual void onRenderTargetEnd() {}
+
+  const std::vector<ClipLevel>& clips() const { return clips_; }
+
+ private:
+  void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
+              size_t indexCount);
+
+  DrawState pendingState_;
+  std::vector<Vertex2D> vertices_;
+  std::vector<uint16_t> indices_;
+  std::vector<ClipLevel> clips_;
+  int drawCalls_ = 0;
+  bool warnedClipDepth_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,363 @@
+// GL ES 2 drawing of batches, stencil clips and framebuffer objects.
+#include "engine/render/gl/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Texture2D.h"
+#include "engine/render/DefaultShaders.h"
+#include "engine/render/GLProgram.h"
+
+namespace eng {
+
+struct GLRenderer::Resources {
+  bool alive = true;
+  struct Offscreen {
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};  // depth + stencil, or one packed buffer
+  };
+  std::map<GLuint, Offscreen> offscreen;  // by colour texture
+  struct BuiltProgram {
+    gl::LinkedProgram linked;
+    GLProgram* owner;  // not retained: it removes itself through its deleter
+  };
+  std::map<GLuint, BuiltProgram> programs;  // custom programs by program object
+
+  void deleteTexture(GLuint texture) {
+    if (!alive) return;
+    auto it = offscreen.find(texture);
+    if (it != offscreen.end()) {
+      glDeleteFramebuffers(1, &it->second.framebuffer);
+      glDeleteRenderbuffers(2, it->second.renderbuffers);
+      offscreen.erase(it);
+    }
+    glDeleteTextures(1, &texture);
+  }
+};
+
+namespace {
+
+void orthographic(float width, float height, float* m) {
+  std::memset(m, 0, sizeof(float) * 16);
+  m[0] = 2 / width;
+  m[5] = 2 / height;
+  m[10] = -1;
+  m[12] = -1;
+  m[13] = -1;
+  m[15] = 1;
+}
+
+bool hasExtension(const char* name) {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return extensions && std::strstr(extensions, name);
+}
+
+GLuint uploadTexture(int width, int height, const uint8_t* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return texture;
+}
+
+void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
+  size_t stride = size_t(width) * 4;
+  std::vector<uint8_t> row(stride);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* top = rgba.data() + size_t(y) * stride;
+    uint8_t* bottom = rgba.data() + size_t(height - 1 - y) * stride;
+    std::memcpy(row.data(), top, stride);
+    std::memcpy(top, bottom, stride);
+    std::memcpy(bottom, row.data(), stride);
+  }
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
+  spriteProgram_ = gl::buildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+  alphaTestProgram_ = gl::buildProgram("alpha test", shaders::kSpriteVertex, shaders::kAlphaTestFragment);
+  ready_ = spriteProgram_.program && alphaTestProgram_.program;
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture_ = uploadTexture(1, 1, white);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  setFramebufferSize(viewport[2], viewport[3]);
+}
+
+GLRenderer::~GLRenderer() {
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteProgram(spriteProgram_.program);
+  glDeleteProgram(alphaTestProgram_.program);
+  // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
+  // forget their object so that a later renderer builds them again.
+  resources_->alive = false;
+  auto programs = std::move(resources_->programs);
+  for (auto& entry : programs) {
+    glDeleteProgram(entry.first);
+    entry.second.owner->setBackendHandle(0, nullptr);
+  }
+}
+
+void GLRenderer::setFramebufferSize(int pixelsWide, int pixelsHigh) {
+  framebufferWidth_ = pixelsWide;
+  framebufferHeight_ = pixelsHigh;
+}
+
+void GLRenderer::beginFrame() {
+  BatchRenderer::beginFrame();
+  Size design = Director::shared().getWinSize();
+  Size frame{float(framebufferWidth_), float(framebufferHeight_)};
+  if (design.width <= 0 || design.height <= 0) design = frame;
+  viewport_ = showAllViewport(frame, design);
+  targets_.assign(1, Target{0, framebufferWidth_, framebufferHeight_, design, viewport_, 0});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  bindTarget(targets_.back());
+}
+
+void GLRenderer::endFrame() {
+  BatchRenderer::endFrame();
+  glDisable(GL_STENCIL_TEST);
+}
+
+void GLRenderer::bindTarget(const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(target.viewport.x, target.viewport.y, target.viewport.width, target.viewport.height);
+  orthographic(target.projection.width, target.projection.height, projection_);
+}
+
+Texture2D* GLRenderer::createTexture(const std::string& path, int pixelsWide, int pixelsHigh, const uint8_t* rgba) {
+  if (pixelsWide <= 0 || pixelsHigh <= 0 || !rgba) {
+    log("GLRenderer: no pixels to upload for '%s'", path.c_str());
+    return nullptr;
+  }
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (pixelsWide > maxSize || pixelsHigh > maxSize) {
+    log("GLRenderer: '%s' is %dx%d, larger than the GPU's %d", path.c_str(), pixelsWide, pixelsHigh, int(maxSize));
+    return nullptr;
+  }
+  Texture2D* texture = Texture2D::create(path, pixelsWide, pixelsHigh);
+  if (!texture) return nullptr;
+  GLuint id = uploadTexture(pixelsWide, pixelsHigh, rgba);
+  std::shared_ptr<Resources> resources = resources_;
+  texture->setBackendHandle(id, [resources](uint32_t handle) { resources->deleteTexture(handle); });
+  return texture;
+}
+
+Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
+  std::vector<uint8_t> clear(size_t(pixelsWide) * size_t(pixelsHigh) * 4, 0);
+  Texture2D* texture = createTexture("<render target>", pixelsWide, pixelsHigh, clear.data());
+  if (!texture) return nullptr;
+  Resources::Offscreen offscreen;
+  glGenFramebuffers(1, &offscreen.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getBackendHandle(), 0);
+  glGenRenderbuffers(2, offscreen.renderbuffers);
+  if (hasExtension("GL_OES_packed_depth_stencil")) {
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen.renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen.renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offscreen.renderbuffers[0]);
+  } else {
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen.renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelsWide, pixelsHigh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen.renderbuffers[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen.renderbuffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelsWide, pixelsHigh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offscreen.renderbuffers[1]);
+  }
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  resources_->offscreen[texture->getBackendHandle()] = offscreen;
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.empty() ? 0 : targets_.back().framebuffer);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log("GLRenderer: a %dx%d render target is incomplete (status 0x%x)", pixelsWide, pixelsHigh, unsigned(status));
+    return nullptr;  // the autorelease pool frees the texture and its framebuffer
+  }
+  return texture;
+}
+
+bool GLRenderer::onRenderTargetBegin(Texture2D* target, const Color4B* clearColor) {
+  auto it = resources_->offscreen.find(target->getBackendHandle());
+  if (it == resources_->offscreen.end()) {
+    log("GLRenderer: '%s' is not a render target", target->getPath().c_str());
+    return false;
+  }
+  if (targets_.empty()) targets_.push_back(Target{0, framebufferWidth_, framebufferHeight_,
+                                                  Size(float(framebufferWidth_), float(framebufferHeight_)),
+                                                  Viewport{0, 0, framebufferWidth_, framebufferHeight_}, 0});
+  int w = target->getPixelsWide(), h = target->getPixelsHigh();
+  targets_.push_back(Target{it->second.framebuffer, w, h, Size(float(w), float(h)), Viewport{0, 0, w, h}, clipDepth()});
+  bindTarget(targets_.back());
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if (clearColor) {
+    glClearColor(clearColor->r / 255.f, clearColor->g / 255.f, clearColor->b / 255.f, clearColor->a / 255.f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  glClearStencil(0);
+  glClear(mask);
+  return true;
+}
+
+void GLRenderer::onRenderTargetEnd() {
+  if (targets_.size() <= 1) return;
+  targets_.pop_back();
+  bindTarget(targets_.back());
+  applyClipState();
+}
+
+bool GLRenderer::readRenderTarget(Texture2D* target, std::vector<uint8_t>& rgba) {
+  if (!target) return false;
+  auto it = resources_->offscreen.find(target->getBackendHandle());
+  if (it == resources_->offscreen.end()) return false;
+  flush();
+  int w = target->getPixelsWide(), h = target->getPixelsHigh();
+  rgba.assign(size_t(w) * size_t(h) * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.empty() ? 0 : targets_.back().framebuffer);
+  flipRows(rgba, w, h);
+  return true;
+}
+
+bool GLRenderer::readFramebuffer(std::vector<uint8_t>& rgba, int& pixelsWide, int& pixelsHigh) {
+  flush();
+  pixelsWide = framebufferWidth_;
+  pixelsHigh = framebufferHeight_;
+  if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+  rgba.assign(size_t(pixelsWide) * size_t(pixelsHigh) * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pixelsWide, pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.empty() ? 0 : targets_.back().framebuffer);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  flipRows(rgba, pixelsWide, pixelsHigh);
+  return true;
+}
+
+bool GLRenderer::prepareProgram(ShaderProgram& shaderProgram) {
+  auto& program = static_cast<GLProgram&>(shaderProgram);
+  if (program.getBackendHandle()) return true;
+  if (program.hasBuildFailed()) return false;
+  gl::LinkedProgram linked = gl::buildProgram(program.getName(), program.getVertexSource(), program.getFragmentSource());
+  if (!linked.program) {
+    program.setBuildFailed(true);
+    return false;
+  }
+  resources_->programs[linked.program] = Resources::BuiltProgram{linked, &program};
+  std::shared_ptr<Resources> resources = resources_;
+  program.setBackendHandle(linked.program, [resources](uint32_t handle) {
+    if (!resources->alive) return;
+    resources->programs.erase(handle);
+    glDeleteProgram(handle);
+  });
+  return true;
+}
+
+// Custom programs are built on first use; one that fails draws with the standard program instead.
+const gl::LinkedProgram* GLRenderer::programFor(const DrawState& state) {
+  if (isDrawingStencil() && clips().back().alphaThreshold < 1) return &alphaTestProgram_;
+  if (!state.program) return &spriteProgram_;
+  auto& program = const_cast<GLProgram&>(static_cast<const GLProgram&>(*state.program));
+  if (!prepareProgram(program)) return &spriteProgram_;
+  auto it = resources_->programs.find(program.getBackendHandle());
+  return it == resources_->programs.end() ? &spriteProgram_ : &it->second.linked;
+}
+
+void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                             const std::vector<uint16_t>& indices) {
+  if (!ready_) return;
+  const gl::LinkedProgram* program = programFor(state);
+  glUseProgram(program->program);
+  glUniformMatrix4fv(program->mvpMatrix, 1, GL_FALSE, projection_);
+  glUniform1i(program->texture, 0);
+  if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
+  glActiveTexture(GL_TEXTURE0);
+  GLuint texture = state.texture ? state.texture->getBackendHandle() : whiteTexture_;
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+  glEnable(GL_BLEND);
+  glBlendFunc(state.blend.src, state.blend.dst);
+
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex2D)), vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STREAM_DRAW);
+  glEnableVertexAttribArray(gl::kPositionSlot);
+  glEnableVertexAttribArray(gl::kTexCoordSlot);
+  glEnableVertexAttribArray(gl::kColorSlot);
+  const auto stride = GLsizei(sizeof(Vertex2D));
+  glVertexAttribPointer(gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+  glVertexAttribPointer(gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+  glVertexAttribPointer(gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+// Each clip level owns one stencil bit, set where drawing is allowed (inverted clips start all set and
+// clear their shape). Content must pass its own bit and every outer one.
+void GLRenderer::onClipBegin(int level, const ClipLevel& clip) {
+  GLuint bit = 1u << relativeLevel(level);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(bit);
+  glClearStencil(clip.inverted ? 0xFF : 0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  applyClipState();
+}
+
+void GLRenderer::onClipContent(int, const ClipLevel&) { applyClipState(); }
+
+void GLRenderer::onClipEnd(int, const ClipLevel&) { applyClipState(); }
+
+void GLRenderer::applyClipState() {
+  int base = targets_.empty() ? 0 : targets_.back().clipBase;
+  int depth = clipDepth() - base;
+  if (depth <= 0) {
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return;
+  }
+  const ClipLevel& top = clips().back();
+  glEnable(GL_STENCIL_TEST);
+  GLuint bit = 1u << (depth - 1);
+  if (top.drawingStencil) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(bit);
+    glStencilFunc(GL_NEVER, top.inverted ? 0 : bit, bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+  } else {
+    GLuint mask = bit | (bit - 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, mask, mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// The OpenGL ES 2.0 renderer: draws the batches, stencils clips, renders into framebuffer objects and
+// uploads textures. Create it with the context current; everything runs on the thread owning the context.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/Viewport.h"
+#include "engine/render/gl/GLShader.h"
+
+namespace eng {
+
+class Texture2D;
+
+class GLRenderer : public BatchRenderer {
+ public:
+  GLRenderer();
+  ~GLRenderer() override;
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // False when the built-in programs did not build (the log says why); such a renderer draws nothing.
+  bool isReady() const { return ready_; }
+
+  // The window's framebuffer in pixels; the design resolution (the Director's window size) is fitted
+  // into it, letterboxed when the aspect ratios differ.
+  void setFramebufferSize(int pixelsWide, int pixelsHigh);
+  const Viewport& getViewport() const { return viewport_; }
+  void setClearColor(const Color4B& color) { clearColor_ = color; }
+
+  void beginFrame() override;
+  void endFrame() override;
+
+  // An uploaded texture (autoreleased) from RGBA pixels, top row first, alpha already premultiplied.
+  Texture2D* createTexture(const std::string& path, int pixelsWide, int pixelsHigh, const uint8_t* rgba);
+
+  Texture2D* createRenderTarget(int pixelsWide, int pixelsHigh) override;
+  bool readRenderTarget(Texture2D* target, std::vector<uint8_t>& rgba) override;
+  // The window's framebuffer as drawn so far this frame: RGBA, top row first, alpha forced opaque.
+  bool readFramebuffer(std::vector<uint8_t>& rgba, int& pixelsWide, int& pixelsHigh);
+  bool prepareProgram(ShaderProgram& program) override;
+
+ protected:
+  void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                   const std::vector<uint16_t>& indices) override;
+  void onClipBegin(int level, const ClipLevel& clip) override;
+  void onClipContent(int level, const ClipLevel& clip) override;
+  void onClipEnd(int level, const ClipLevel& clip) override;
+  bool onRenderTargetBegin(Texture2D* target, const Color4B* clearColor) override;
+  void onRenderTargetEnd() override;
+
+ public:
+  // GPU objects that textures and programs free when they go; shared with their deleters so a texture
+  // released after the renderer (or its context) is gone frees nothing instead of calling into GL.
+  struct Resources;
+
+ private:
+  struct Target {
+    uint32_t framebuffer = 0;
+    int width = 0, height = 0;
+    Size projection;    // world units across the target
+    Viewport viewport;  // where they land in it
+    int clipBase = 0;   // clip levels opened before this target began
+  };
+
+  const gl::LinkedProgram* programFor(const DrawState& state);
+  void bindTarget(const Target& target);
+  void applyClipState();
+  int relativeLevel(int level) const { return level - targets_.back().clipBase; }
+
+  std::shared_ptr<Resources> resources_;
+  gl::LinkedProgram spriteProgram_, alphaTestProgram_;
+  uint32_t whiteTexture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  std::vector<Target> targets_;  // the window first, then nested render targets
+  Viewport viewport_;
+  int framebufferWidth_ = 0, framebufferHeight_ = 0;
+  Color4B clearColor_{0, 0, 0, 255};
+  float projection_[16] = {};
+  bool ready_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+// Particle emitters: description parsing, lifetimes on the virtual clock, removal when finished, and the
+// emitter's own random numbers leaving the game's sequence alone.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/FileLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/Renderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "support/EngineFixture.h"
+
+namespace eng {
+namespace {
+
+class ParticleSystemTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("fx_particles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    FileLoader::shared().setSearchPaths({dir_.string()});
+  }
+  void TearDown() override {
+    FileLoader::shared().setSearchPaths({});
+    std::filesystem::remove_all(dir_);
+    EngineFixture::TearDown();
+  }
+  // A property list of the given <key>/<value> body.
+  std::string write(const std::string& name, const std::string& body) {
+    std::ofstream(dir_ / name) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << body
+                               << "</dict></plist>";
+    return name;
+  }
+  std::string burst(float duration, float life, float lifeVariance) {
+    return write("burst.plist", "<key>duration</key><real>" + std::to_string(duration) +
+                                    "</real><key>maxParticles</key><integer>40</integer>"
+                                    "<key>emissionRate</key><real>200</real>"
+                                    "<key>life</key><real>" + std::to_string(life) +
+                                    "</real><key>lifeVariance</key><real>" + std::to_string(lifeVariance) +
+                                    "</real><key>speed</key><real>100</real><key>speedVariance</key><real>50</real>"
+                                    "<key>angleVariance</key><real>180</real><key>blend</key><string>additive</string>");
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ParticleSystemTest, BurstIsGoneAndRemovedAfterDurationPlusMaxLife) {
+  ParticleSystem* emitter = ParticleSystem::create(burst(0.5f, 0.6f, 0.2f));
+  ASSERT_NE(emitter, nullptr);
+  RefPtr<ParticleSystem> keep(emitter);
+  scene()->addChild(emitter);
+  step(0.25);
+  EXPECT_GT(emitter->getParticleCount(), 0u);
+  EXPECT_LE(emitter->getParticleCount(), 40u);
+  EXPECT_TRUE(emitter->isActive());
+  step(0.3);  // duration over: no more emission, particles still alive
+  EXPECT_FALSE(emitter->isActive());
+  EXPECT_EQ(emitter->getParent(), scene());
+  step(0.5 + 0.8 - 0.55 + 2 * kFrame);
+  EXPECT_EQ(emitter->getParticleCount(), 0u);
+  EXPECT_EQ(emitter->getParent(), nullptr);
+  EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, KeptWhenAutoRemoveIsOff) {
+  ParticleSystem* emitter = ParticleSystem::create(burst(0.1f, 0.2f, 0));
+  ASSERT_NE(emitter, nullptr);
+  emitter->setAutoRemoveOnFinish(false);
+  scene()->addChild(emitter);
+  step(1);
+  EXPECT_EQ(emitter->getParticleCount(), 0u);
+  EXPECT_EQ(emitter->getParent(), scene());
+  emitter->resetSystem();
+  emitter->scheduleUpdate();
+  step(0.05);
+  EXPECT_GT(emitter->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, EmitsForeverWithNegativeDurationAndNeverExceedsMax) {
+  ParticleSystem* emitter = ParticleSystem::create(burst(-1, 5, 0));
+  ASSERT_NE(emitter, nullptr);
+  scene()->addChild(emitter);
+  step(3);
+  EXPECT_TRUE(emitter->isActive());
+  EXPECT_EQ(emitter->getParticleCount(), 40u);
+  emitter->stopSystem();
+  step(5.1);
+  EXPECT_EQ(emitter->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, LeavesTheSharedRandomSequenceAlone) {
+  std::mt19937 expected = randomEngine();
+  scene()->addChild(ParticleSystem::create(burst(0.5f, 0.5f, 0.3f)));
+  step(1);
+  EXPECT_EQ(randomEngine(), expected);
+}
+
+TEST_F(ParticleSystemTest, DrawsOneBatchOfQuadsWhileAlive) {
+  ParticleSystem* emitter = ParticleSystem::create(burst(0.5f, 1, 0));
+  scene()->addChild(emitter);
+  step(0.1);
+  NullRenderer renderer;
+  renderer.beginFrame();
+  scene()->visit(renderer, AffineTransform::identity());
+  ASSERT_EQ(renderer.drawnNodes().size(), 1u);
+  EXPECT_EQ(renderer.drawnNodes()[0], emitter);
+  EXPECT_EQ(emitter->getBlendFunc(), (BlendFunc{1, 1}));
+}
+
+TEST_F(ParticleSystemTest, MissingOrMalformedFilesGiveNull) {
+  EXPECT_EQ(ParticleSystem::create("nope.plist"), nullptr);
+  std::ofstream(dir_ / "bad.plist") << "<plist><dict><key>life</key></dict>";
+  EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
+  std::ofstream(dir_ / "array.plist") << "<plist><array/></plist>";
+  EXPECT_EQ(ParticleSystem::create("array.plist"), nullptr);
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitter) {
+  std::string file = write("trail.plist", "<key>duration</key><real>-1</real><key>maxParticles</key><integer>10</integer>"
+                                          "<key>emissionRate</key><real>60</real><key>life</key><real>10</real>");
+  ParticleSystem* emitter = ParticleSystem::create(file);
+  scene()->addChild(emitter);
+  step(kFrame);
+  ASSERT_EQ(emitter->getParticleCount(), 1u);
+  Vec2 born = emitter->getParticles()[0].origin;
+  emitter->setPosition(300, 400);
+  step(kFrame);
+  ASSERT_EQ(emitter->getParticleCount(), 2u);
+  EXPECT_EQ(emitter->getParticles()[0].origin, born);
+  EXPECT_EQ(emitter->getParticles()[1].origin, Vec2(300, 400));
+}
+
+}  // namespace
+}  // namespace eng

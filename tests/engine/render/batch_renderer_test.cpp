@@ -1,0 +1,162 @@
+// Batching and quad geometry: draw-call counts for known trees, sprite vertices, colours.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/SpriteQuad.h"
+#include "render_fixture.h"
+
+namespace eng {
+namespace {
+
+class BatchRendererTest : public RenderFixture {};
+
+TEST_F(BatchRendererTest, SpritesOfOnePageAreOneDrawCall) {
+  Texture2D* page = texture("page.png");
+  for (int i = 0; i < 50; ++i) addSprite(page)->setPosition(float(i * 10), 100);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 1);
+  EXPECT_EQ(r.batches()[0].vertices.size(), 200u);
+  EXPECT_EQ(r.batches()[0].indices.size(), 300u);
+}
+
+// Batches follow draw order (z-order, then arrival), so only runs of equal state merge.
+TEST_F(BatchRendererTest, DrawOrderDecidesWhatMerges) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pageAndZ;  // one sprite each, added in this order
+    int drawCalls;
+  };
+  const Case cases[] = {
+      {"alternating pages", {{0, 0}, {1, 0}, {0, 0}, {1, 0}}, 4},
+      {"z-order groups the pages", {{0, 0}, {1, 1}, {0, 0}, {1, 1}}, 2},
+      {"negative z goes first", {{0, 0}, {1, -1}, {0, 0}}, 2},
+      {"one page", {{0, 3}, {0, -2}, {0, 0}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D* pages[2] = {texture("a.png"), texture("b.png")};
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    for (auto [page, z] : c.pageAndZ) addSprite(pages[page], z, holder);
+    EXPECT_EQ(drawFrame().getDrawCallCount(), c.drawCalls);
+    holder->removeFromParent();
+  }
+}
+
+TEST_F(BatchRendererTest, BlendProgramAndFlatColourSplitBatches) {
+  Texture2D* page = texture("page.png");
+  addSprite(page);
+  addSprite(page)->setBlendFunc(BlendFunc::additive());
+  addSprite(page);
+  Sprite* grey = addSprite(page);
+  grey->setShaderProgram(GLProgramCache::shared().getGrayProgram());
+  scene()->addChild(LayerColor::create(Color4B{0, 0, 0, 128}));
+  addSprite(page);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 6);
+  EXPECT_EQ(r.batches()[1].state.blend, BlendFunc::additive());
+  EXPECT_NE(r.batches()[3].state.program, nullptr);
+  EXPECT_EQ(r.batches()[4].state.texture, nullptr);
+  GLProgramCache::shared().removeAllPrograms();
+}
+
+TEST_F(BatchRendererTest, NothingToShowIsNotDrawn) {
+  Texture2D* page = texture("page.png");
+  addSprite(page)->setVisible(false);
+  scene()->addChild(Sprite::createWithSpriteFrameName("missing.png"));
+  scene()->addChild(Sprite::createWithSpriteFrame(SpriteFrame::createPlaceholder("ph.png", Size(10, 10))));
+  EXPECT_EQ(drawFrame().getDrawCallCount(), 0);
+}
+
+TEST_F(BatchRendererTest, ABatchHoldsAtMostSixteenBitIndices) {
+  Texture2D* page = texture("page.png");
+  for (int i = 0; i < 20000; ++i) addSprite(page);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 2);
+  EXPECT_EQ(r.batches()[0].vertices.size(), 65536u);
+  EXPECT_EQ(r.batches()[1].vertices.size(), 80000u - 65536u);
+  EXPECT_EQ(r.batches()[1].indices.front(), 0);
+}
+
+TEST_F(BatchRendererTest, SpriteQuadInWorldSpace) {
+  Texture2D* page = texture("page.png", 128, 64);
+  Sprite* sprite = Sprite::createWithSpriteFrame(frame(page, Rect(32, 16, 40, 20)));
+  sprite->setPosition(100, 200);
+  sprite->setScale(2);
+  scene()->addChild(sprite);
+  const auto& v = drawFrame().batches().at(0).vertices;
+  ASSERT_EQ(v.size(), 4u);
+  // Bottom-left, bottom-right, top-left, top-right around the centre anchor, doubled.
+  EXPECT_FLOAT_EQ(v[0].x, 60);
+  EXPECT_FLOAT_EQ(v[0].y, 180);
+  EXPECT_FLOAT_EQ(v[3].x, 140);
+  EXPECT_FLOAT_EQ(v[3].y, 220);
+  // The bottom of the image is the larger v (textures run top down).
+  EXPECT_FLOAT_EQ(v[0].u, 32 / 128.f);
+  EXPECT_FLOAT_EQ(v[0].v, 36 / 64.f);
+  EXPECT_FLOAT_EQ(v[3].u, 72 / 128.f);
+  EXPECT_FLOAT_EQ(v[3].v, 16 / 64.f);
+}
+
+// The corners of a quad, by position, mapped to the texture point (in pixels) they show.
+struct Corner {
+  Vec2 position;
+  Vec2 pagePixel;
+};
+
+void expectCorners(const LocalQuad& quad, const Size& page, std::initializer_list<Corner> corners) {
+  for (const Corner& corner : corners) {
+    bool found = false;
+    for (int i = 0; i < 4; ++i) {
+      if (quad.position[i] == corner.position) {
+        found = true;
+        EXPECT_NEAR(quad.texCoord[i].x * page.width, corner.pagePixel.x, 1e-3) << corner.position.x;
+        EXPECT_NEAR(quad.texCoord[i].y * page.height, corner.pagePixel.y, 1e-3) << corner.position.y;
+      }
+    }
+    EXPECT_TRUE(found) << "no corner at " << corner.position.x << "," << corner.position.y;
+  }
+}
+
+TEST(FrameQuadTest, RotatedTrimmedAndFlippedFrames) {
+  Size page(100, 100);
+  FrameGeometry upright{page, Rect(10, 20, 30, 40), false, Vec2(), Size(30, 40)};
+  expectCorners(frameQuad(upright, false, false), page,
+                {{{0, 0}, {10, 60}}, {{30, 0}, {40, 60}}, {{0, 40}, {10, 20}}, {{30, 40}, {40, 20}}});
+  // Stored turned clockwise: the upright top-left is the stored top-right, 40 wide and 30 high.
+  FrameGeometry rotated{page, Rect(10, 20, 30, 40), true, Vec2(), Size(30, 40)};
+  expectCorners(frameQuad(rotated, false, false), page,
+                {{{0, 40}, {50, 20}}, {{30, 40}, {50, 50}}, {{0, 0}, {10, 20}}, {{30, 0}, {10, 50}}});
+  // Trimmed 30 x 40 out of 50 x 60, centre moved 5 right and 2 up.
+  FrameGeometry trimmed{page, Rect(10, 20, 30, 40), false, Vec2(5, 2), Size(50, 60)};
+  expectCorners(frameQuad(trimmed, false, false), page, {{{15, 12}, {10, 60}}, {{45, 52}, {40, 20}}});
+  // Flipped: the image is mirrored inside the untrimmed frame.
+  expectCorners(frameQuad(trimmed, true, false), page, {{{35, 12}, {10, 60}}, {{5, 52}, {40, 20}}});
+  expectCorners(frameQuad(upright, false, true), page, {{{0, 40}, {10, 60}}, {{30, 0}, {40, 20}}});
+}
+
+TEST_F(BatchRendererTest, ColourAndOpacityCascadePremultiplied) {
+  Texture2D* page = texture("page.png");
+  Node* parent = Sprite::create();
+  scene()->addChild(parent);
+  parent->setOpacity(128);
+  Sprite* child = addSprite(page, 0, parent);
+  child->setColor(Color3B{255, 0, 100});
+  const Vertex2D& v = drawFrame().batches().at(0).vertices.at(0);
+  EXPECT_EQ(v.color, (Color4B{128, 0, 50, 128}));
+}
+
+TEST_F(BatchRendererTest, ColourLayerFillsItsRectangle) {
+  LayerColor* layer = LayerColor::create(Color4B{255, 255, 255, 51});
+  layer->setContentSize(Size(720, 1280));
+  scene()->addChild(layer);
+  const auto& v = drawFrame().batches().at(0).vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_FLOAT_EQ(v[3].x, 720);
+  EXPECT_FLOAT_EQ(v[3].y, 1280);
+  EXPECT_EQ(v[0].color, (Color4B{51, 51, 51, 51}));
+}
+
+}  // namespace
+}  // namespace eng

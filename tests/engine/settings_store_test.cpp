@@ -1,0 +1,369 @@
+// SettingsStore: typed round trips, fallbacks, recovery from unusable files, and what survives SIGKILL.
+#include "engine/core/SettingsStore.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/services_fixtures.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+using testing::HasSubstr;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<fs::path> movedAside(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("settings.db.corrupt-", 0) == 0) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class SettingsStoreTest : public testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path file = tmp.path() / "settings.db";
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, AFreshStoreOnTheSameFileReadsBackEveryType) {
+  const std::string sqlKey = "x'); DROP TABLE settings; --";
+  const std::string withNul("a\0b", 3);
+  {
+    SettingsStore store(file);
+    EXPECT_TRUE(store.isPersistent());
+    store.setBool("isShakeOn", false);
+    store.setBool("rateGame", true);
+    store.setInt("bestScoreNum", 1234);
+    store.setInt("min", std::numeric_limits<int>::min());
+    store.setInt("max", std::numeric_limits<int>::max());
+    store.setFloat("volume", 0.1f);
+    store.setFloat("far", -std::numeric_limits<float>::infinity());
+    store.setString("lastDate", "2024-3-7");
+    store.setString("empty", "");
+    store.setString("unicode", "ünïcødé ✓");
+    store.setString("nul", withNul);
+    store.setString(sqlKey, "kept as data");
+    store.setInt("overwritten", 1);
+    store.setInt("overwritten", 2);
+  }
+  SettingsStore reopened(file);
+  EXPECT_FALSE(reopened.getBool("isShakeOn", true));
+  EXPECT_TRUE(reopened.getBool("rateGame", false));
+  EXPECT_EQ(reopened.getInt("bestScoreNum", 0), 1234);
+  EXPECT_EQ(reopened.getInt("min", 0), std::numeric_limits<int>::min());
+  EXPECT_EQ(reopened.getInt("max", 0), std::numeric_limits<int>::max());
+  EXPECT_EQ(reopened.getFloat("volume", 0), 0.1f);
+  EXPECT_EQ(reopened.getFloat("far", 0), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(reopened.getString("lastDate", "?"), "2024-3-7");
+  EXPECT_EQ(reopened.getString("empty", "?"), "");
+  EXPECT_EQ(reopened.getString("unicode", "?"), "ünïcødé ✓");
+  EXPECT_EQ(reopened.getString("nul", "?"), withNul);
+  EXPECT_EQ(reopened.getString(sqlKey, "?"), "kept as data");
+  EXPECT_EQ(reopened.getInt("overwritten", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, AbsentAndRemovedKeysYieldTheFallback) {
+  {
+    SettingsStore store(file);
+    EXPECT_FALSE(store.contains("playCount"));
+    EXPECT_EQ(store.getInt("playCount", 7), 7);
+    EXPECT_TRUE(store.getBool("needShowGuide", true));
+    EXPECT_EQ(store.getFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store.getString("cellInfo", "fallback"), "fallback");
+    store.setInt("playCount", 3);
+    store.remove("playCount");
+    store.remove("never there");
+    EXPECT_EQ(store.getInt("playCount", 7), 7);
+  }
+  SettingsStore reopened(file);
+  EXPECT_FALSE(reopened.contains("playCount"));
+}
+
+TEST_F(SettingsStoreTest, NumbersConvertToEachOtherButNeverToOrFromText) {
+  SettingsStore store(file);
+  store.setBool("b", true);
+  store.setInt("i", 5);
+  store.setFloat("f", -2.75f);
+  store.setString("s", "12");
+  EXPECT_EQ(store.getInt("b", -1), 1);
+  EXPECT_TRUE(store.getBool("i", false));
+  EXPECT_EQ(store.getFloat("i", 0), 5.0f);
+  EXPECT_EQ(store.getInt("f", 0), -2);  // truncated toward zero
+  EXPECT_TRUE(store.getBool("f", false));
+  EXPECT_EQ(store.getInt("s", -1), -1);
+  EXPECT_EQ(store.getFloat("s", -1), -1.0f);
+  EXPECT_TRUE(store.getBool("s", true));
+  EXPECT_EQ(store.getString("i", "fallback"), "fallback");
+}
+
+TEST_F(SettingsStoreTest, NaNIsRefusedAndTheOldValueKept) {
+  SettingsStore store(file);
+  store.setFloat("volume", 0.25f);
+  LogCapture capture;
+  store.setFloat("volume", std::nanf(""));
+  EXPECT_EQ(store.getFloat("volume", 0), 0.25f);
+  EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool staleWal;
+  };
+  std::string header("SQLite format 3\0", 16);
+  const Case cases[] = {
+      {"garbage bytes", std::string(4096, '\x5a'), false},
+      {"text file", "bestScoreNum=12\n", false},
+      {"database header then garbage", header + std::string(4080, '\xff'), false},
+      {"garbage with a stale -wal beside it", std::string(1000, '\x01'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path path = dir.path() / "settings.db";
+    writeAll(path, c.bytes);
+    if (c.staleWal) writeAll(dir.path() / "settings.db-wal", "stale wal");
+    {
+      LogCapture capture;
+      SettingsStore store(path);
+      ASSERT_EQ(capture.lines().size(), 1u);
+      EXPECT_THAT(capture.lines()[0], HasSubstr("moved it aside"));
+      EXPECT_TRUE(store.isPersistent());
+      EXPECT_EQ(store.getInt("bestScoreNum", -1), -1);
+      store.setInt("bestScoreNum", 99);
+    }
+    std::vector<fs::path> aside = movedAside(dir.path());
+    ASSERT_EQ(aside.size(), c.staleWal ? 2u : 1u);
+    EXPECT_EQ(readAll(aside[0]), c.bytes);  // never deleted, never altered
+    if (c.staleWal) {
+      EXPECT_EQ(readAll(aside[1]), "stale wal");
+    }
+
+    LogCapture quiet;
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.getInt("bestScoreNum", -1), 99);
+    EXPECT_TRUE(quiet.lines().empty());
+  }
+}
+
+TEST_F(SettingsStoreTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
+  writeAll(file, "first garbage");
+  { SettingsStore store(file); }
+  writeAll(file, "second garbage");
+  writeAll(tmp.path() / "settings.db-wal", "");
+  writeAll(tmp.path() / "settings.db-shm", "");
+  { SettingsStore store(file); }
+  std::vector<fs::path> aside = movedAside(tmp.path());
+  std::vector<std::string> contents;
+  for (const auto& path : aside) contents.push_back(readAll(path));
+  EXPECT_THAT(contents, testing::IsSupersetOf({"first garbage", "second garbage"}));
+}
+
+TEST_F(SettingsStoreTest, WhenNoFileCanBeOpenedTheStoreRunsInMemory) {
+  writeAll(tmp.path() / "not-a-folder", "x");
+  LogCapture capture;
+  SettingsStore store(tmp.path() / "not-a-folder" / "settings.db");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_THAT(capture.lines()[0], HasSubstr("memory only"));
+  EXPECT_FALSE(store.isPersistent());
+  store.setInt("bestScoreNum", 5);
+  { SettingsStore::Transaction transaction(store); store.setString("cellInfo", "1,2"); }
+  EXPECT_EQ(store.getInt("bestScoreNum", 0), 5);
+  EXPECT_EQ(store.getString("cellInfo", ""), "1,2");
+  EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, AFileLockedByAnotherProcessIsLeftWhereItIs) {
+  { SettingsStore store(file); store.setInt("bestScoreNum", 42); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    LogCapture capture;
+    SettingsStore store(file);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_THAT(capture.lines()[0], HasSubstr("in use"));
+    EXPECT_FALSE(store.isPersistent());
+  }
+  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(movedAside(tmp.path()).empty());
+  SettingsStore store(file);
+  EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
+}
+
+TEST_F(SettingsStoreTest, NestedTransactionsCommitOnceWhenTheOutermostEnds) {
+  SettingsStore store(file);
+  store.setInt("before", 1);
+  {
+    SettingsStore::Transaction outer(store);
+    store.setInt("a", 1);
+    {
+      SettingsStore::Transaction inner(store);
+      store.setInt("b", 2);
+    }
+    EXPECT_EQ(store.getInt("b", 0), 2);  // reads see the pending writes at once
+    SettingsStore onlyCommitted(file);
+    EXPECT_EQ(onlyCommitted.getInt("before", 0), 1);
+    EXPECT_FALSE(onlyCommitted.contains("a"));
+    EXPECT_FALSE(onlyCommitted.contains("b"));
+  }
+  SettingsStore afterCommit(file);
+  EXPECT_EQ(afterCommit.getInt("a", 0), 1);
+  EXPECT_EQ(afterCommit.getInt("b", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheDataFolderAndReopens) {
+  testing_support::ScopedEnv data("BLOCKGRID_DATA_DIR", tmp.path().string());
+  SettingsStore::reopenShared();
+  EXPECT_EQ(SettingsStore::shared().file(), file);
+  SettingsStore::shared().setString("lastDate", "2024-3-8");
+  SettingsStore::reopenShared();
+  EXPECT_EQ(SettingsStore::shared().getString("lastDate", ""), "2024-3-8");
+  EXPECT_TRUE(fs::exists(file));
+}
+
+// ---- What survives SIGKILL. The child reports progress through a pipe after each write returns.
+
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  int progress = -1;  // read end: one int per finished step
+  int hold = -1;      // write end the child may block on
+};
+
+template <typename Body>
+Child spawn(Body body) {
+  int progressPipe[2], holdPipe[2];
+  if (pipe(progressPipe) != 0 || pipe(holdPipe) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(progressPipe[0]);
+    close(holdPipe[1]);
+    body(progressPipe[1], holdPipe[0]);
+    _exit(0);
+  }
+  close(progressPipe[1]);
+  close(holdPipe[0]);
+  return Child{pid, progressPipe[0], holdPipe[1]};
+}
+
+void report(int fd, int value) {
+  if (write(fd, &value, sizeof value) != sizeof value) _exit(3);
+}
+
+// Reads reports until `count` have arrived, kills the child, then collects every report it had sent.
+std::vector<int> killAfter(Child& child, size_t count) {
+  std::vector<int> seen;
+  int value;
+  while (seen.size() < count && read(child.progress, &value, sizeof value) == sizeof value) {
+    seen.push_back(value);
+  }
+  kill(child.pid, SIGKILL);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  while (read(child.progress, &value, sizeof value) == sizeof value) seen.push_back(value);
+  close(child.progress);
+  close(child.hold);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child finished before the kill";
+  return seen;
+}
+
+std::string roundKey(int round, int j) { return "r" + std::to_string(round) + "_" + std::to_string(j); }
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, EveryWriteThatReturnedSurvivesSigkill) {
+  fs::path path = file;
+  Child child = spawn([path](int progress, int) {
+    SettingsStore store(path);
+    for (int i = 0; i < 10'000'000; ++i) {
+      store.setInt("key" + std::to_string(i), i);
+      report(progress, i);
+    }
+  });
+  ASSERT_GT(child.pid, 0);
+  std::vector<int> returned = killAfter(child, 300);
+  ASSERT_GE(returned.size(), 300u);
+
+  SettingsStore reopened(file);
+  for (int i : returned) {
+    ASSERT_EQ(reopened.getInt("key" + std::to_string(i), -1), i) << "write " << i << " lost";
+  }
+}
+
+TEST_F(SettingsStoreTest, ATransactionCutBySigkillLeavesNoneOfItsWrites) {
+  fs::path path = file;
+  Child child = spawn([path](int progress, int hold) {
+    SettingsStore store(path);
+    store.setInt("before", 1);
+    SettingsStore::Transaction transaction(store);
+    for (int j = 0; j < 50; ++j) store.setInt("txn" + std::to_string(j), j);
+    report(progress, 50);
+    char byte;
+    while (read(hold, &byte, 1) < 0) {
+    }  // stay inside the transaction until killed
+  });
+  ASSERT_GT(child.pid, 0);
+  killAfter(child, 1);
+
+  SettingsStore reopened(file);
+  EXPECT_EQ(reopened.getInt("before", 0), 1);
+  for (int j = 0; j < 50; ++j) EXPECT_FALSE(reopened.contains("txn" + std::to_string(j))) << j;
+}
+
+TEST_F(SettingsStoreTest, TransactionsKilledAtRandomAreAllOrNothing) {
+  constexpr int kPerRound = 20;
+  fs::path path = file;
+  Child child = spawn([path](int progress, int) {
+    SettingsStore store(path);
+    for (int round = 0; round < 10'000'000; ++round) {
+      {
+        SettingsStore::Transaction transaction(store);
+        for (int j = 0; j < kPerRound; ++j) store.setInt(roundKey(round, j), round);
+      }
+      report(progress, round);
+    }
+  });
+  ASSERT_GT(child.pid, 0);
+  std::vector<int> committed = killAfter(child, 40);
+  ASSERT_FALSE(committed.empty());
+
+  SettingsStore reopened(file);
+  int last = committed.back();
+  for (int round = 0; round <= last + 1000; ++round) {
+    int present = 0;
+    for (int j = 0; j < kPerRound; ++j) present += reopened.contains(roundKey(round, j));
+    if (round <= last) ASSERT_EQ(present, kPerRound) << "committed round " << round << " incomplete";
+    else ASSERT_TRUE(present == 0 || present == kPerRound) << "round " << round << " half written";
+  }
+}

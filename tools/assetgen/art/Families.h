@@ -1,0 +1,32 @@
+// Entry points of the art families: each adds its frames to a sheet or writes its plain image files.
+#pragma once
+
+#include "art/Draw.h"
+#include "core/Output.h"
+#include "core/Sheet.h"
+
+namespace assetgen {
+
+// Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players.
+Color blockColor(int colour);
+// A jewel block of `size` pixels at (x, y); `colour` 1..7 adds that colour's facet mark, 0 draws a plain jewel of `base`.
+void paintJewel(cairo_t* cr, double x, double y, double size, Color base, int colour);
+
+void addBlockFrames(Sheet& sheet);       // blocks, tiles, markers (game)
+void addGameScreenFrames(Sheet& sheet);  // backdrops, HUD, decorations, buttons (game)
+void addPowerFrames(Sheet& sheet);       // survival gauge, rotate button, video piece (game)
+void addFxFrames(Sheet& sheet);          // particle textures and banner parts (game)
+void addHomeFrames(Sheet& sheet);        // main
+void addCommonFrames(Sheet& sheet);      // common
+void addGameOverFrames(Sheet& sheet);    // gameover
+void addResultFrames(Sheet& sheet);      // result
+void addRewardFrames(Sheet& sheet);      // reward
+void addEnglishTextFrames(Sheet& sheet); // languageEn
+
+// Plain image files.
+bool writeLoadingImages(Output& out);   // img/loading/*
+bool writeBoardImage(Output& out);      // img/play/play_gamebord.png
+bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05 in the root
+bool writeExitTexts(Output& out);       // exit_text.png in every language folder
+
+}  // namespace assetgen

@@ -1,0 +1,89 @@
+// The list of asset tasks and the small worker pool that runs them; each task writes disjoint files.
+#include "core/Generator.h"
+
+#include "art/Families.h"
+#include "core/Log.h"
+#include "core/Output.h"
+#include "core/Sheet.h"
+#include "fonts/BitmapFont.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace assetgen {
+namespace {
+
+AssetTask sheetTask(const std::string& name, std::vector<void (*)(Sheet&)> families) {
+  return {"sheet " + name, [name, families](Output& out) {
+            Sheet sheet(name);
+            for (auto family : families) family(sheet);
+            return sheet.write(out);
+          }};
+}
+
+}  // namespace
+
+std::vector<AssetTask> allAssetTasks() {
+  std::vector<AssetTask> tasks;
+  tasks.push_back(sheetTask("game", {addBlockFrames, addGameScreenFrames, addPowerFrames, addFxFrames}));
+  tasks.push_back(sheetTask("languageEn", {addEnglishTextFrames}));
+  tasks.push_back(sheetTask("gameover", {addGameOverFrames}));
+  tasks.push_back(sheetTask("common", {addCommonFrames}));
+  tasks.push_back(sheetTask("main", {addHomeFrames}));
+  tasks.push_back(sheetTask("result", {addResultFrames}));
+  tasks.push_back(sheetTask("reward", {addRewardFrames}));
+  tasks.push_back({"loading images", writeLoadingImages});
+  tasks.push_back({"board image", writeBoardImage});
+  tasks.push_back({"promotion images", writePromotionImages});
+  tasks.push_back({"exit texts", writeExitTexts});
+  for (const BitmapFontSpec& spec : bitmapFontSpecs())
+    tasks.push_back({"font " + spec.name, [spec](Output& out) { return writeBitmapFont(out, spec); }});
+  return tasks;
+}
+
+std::vector<std::string> runTasks(const std::vector<AssetTask>& tasks, Output& out, unsigned threads) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(tasks.size()));
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::vector<std::string> failed;
+  auto worker = [&] {
+    for (size_t i = next++; i < tasks.size(); i = next++) {
+      if (!tasks[i].run(out)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed.push_back(tasks[i].name);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  std::sort(failed.begin(), failed.end());
+  return failed;
+}
+
+bool generateAssets(const std::filesystem::path& root, uint32_t key, unsigned threads) {
+  FcInit();  // once, before any worker asks fontconfig
+  Output out(root, key);
+  const std::vector<std::string> failed = runTasks(allAssetTasks(), out, threads);
+  for (const std::string& name : failed) logLine("failed: %s", name.c_str());
+  return out.finish() && failed.empty();
+}
+
+std::optional<uint32_t> parseAssetKey(const std::string& text) {
+  if (text.empty() || text[0] == '-') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || value > 0xffffffffull) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace assetgen

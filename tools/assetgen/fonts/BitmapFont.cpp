@@ -1,0 +1,172 @@
+// Glyph metrics: a glyph image's top-left sits at (xoffset, yoffset) from the pen and the line's top; outlines and
+// shadows are inside the image, so a line's top is one style margin above the layout's own top.
+#include "fonts/BitmapFont.h"
+
+#include "art/Fonts.h"
+#include "core/Log.h"
+#include "core/Packer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace assetgen {
+namespace {
+
+TextStyle fontStyle(double size, Color top, Color bottom, Color outline, double outlineScale = 0.1) {
+  TextStyle s = praiseStyle(size, top, bottom, outline);
+  s.letterSpacing = 0;
+  s.outlineWidth = size * outlineScale;
+  s.shadowBlur = 2;
+  s.shadowDy = size * 0.05;
+  return s;
+}
+
+struct BakedGlyph {
+  int code;
+  TextImage text;
+};
+
+}  // namespace
+
+std::vector<BitmapFontSpec> bitmapFontSpecs() {
+  const std::string score = "0123456789+-";
+  TextStyle hud = fontStyle(64, rgb(0xffffff), rgb(0xffd34a), rgb(0x14206a));
+  hud.fill = {{0, rgb(0xffffff)}, {0.5, rgb(0xfff0b0)}, {1, rgb(0xffc53a)}};
+  TextStyle best = fontStyle(64, rgb(0xb8f0ff), rgb(0x3a9cff), rgb(0x0c1a5a));
+  TextStyle rotate = fontStyle(30, rgb(0xffffff), rgb(0xffe6a0), rgb(0x6a0a16), 0.12);
+  rotate.rimWidth = 0;
+  return {
+      {"clear_add_score1", score, fontStyle(56, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
+      {"clear_add_score2", score, fontStyle(64, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
+      {"clear_add_score3", score, fontStyle(72, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
+      {"fnt_add_score", score, hud},
+      {"fnt_best_score", score, best},
+      {"fnt_rotate_count", score, rotate},
+  };
+}
+
+bool writeBitmapFont(Output& out, const BitmapFontSpec& spec) {
+  std::vector<BakedGlyph> glyphs;
+  for (char c : spec.glyphs) glyphs.push_back({static_cast<unsigned char>(c), renderText(std::string(1, c), spec.style)});
+  if (glyphs.empty()) {
+    logLine("font %s: no glyphs", spec.name.c_str());
+    return false;
+  }
+  std::vector<PackSize> sizes;
+  for (const auto& g : glyphs) sizes.push_back({g.text.image.width(), g.text.image.height()});
+  const PackResult packed = packRects(sizes, 2, 2048);
+  if (!packed.ok) {
+    logLine("font %s: glyphs do not fit one page", spec.name.c_str());
+    return false;
+  }
+  Image page(packed.pageW, packed.pageH);
+  {
+    Painter p(page);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      drawImage(p, glyphs[i].text.image, packed.placements[i].x, packed.placements[i].y);
+  }
+  const TextStyle& s = spec.style;
+  const double reach = s.outlineWidth + s.embolden + s.rimWidth;
+  const double lineTop = std::ceil(reach + s.shadowBlur * 1.5 + 2);
+  const int lineHeight = static_cast<int>(std::lround(glyphs[0].text.logicalHeight + 2 * lineTop));
+  const int base = static_cast<int>(std::lround(lineTop + glyphs[0].text.baseline));
+  std::ostringstream fnt;
+  fnt << "info face=\"" << displayFamily() << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
+      << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n";
+  fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << packed.pageW
+      << " scaleH=" << packed.pageH << " pages=1 packed=0\n";
+  fnt << "page id=0 file=\"" << spec.name << ".png\"\n";
+  fnt << "chars count=" << glyphs.size() + 1 << "\n";
+  const int spaceAdvance = static_cast<int>(std::lround(s.size * 0.3 + reach));
+  fnt << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=" << spaceAdvance << " page=0 chnl=15\n";
+  // Digits share one advance (each centred in it), so a counting score does not jitter sideways.
+  double digitWidth = 0;
+  for (const auto& g : glyphs)
+    if (g.code >= '0' && g.code <= '9') digitWidth = std::max(digitWidth, g.text.logicalWidth);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const TextImage& t = glyphs[i].text;
+    const bool digit = glyphs[i].code >= '0' && glyphs[i].code <= '9';
+    const double width = digit ? digitWidth : t.logicalWidth;
+    const double centring = (width - t.logicalWidth) / 2;
+    // Image top-left relative to the pen (logical left) and the line's top.
+    const int xoffset = static_cast<int>(std::lround(-t.originX + reach + centring));
+    const int yoffset = static_cast<int>(std::lround(lineTop - t.originY));
+    const int xadvance = static_cast<int>(std::lround(width + 2 * reach - 2));
+    fnt << "char id=" << glyphs[i].code << " x=" << packed.placements[i].x << " y=" << packed.placements[i].y
+        << " width=" << t.image.width() << " height=" << t.image.height() << " xoffset=" << xoffset
+        << " yoffset=" << yoffset << " xadvance=" << xadvance << " page=0 chnl=15\n";
+  }
+  return out.writePng("fonts/" + spec.name + ".png", page) && out.writeText("fonts/" + spec.name + ".fnt", fnt.str());
+}
+
+namespace {
+
+// key=value pairs of one line; quoted values keep their spaces.
+std::map<std::string, std::string> fields(const std::string& line) {
+  std::map<std::string, std::string> out;
+  size_t i = line.find(' ');
+  while (i != std::string::npos && i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const size_t eq = line.find('=', i);
+    if (eq == std::string::npos) break;
+    const std::string key = line.substr(i, eq - i);
+    size_t end;
+    std::string value;
+    if (eq + 1 < line.size() && line[eq + 1] == '"') {
+      end = line.find('"', eq + 2);
+      if (end == std::string::npos) break;
+      value = line.substr(eq + 2, end - eq - 2);
+      ++end;
+    } else {
+      end = line.find(' ', eq + 1);
+      value = line.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+    }
+    out[key] = value;
+    i = end;
+  }
+  return out;
+}
+
+bool toInt(const std::map<std::string, std::string>& f, const char* key, int& into) {
+  auto it = f.find(key);
+  if (it == f.end() || it->second.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(it->second.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  into = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+bool parseFnt(const std::string& text, FntFile& out) {
+  std::istringstream lines(text);
+  std::string line;
+  bool sawCommon = false;
+  while (std::getline(lines, line)) {
+    const std::string tag = line.substr(0, line.find(' '));
+    const auto f = fields(line);
+    if (tag == "common") {
+      sawCommon = toInt(f, "lineHeight", out.lineHeight) && toInt(f, "base", out.base) && toInt(f, "scaleW", out.scaleW) &&
+                  toInt(f, "scaleH", out.scaleH) && toInt(f, "pages", out.pages);
+      if (!sawCommon) return false;
+    } else if (tag == "page") {
+      auto it = f.find("file");
+      if (it == f.end()) return false;
+      out.pageFiles.push_back(it->second);
+    } else if (tag == "char") {
+      FntGlyph g;
+      int id = 0;
+      if (!(toInt(f, "id", id) && toInt(f, "x", g.x) && toInt(f, "y", g.y) && toInt(f, "width", g.width) &&
+            toInt(f, "height", g.height) && toInt(f, "xoffset", g.xoffset) && toInt(f, "yoffset", g.yoffset) &&
+            toInt(f, "xadvance", g.xadvance) && toInt(f, "page", g.page)))
+        return false;
+      out.glyphs[id] = g;
+    }
+  }
+  return sawCommon && !out.pageFiles.empty() && static_cast<int>(out.pageFiles.size()) == out.pages;
+}
+
+}  // namespace assetgen
