@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 
-.PHONY: run test deps configure build clean bench
+.PHONY: run test deps configure build clean bench assets-preview
 
 deps:
 	@./scripts/install-deps.sh
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+# Contact sheet of every frame (and screen mock-ups beside it) in $(BUILD)/assets-preview*.png, for review.
+assets-preview: configure
+	@cmake --build --preset $(PRESET) --target assets_preview
 
 bench:
 	@$(MAKE) PRESET=release build

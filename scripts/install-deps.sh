@@ -9,9 +9,9 @@ packages=(
   libsqlite3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-tests
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  libcairo2-dev libpango1.0-dev libmp3lame-dev libpng-dev
+  libcairo2-dev libpango1.0-dev libmp3lame-dev libpng-dev libjpeg-dev
   libcurl4-openssl-dev libtinyxml2-dev nlohmann-json3-dev
-  fonts-liberation fontconfig
+  fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
 )
 
 missing=()

@@ -1,12 +1,135 @@
-// The tray's node; generation, dragging and the rotation power build on it.
+// The tray's building, its slot table and accessors, and the data of the rotation power and video button.
 #include "game/play/TouchBoard.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/play/GameLayer.h"
+#include "game/rules/Cell.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+// Slot layout as fractions of the tray: the left margin and the height of every home.
+constexpr float kLeftMarginOfWidth = 0.189f;
+constexpr float kHomeYOfHeight = 0.52f;
+// In survival the rotation controls take the left part of the tray.
+constexpr float kSurvivalControlsWidth = 80;
+constexpr float kSurvivalSlotShift = 10;
+constexpr float kRotateGaugeXOfWidth = 0.076f;
+constexpr float kRotateGaugeYOfHeight = 0.504f;
+
+bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
+
+bool anyTutorialPending() {
+  const GameData* data = GameData::getInstance();
+  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+}
+
+}  // namespace
 
 TouchBoard* TouchBoard::create(const eng::Size& size) { return eng::createAutoreleased<TouchBoard>(size); }
 
 bool TouchBoard::init(const eng::Size& size) {
   if (!eng::Node::init()) return false;
-  setContentSize(size);
+  initData(size);
+  if (anyTutorialPending()) {
+    initGuide();
+  } else {
+    initView();
+  }
+  // A survival tray takes over the stars the saved game held; the save writes them back.
+  if (inSurvival()) {
+    GameData* data = GameData::getInstance();
+    starCount = std::clamp(data->getSurvivalStarCount(), 0, kMaxStars);
+    data->setSurvivalStarCount(0);
+  }
   return true;
 }
 
+void TouchBoard::initData(const eng::Size& size) {
+  setContentSize(size);
+  nextCellsNum = GameData::getInstance()->getNextCellsNum();
+  if (nextCellsNum < 1) {
+    eng::log("TouchBoard: tray of %d slots requested, using 1", nextCellsNum);
+    nextCellsNum = 1;
+  }
+  nextCellsVec.assign(static_cast<size_t>(nextCellsNum), nullptr);
+  lastSetKinds.assign(static_cast<size_t>(nextCellsNum), -1);
+  isBusy = false;
+  isRotating = false;
+  rotateUses = 0;
+  starCount = 0;
+  videoBtnVisible = false;
+}
+
+void TouchBoard::initView() {
+  initSlotTable();
+  createFirstCells();
+}
+
+void TouchBoard::initGuide() { initSlotTable(); }
+
+void TouchBoard::initSlotTable() {
+  const eng::Size& size = getContentSize();
+  const bool survival = inSurvival();
+  const float controls = survival ? kSurvivalControlsWidth : 0;
+  const float margin = kLeftMarginOfWidth * size.width;
+  const float usable = size.width - controls - 2 * margin;
+  // A lone slot keeps the whole usable width as its band.
+  const float step = nextCellsNum > 1 ? usable / static_cast<float>(nextCellsNum - 1) : usable;
+  posInfoMap.clear();
+  for (int slot = 0; slot < nextCellsNum; ++slot) {
+    PosInfo info;
+    info.pos.x = margin + step * static_cast<float>(slot);
+    if (survival) info.pos.x += controls + kSurvivalSlotShift;
+    info.pos.y = kHomeYOfHeight * size.height;
+    info.touchRight = info.pos.x + step / 2;
+    posInfoMap[slot] = info;
+  }
+}
+
+std::vector<eng::Vec2> TouchBoard::getNextCellsVecPos() const {
+  std::vector<eng::Vec2> homes;
+  homes.reserve(posInfoMap.size());
+  for (const auto& [slot, info] : posInfoMap) homes.push_back(info.pos);
+  return homes;
+}
+
+float TouchBoard::getCellScale() const { return inSurvival() ? kSurvivalCellScale : kCellScale; }
+
+bool TouchBoard::removeCellFromSlot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) {
+    eng::log("TouchBoard: no slot %d to empty", slot);
+    return false;
+  }
+  Cell*& piece = nextCellsVec[static_cast<size_t>(slot)];
+  if (piece && piece->getParent() == this) removeChild(piece);
+  piece = nullptr;
+  return true;
+}
+
+GameLayer* TouchBoard::getGameLayer() const { return dynamic_cast<GameLayer*>(getParent()); }
+
+GameBoard* TouchBoard::getGameBoard() const {
+  const GameLayer* layer = getGameLayer();
+  return layer ? layer->getGameBoard() : nullptr;
+}
+
+// --- rotation power and video button ----------------------------------------------------------------
+
+eng::Vec2 TouchBoard::getRotatePos() const {
+  const eng::Size& size = getContentSize();
+  return eng::Vec2(kRotateGaugeXOfWidth * size.width, kRotateGaugeYOfHeight * size.height);
+}
+
+void TouchBoard::updateStar() { starCount = std::min(starCount + 1, kMaxStars); }
+
 void TouchBoard::checkAfterRotate() {}
+
+void TouchBoard::showVideoBtn(const eng::Vec2& position) {
+  videoBtnPos = position;
+  videoBtnVisible = true;
+}
+
+void TouchBoard::hideVideoBtn() { videoBtnVisible = false; }

@@ -22,6 +22,10 @@
 #include "engine/core/Sprite.h"
 #include "game/rules/Pos.h"
 
+namespace eng {
+struct BezierConfig;
+}
+
 class Cell;
 class GameLayer;
 class TouchBoard;
@@ -169,6 +173,16 @@ class GameBoard : public eng::Sprite {
   void commitVideoCell(Cell* piece, const Landing& landing);
   void commitCell(Cell* piece, const Landing& landing);
   GameLayer* getGameLayer() const;
+  TouchBoard* getTouchBoard() const;
+  bool mayOfferVideo() const;
+  // clearing
+  void payLines(int lines, const eng::Vec2& effectPoint);
+  void decideWhatsNext(int lines);
+  void clearLine(bool isRow, int line, int first, int last);
+  void removeLineGird(int row, int col, float delay);
+  // looks
+  void playStarTrails(eng::Node* tray, const eng::Vec2& start, const eng::BezierConfig& path, float seconds,
+                      float degrees, float delay);
   void stopSubtreeActions(eng::Node* node);
 
   // view helpers

@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "game/platform/CPlatformDelegate.h"
+#include "game/platform/GameCenterPlatform.h"
 #include "game/state/Base64.h"
 #include "game/state/DecimalText.h"
 
@@ -305,6 +307,17 @@ LocalDate GameData::todayLocalDate() {
 
 void GameData::playBtnEffect() {}
 void GameData::playBtnEffectForcily() {}
-void GameData::preReqFullAd() {}
-void GameData::showFullAd() {}
-void GameData::submitScore(int score) {}
+void GameData::preReqFullAd() { CPlatformDelegate::getInstance()->doRequestFullAd(); }
+void GameData::showFullAd() { CPlatformDelegate::getInstance()->doShowInterstitialAd(); }
+
+// The argument is not used: the game over has just stored the mode's best, and that is what is submitted.
+void GameData::submitScore(int) {
+  int best = 0;
+  switch (gameMode) {
+    case GAMEMODE_CLASSIC: best = bestScoreClassicNum; break;
+    case GAMEMODE_SURVIVAL: best = bestScoreSurvivalNum; break;
+    case GAMEMODE_BOMB: best = bestScoreBombNum; break;
+    default: eng::log("GameData::submitScore: mode %d has no leaderboard", static_cast<int>(gameMode)); return;
+  }
+  GameCenterPlatform::getInstance()->submitScore(GameCenterPlatform::getLeaderboardIdentifier(gameMode), best);
+}

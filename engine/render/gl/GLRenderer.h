@@ -39,6 +39,10 @@ class GLRenderer : public BatchRenderer {
 
   // An uploaded texture (autoreleased) from RGBA pixels, top row first, alpha already premultiplied.
   Texture2D* createTexture(const std::string& path, int pixelsWide, int pixelsHigh, const uint8_t* rgba);
+  // Run-time images (rasterised text) through the renderer interface.
+  Texture2D* createTexture(int pixelsWide, int pixelsHigh, const uint8_t* rgba) override {
+    return createTexture("<run-time image>", pixelsWide, pixelsHigh, rgba);
+  }
 
   Texture2D* createRenderTarget(int pixelsWide, int pixelsHigh) override;
   bool readRenderTarget(Texture2D* target, std::vector<uint8_t>& rgba) override;

@@ -96,7 +96,7 @@ TEST_F(SpriteSheetTest, BadFramesAreSkippedAndTheRestLoad) {
   };
   const Case bad[] = {
       {"outside the page", fields(120, 0, 20, 10, 0, 0, 20, 10, false)},
-      {"rotated outside the page", fields(0, 40, 10, 30, 0, 0, 10, 30, true)},
+      {"rotated outside the page", fields(0, 40, 30, 10, 0, 0, 30, 10, true)},
       {"zero size", fields(0, 0, 0, 10, 0, 0, 0, 10, false)},
       {"negative origin", fields(-1, 0, 10, 10, 0, 0, 10, 10, false)},
       {"source smaller than stored", fields(0, 0, 10, 10, 0, 0, 5, 10, false)},

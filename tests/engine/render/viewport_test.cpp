@@ -33,7 +33,7 @@ TEST(ViewportTest, WindowPointsToDesignCoordinates) {
       {"top left is the design's top", {0, 0}, {360, 640}, {360, 640}, {720, 1280}, {0, 1280}},
       {"bottom right", {360, 640}, {360, 640}, {360, 640}, {720, 1280}, {720, 0}},
       {"high-DPI window", {90, 160}, {360, 640}, {720, 1280}, {720, 1280}, {180, 960}},
-      {"pillarbox maps outside", {0, 320}, {640, 640}, {640, 640}, {720, 1280}, {-180, 640}},
+      {"pillarbox maps outside", {0, 320}, {640, 640}, {640, 640}, {720, 1280}, {-280, 640}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "engine/core/FileLoader.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/Label.h"
 #include "support/EngineFixture.h"
@@ -40,6 +43,7 @@ class LabelTest : public test::EngineFixture {
     dir_ = std::filesystem::temp_directory_path() / ("fx_labels_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "fonts");
     std::ofstream(dir_ / "fonts/test.fnt") << testFont();
+    std::ofstream(dir_ / "fonts/test.png") << "page";
     FileLoader::shared().setSearchPaths({dir_.string()});
   }
   void TearDown() override {
@@ -104,14 +108,45 @@ TEST_F(LabelTest, WideCharactersBreakBetweenEachOther) {
   EXPECT_EQ(label->getContentSize(), Size(45, 48));
 }
 
-TEST_F(LabelTest, AlignsLinesInsideTheBox) {
-  Label* label = Label::createWithBMFont("fonts/test.fnt", "ab");
-  label->setDimensions(Size(100, 90));
-  EXPECT_EQ(label->getContentSize(), Size(100, 90));
-  NullRenderer renderer;
-  label->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
-  EXPECT_EQ(label->getLineCount(), 1u);
-  EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::RIGHT);
+// Keeps the quads a node hands over, so glyph placement can be checked without a GPU.
+class CapturingRenderer : public Renderer {
+ public:
+  void drawTriangles(const Node&, const DrawState& state, const Vertex2D* vertices, size_t count, const uint16_t*,
+                     size_t) override {
+    texture = state.texture;
+    this->vertices.assign(vertices, vertices + count);
+  }
+  const Texture2D* texture = nullptr;
+  std::vector<Vertex2D> vertices;
+};
+
+TEST_F(LabelTest, AlignsLinesInsideTheBoxAndDrawsFromThePage) {
+  TextureCache::shared().setLoader([](const std::string& path) { return Texture2D::create(path, 256, 256); });
+  struct Case {
+    TextHAlignment h;
+    TextVAlignment v;
+    Vec2 firstGlyphBottomLeft;  // line "ab" is 24 wide and 30 high; glyph: xoffset 1, yoffset 4, 10 x 20
+  };
+  const Case cases[] = {
+      {TextHAlignment::LEFT, TextVAlignment::TOP, {1, 90 - 4 - 20}},
+      {TextHAlignment::CENTER, TextVAlignment::CENTER, {38 + 1, 60 - 4 - 20}},
+      {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, {76 + 1, 30 - 4 - 20}},
+  };
+  for (const Case& c : cases) {
+    Label* label = Label::createWithBMFont("fonts/test.fnt", "ab");
+    label->setDimensions(Size(100, 90));
+    label->setAlignment(c.h, c.v);
+    EXPECT_EQ(label->getContentSize(), Size(100, 90));
+    CapturingRenderer renderer;
+    label->draw(renderer, AffineTransform::identity());
+    ASSERT_EQ(renderer.vertices.size(), 8u);
+    ASSERT_NE(renderer.texture, nullptr);
+    EXPECT_EQ(renderer.texture->getPath(), FileLoader::shared().fullPathFor("fonts/test.png"));
+    EXPECT_FLOAT_EQ(renderer.vertices[0].x, c.firstGlyphBottomLeft.x);
+    EXPECT_FLOAT_EQ(renderer.vertices[0].y, c.firstGlyphBottomLeft.y);
+    EXPECT_FLOAT_EQ(renderer.vertices[4].x - renderer.vertices[0].x, 12);  // second glyph one advance on
+    EXPECT_FLOAT_EQ(renderer.vertices[4].u, 12 / 256.0f);
+  }
 }
 
 TEST_F(LabelTest, BrokenFontFilesGiveNull) {

@@ -180,15 +180,6 @@ Image bombMarker() {
   circle(p, cx, cy + 2, r + 2);
   setColor(p, rgb(0x000000, 0.35));
   cairo_fill(p);
-  // Fuse cap and fuse.
-  roundedRect(p, cx + 6, cy - r - 4, 11, 9, 2);
-  setColor(p, rgb(0x2b2f45));
-  cairo_fill(p);
-  cairo_move_to(p, cx + 12, cy - r - 3);
-  cairo_curve_to(p, cx + 15, cy - r - 11, cx + 20, cy - r - 7, cx + 22, cy - r - 11);
-  setColor(p, rgb(0xc9a46a));
-  cairo_set_line_width(p, 3);
-  cairo_stroke(p);
   circle(p, cx, cy, r + 1.5);
   setColor(p, rgb(0x0c0e1c));
   cairo_fill(p);
@@ -198,6 +189,22 @@ Image bombMarker() {
   ellipse(p, cx - 7, cy - 8, 5, 3.5);
   setColor(p, rgb(0xffffff, 0.55));
   cairo_fill(p);
+  // Fuse cap on the ball's upper right, and the fuse.
+  cairo_save(p);
+  cairo_translate(p, cx + 11, cy - r + 3);
+  cairo_rotate(p, 0.6);
+  roundedRect(p, -6, -5, 12, 9, 2);
+  setColor(p, rgb(0x0c0e1c));
+  cairo_fill(p);
+  roundedRect(p, -4.5, -3.5, 9, 6, 1.5);
+  setColor(p, rgb(0x4a5070));
+  cairo_fill(p);
+  cairo_restore(p);
+  cairo_move_to(p, cx + 14, cy - r);
+  cairo_curve_to(p, cx + 15, cy - r - 9, cx + 20, cy - r - 6, cx + 22, cy - r - 11);
+  setColor(p, rgb(0xc9a46a));
+  cairo_set_line_width(p, 3);
+  cairo_stroke(p);
   paintSparkle(p, cx + 22, cy - r - 11, 7, 1.0);
   circle(p, cx + 22, cy - r - 11, 3);
   setColor(p, rgb(0xffd34d));

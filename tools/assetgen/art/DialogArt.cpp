@@ -62,13 +62,10 @@ Image rateBody() {
   const int s = 2 * 29 + 4;
   Image img(s, s);
   Painter p(img);
-  roundedRect(p, 2, 3, s - 4, s - 5, 26);
-  setColor(p, rgb(0x3b1c6e, 0.45));
-  cairo_fill(p);
-  roundedRect(p, 2, 2, s - 4, s - 6, 26);
+  roundedRect(p, 2, 2, s - 4, s - 4, 24);
   setColor(p, rgb(0x6d3fb8));
   cairo_fill(p);
-  roundedRect(p, 6, 6, s - 12, s - 14, 22);
+  roundedRect(p, 6, 6, s - 12, s - 12, 20);
   setColor(p, palette::kLavender);
   cairo_fill(p);
   return img;
@@ -150,13 +147,15 @@ Image recordBackdrop() {
     setRadial(p, w / 2.0, h / 2.0, 20, w * 0.45, {{0, rgb(0xffffff, 0.35)}, {1, rgb(0xffffff, 0)}});
     cairo_fill(p);
   }
-  roundedRect(p, 60, 78, w - 120, 84, 42);
+  // The caption's band spans the pop-up's middle; the ribbons, anchored at 0.3 and 0.7 of its width, cover its ends.
+  const double bx = w * 0.3 - 40, bw = w * 0.4 + 80;
+  roundedRect(p, bx, 80, bw, 80, 16);
   setColor(p, rgb(0x7a1d06));
   cairo_fill(p);
-  roundedRect(p, 64, 80, w - 128, 76, 38);
-  setLinear(p, 0, 80, 0, 156, {{0, rgb(0xff6a4a)}, {1, rgb(0xc8202a)}});
+  roundedRect(p, bx + 4, 83, bw - 8, 74, 13);
+  setLinear(p, 0, 83, 0, 157, {{0, rgb(0xff6a4a)}, {1, rgb(0xc8202a)}});
   cairo_fill(p);
-  goldRing(p, 60, 78, w - 120, 84, 42, 5);
+  goldRing(p, bx, 80, bw, 80, 16, 5);
   return img;
 }
 
@@ -165,20 +164,29 @@ Image ribbonTail() {
   const int w = 160, h = 84;
   Image img(w, h);
   Painter p(img);
+  // The first pixels (the anchor end) are a dark fold, so the caption between the two ribbons stays readable.
   cairo_new_path(p);
-  cairo_move_to(p, 2, 18);
-  cairo_line_to(p, 150, 10);
-  cairo_line_to(p, 126, 42);
-  cairo_line_to(p, 150, 74);
-  cairo_line_to(p, 2, 66);
+  cairo_move_to(p, 14, 22);
+  cairo_line_to(p, 30, 30);
+  cairo_line_to(p, 30, 70);
+  cairo_line_to(p, 14, 62);
+  cairo_close_path(p);
+  setColor(p, rgb(0x4a0a06));
+  cairo_fill(p);
+  cairo_new_path(p);
+  cairo_move_to(p, 28, 18);
+  cairo_line_to(p, 154, 10);
+  cairo_line_to(p, 130, 42);
+  cairo_line_to(p, 154, 74);
+  cairo_line_to(p, 28, 66);
   cairo_close_path(p);
   setColor(p, rgb(0x6a1408));
   cairo_set_line_width(p, 4);
   cairo_stroke_preserve(p);
   setLinear(p, 0, 10, 0, 74, {{0, rgb(0xff5c48)}, {1, rgb(0xa8121e)}});
   cairo_fill(p);
-  cairo_move_to(p, 6, 24);
-  cairo_line_to(p, 138, 17);
+  cairo_move_to(p, 32, 24);
+  cairo_line_to(p, 140, 17);
   setColor(p, rgb(0xffffff, 0.35));
   cairo_set_line_width(p, 3);
   cairo_stroke(p);
@@ -227,7 +235,7 @@ void addRewardFrames(Sheet& sheet) {
     Image img(s, s);
     Painter p(img);
     roundedRect(p, 1, 1, s - 2, s - 2, 28);
-    setLinear(p, 0, 0, 0, s, {{0, rgb(0x050a2c, 0.85)}, {1, rgb(0x0c1850, 0.85)}});
+    setLinear(p, 0, 0, 0, s, {{0, rgb(0x050a2c, 0.85)}, {0.4, rgb(0x081240, 0.85)}, {0.6, rgb(0x081240, 0.85)}, {1, rgb(0x0c1850, 0.85)}});
     cairo_fill_preserve(p);
     setColor(p, rgb(0x4a64d0, 0.7));
     cairo_set_line_width(p, 2);

@@ -20,7 +20,9 @@ Image centerBackdrop() {
   setColor(p, rgb(0x02051c, 0.55));
   cairo_fill(p);
   roundedRect(p, inset, inset, w - 2 * inset, h - 2 * inset, r);
-  setLinear(p, 0, inset, 0, h - inset, {{0, rgb(0x1b2a78, 0.94)}, {0.5, rgb(0x111d5c, 0.94)}, {1, rgb(0x0c1546, 0.95)}});
+  // Flat through the middle rows: they are the ones stretched.
+  setLinear(p, 0, inset, 0, h - inset,
+            {{0, rgb(0x1b2a78, 0.94)}, {0.45, rgb(0x111d5c, 0.94)}, {0.55, rgb(0x111d5c, 0.94)}, {1, rgb(0x0c1546, 0.95)}});
   cairo_fill(p);
   roundedRect(p, inset + 14, inset + 14, w - 2 * inset - 28, h - 2 * inset - 28, r - 14);
   setColor(p, rgb(0x060b2e, 0.55));
@@ -221,7 +223,8 @@ Image spotlightFrame() {
   Image glow(s, s);
   {
     Painter p(glow);
-    roundedRect(p, 8, 8, s - 16, s - 16, 14);
+    // Corners tight enough that the blur never reaches the 3-pixel centre that gets stretched.
+    roundedRect(p, 8, 8, s - 16, s - 16, 7);
     setColor(p, rgb(0xfff0a0, 0.9));
     cairo_set_line_width(p, 8);
     cairo_stroke(p);
@@ -230,12 +233,15 @@ Image spotlightFrame() {
   Image img(s, s);
   Painter p(img);
   drawImage(p, glow, 0, 0);
-  roundedRect(p, 10, 10, s - 20, s - 20, 12);
+  roundedRect(p, 10, 10, s - 20, s - 20, 8);
   setColor(p, palette::kGoldEdge);
   cairo_set_line_width(p, 7);
   cairo_stroke_preserve(p);
-  setGold(p, 8, s - 8);
+  setColor(p, palette::kGold);
   cairo_set_line_width(p, 4.5);
+  cairo_stroke_preserve(p);
+  setColor(p, palette::kGoldLight);
+  cairo_set_line_width(p, 1.5);
   cairo_stroke(p);
   return img;
 }

@@ -154,7 +154,8 @@ Image videoButton() {
 }
 
 Image controlsFrame() {
-  const int w = 118, h = 212;
+  // Wider than the gauge needs on the right: the uses badge sits there, and the gauge is left of centre.
+  const int w = 128, h = 212;
   Image img(w, h);
   Painter p(img);
   roundedRect(p, 4, 4, w - 8, h - 8, 30);

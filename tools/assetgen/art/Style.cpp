@@ -24,7 +24,8 @@ void goldRing(cairo_t* cr, double x, double y, double w, double h, double r, dou
   // A light line just inside the top of the ring reads as a bevel.
   roundedRect(cr, x + thickness * 0.45, y + thickness * 0.45, w - thickness * 0.9, h - thickness * 0.9,
               std::max(2.0, r - thickness * 0.45));
-  setLinear(cr, 0, y, 0, y + h, {{0, rgb(0xffffff, 0.75)}, {0.3, rgb(0xffffff, 0.15)}, {1, rgb(0xffffff, 0.05)}});
+  setLinear(cr, 0, y, 0, y + h,
+            {{0, rgb(0xffffff, 0.75)}, {0.3, rgb(0xffffff, 0.15)}, {0.7, rgb(0xffffff, 0.15)}, {1, rgb(0xffffff, 0.05)}});
   cairo_set_line_width(cr, std::max(1.0, thickness * 0.18));
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -54,7 +55,25 @@ Image panelImage(int w, int h, const PanelLook& look) {
   roundedRect(p, x + look.rim, y + look.rim, pw - 2 * look.rim, std::min(ph * 0.4, 220.0), look.radius - look.rim);
   setLinear(p, 0, y, 0, y + std::min(ph * 0.4, 220.0), {{0, rgb(0xffffff, 0.10)}, {1, rgb(0xffffff, 0)}});
   cairo_fill(p);
-  if (look.rim > 0) goldRing(p, x, y, pw, ph, look.radius, look.rim);
+  if (look.rim > 0) {
+    // A fine light line inside the rim and four rivets finish the frame.
+    roundedRect(p, x + look.rim + 6, y + look.rim + 6, pw - 2 * look.rim - 12, ph - 2 * look.rim - 12,
+                std::max(4.0, look.radius - look.rim - 6));
+    setColor(p, rgb(0x9fb8ff, 0.22));
+    cairo_set_line_width(p, 2);
+    cairo_stroke(p);
+    goldRing(p, x, y, pw, ph, look.radius, look.rim);
+    const double inset = look.radius * 0.42 + look.rim * 0.2;
+    for (auto [cx, cy] : {std::pair{x + inset, y + inset}, {x + pw - inset, y + inset}, {x + inset, y + ph - inset},
+                          {x + pw - inset, y + ph - inset}}) {
+      circle(p, cx, cy, look.rim * 0.75);
+      setColor(p, palette::kGoldEdge);
+      cairo_fill(p);
+      circle(p, cx, cy, look.rim * 0.55);
+      setRadial(p, cx - 1, cy - 1, 0.5, look.rim * 0.6, {{0, palette::kGoldLight}, {1, palette::kGold}});
+      cairo_fill(p);
+    }
+  }
   return out;
 }
 

@@ -6,6 +6,12 @@
 #include "core/Output.h"
 #include "core/Sheet.h"
 #include "fonts/BitmapFont.h"
+#include "audio/Sounds.h"
+#include "data/Armature.h"
+#include "data/Particles.h"
+#include "data/Shaders.h"
+#include "data/Strings.h"
+#include "fonts/FontFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -44,6 +50,13 @@ std::vector<AssetTask> allAssetTasks() {
   tasks.push_back({"exit texts", writeExitTexts});
   for (const BitmapFontSpec& spec : bitmapFontSpecs())
     tasks.push_back({"font " + spec.name, [spec](Output& out) { return writeBitmapFont(out, spec); }});
+  tasks.push_back({"particles", writeParticles});
+  tasks.push_back({"armature", writeArmature});
+  tasks.push_back({"shaders", writeShaders});
+  tasks.push_back({"strings", writeStrings});
+  tasks.push_back({"toolkit font", writeToolkitFont});
+  for (const SoundSpec& spec : soundSpecs())
+    tasks.push_back({"sound " + spec.name, [spec](Output& out) { return writeSound(out, spec); }});
   return tasks;
 }
 

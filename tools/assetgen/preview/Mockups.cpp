@@ -259,12 +259,67 @@ void exitAndVideo(Compositor& c) {
   c.sprite("common_loading_circle.png", W * 0.85, 0.52 * H);
 }
 
+
+// Spotlight tutorial: the dimmed screen with two square holes, their gold frames and the hand mid-drag.
+void tutorialScreen(Compositor& c) {
+  gameScreen(c);
+  const double trayY = 0.152 * H, boardY = 0.534 * H;
+  const Box lowerHole{W / 2 + 0.07 * W - 85, trayY - 85, 170, 170};
+  const Box upperHole{W / 2 - 90, boardY - 90, 180, 180};
+  // Dim everything but the holes: four bands around each hole in its half of the screen.
+  auto dimAround = [&](const Box& area, const Box& hole) {
+    const Box bands[4] = {{area.x, area.y, area.w, hole.y - area.y},
+                          {area.x, hole.y + hole.h, area.w, area.y + area.h - hole.y - hole.h},
+                          {area.x, hole.y, hole.x - area.x, hole.h},
+                          {hole.x + hole.w, hole.y, area.x + area.w - hole.x - hole.w, hole.h}};
+    for (const Box& b : bands) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      c.nineSlice("result_record_mask.png", 2, 2, 2, 2, b.w, b.h, b.cx(), b.cy(), {0.5, 0.5, 1, 0, 130 / 255.0});
+    }
+  };
+  dimAround({0, 0, W, 0.3 * H}, lowerHole);
+  dimAround({0, 0.3 * H, W, 0.7 * H}, upperHole);
+  c.nineSlice("game_guide_area1.png", 28, 28, 3, 3, 205, 205, lowerHole.cx(), lowerHole.cy());
+  c.nineSlice("game_guide_area1.png", 28, 28, 3, 3, 215, 215, upperHole.cx(), upperHole.cy());
+  Place hand{0, 1};
+  hand.scale = 0.9;
+  c.sprite("game_guide_finger.png", lowerHole.cx() + 10, lowerHole.cy() + 60, hand);
+}
+
+// The celebrations of a new best: the banner armature at its unfolded pose, the crown on its way, and the
+// game-over pop-up with its ribbons, stars and caption.
+void celebrationScreen(Compositor& c) {
+  gameScreen(c);
+  const double bx = W / 2, by = 0.534 * H + 0.3 * 720;
+  c.sprite("newbest_banner_rays.png", bx, by);
+  Place left;
+  left.flipX = true;
+  c.sprite("newbest_banner_end.png", bx - 236, by - 14, left);
+  c.sprite("newbest_banner_end.png", bx + 236, by - 14);
+  c.sprite("newbest_banner_body.png", bx, by);
+  c.sprite("newbest_banner_text.png", bx, by + 4);
+  c.nineSlice("result_record_mask.png", 2, 2, 2, 2, W, 500, W / 2, 0.45 * H, {0.5, 0.5, 1, 0, 130 / 255.0});
+  const Box record = c.sprite("result_record_bg.png", W / 2, 0.4 * H);
+  Place swingLeft{1, 0.5};
+  swingLeft.flipX = true;
+  c.sprite("result_record_swing.png", record.at(0.3, 0.5), swingLeft);
+  c.sprite("result_record_swing.png", record.at(0.7, 0.5), {0, 0.5});
+  const double stars[6][3] = {{0.1, 0.75, 0.9}, {0.15, 0.85, 0.7}, {0.3, 0.95, 0.8}, {0.9, 0.75, 0.9}, {0.85, 0.85, 0.7}, {0.7, 0.95, 0.8}};
+  for (const auto& st : stars) {
+    Place p;
+    p.scale = st[2];
+    p.rotation = 20;
+    c.sprite("rate_star.png", record.at(st[0], st[1]), p);
+  }
+  c.sprite("game_new_record.png", record.cx(), record.cy());
+}
+
 }  // namespace
 
 Image drawScreenMockups(const std::filesystem::path& root, uint32_t key, std::vector<std::string>& errors, int only) {
   AssetLibrary library(root, key, errors);
   void (*screens[])(Compositor&) = {loadingScreen, homeScreen, [](Compositor& c) { gameScreen(c); }, gameOverScreen,
-                                    rateDialog, exitAndVideo};
+                                    rateDialog, exitAndVideo, tutorialScreen, celebrationScreen};
   const int count = sizeof screens / sizeof screens[0];
   if (only >= 0 && only < count) {
     Compositor c(library);

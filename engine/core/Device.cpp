@@ -1,0 +1,41 @@
+// The device's language, from the host's override or the process locale.
+#include "engine/core/Device.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+std::string& languageOverride() {
+  static std::string code;
+  return code;
+}
+
+}  // namespace
+
+std::string Device::languageFromLocale(const std::string& locale) {
+  std::string code = locale.substr(0, locale.find_first_of("_.:@-"));
+  if (code == "C" || code == "POSIX" || code.size() < 2 || code.size() > 3) return "";
+  for (char& c : code) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return code;
+}
+
+void Device::setLanguageOverride(const std::string& code) { languageOverride() = languageFromLocale(code); }
+
+std::string Device::getLanguageCode() {
+  if (!languageOverride().empty()) return languageOverride();
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string code = languageFromLocale(value);
+    if (!code.empty()) return code;
+  }
+  return "en";
+}
+
+}  // namespace eng

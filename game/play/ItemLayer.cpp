@@ -1,0 +1,148 @@
+// The head-up display's score panels, the score count-up and the new-best check.
+#include "game/play/ItemLayer.h"
+
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
+#include "game/play/GameLayer.h"
+#include "game/shell/Audio.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+constexpr int kPanelZ = 3;
+constexpr float kLabelScale = 0.55f;
+constexpr const char* kCountUpKey = "scoreCountUp";
+
+// A point given as fractions of a node's content size, in that node's space.
+eng::Vec2 fractionOf(const eng::Node* node, float px, float py) {
+  return eng::Vec2(node->getContentSize().width * px, node->getContentSize().height * py);
+}
+
+eng::Label* scoreLabel(eng::Node* panel, int score, float px, float py) {
+  eng::Label* label = eng::Label::createWithBMFont("fonts/fnt_add_score.fnt", std::to_string(score));
+  if (!label) return nullptr;  // logged by the engine; the score is still kept and counted
+  label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+  label->setScale(kLabelScale);
+  label->setPosition(fractionOf(panel, px, py));
+  panel->addChild(label);
+  return label;
+}
+
+}  // namespace
+
+ItemLayer* ItemLayer::create() { return eng::createAutoreleased<ItemLayer>(); }
+
+bool ItemLayer::init() {
+  if (!eng::Layer::init()) return false;
+  const GameData* data = GameData::getInstance();
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: bestScoreNum = data->getBestScoreClassicNum(); break;
+    case GAMEMODE_SURVIVAL: bestScoreNum = data->getBestScoreSurvivalNum(); break;
+    case GAMEMODE_BOMB: bestScoreNum = data->getBestScoreBombNum(); break;
+  }
+  oldScoreNum = curScoreNum = 0;
+  pauseEnabled = !anyGuidePending();
+  buildScorePanels();
+  return true;
+}
+
+ItemLayer::~ItemLayer() { unscheduleAllCallbacks(); }
+
+bool ItemLayer::anyGuidePending() {
+  const GameData* data = GameData::getInstance();
+  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+}
+
+void ItemLayer::buildScorePanels() {
+  const eng::Size window = eng::Director::shared().getWinSize();
+  topBg = eng::Sprite::createWithSpriteFrameName("game_top_bg.png");
+  topBg->setPosition(window.width * 0.5f, window.height * 0.89f);
+  addChild(topBg, 1);
+  const eng::Size bar = topBg->getContentSize();
+  const eng::Vec2 barOrigin = topBg->getPosition() - eng::Vec2(bar.width / 2, bar.height / 2);
+  auto onBar = [&](float px, float py) { return barOrigin + eng::Vec2(bar.width * px, bar.height * py); };
+
+  bestScoreBg = eng::Sprite::createWithSpriteFrameName("game_best_score_bg.png");
+  bestScoreBg->setPosition(onBar(0.23f, 0.5f));
+  addChild(bestScoreBg, kPanelZ);
+  bestScoreLabel = scoreLabel(bestScoreBg, bestScoreNum, 0.62f, 0.65f);
+  eng::Sprite* bestCaption = eng::Sprite::createWithSpriteFrameName("game_score_best_text_spr.png");
+  bestCaption->setPosition(fractionOf(bestScoreBg, 0.6f, -0.1f));
+  bestScoreBg->addChild(bestCaption);
+
+  scoreBg = eng::Sprite::createWithSpriteFrameName("game_score_bg.png");
+  scoreBg->setPosition(onBar(0.595f, 0.49f));
+  addChild(scoreBg, kPanelZ);
+  curScoreLabel = scoreLabel(scoreBg, 0, 0.5f, 0.69f);
+  eng::Sprite* caption = eng::Sprite::createWithSpriteFrameName("game_score_text_spr.png");
+  caption->setPosition(fractionOf(scoreBg, 0.5f, -0.1f));
+  scoreBg->addChild(caption);
+
+  crown = eng::Sprite::createWithSpriteFrameName("newbest_crown.png");
+  crown->setPosition(fractionOf(scoreBg, 0.5f, 1.1f));
+  crown->setScale(0.8f);
+  crown->setVisible(false);
+  scoreBg->addChild(crown);
+}
+
+void ItemLayer::updateScore(int delta) {
+  if (delta <= 0) {
+    eng::log("ItemLayer: ignored a score change of %d", delta);
+    return;
+  }
+  unschedule(kCountUpKey);
+  oldScoreNum = curScoreNum;
+  curScoreNum += delta;
+
+  // A first game (best 0) and the tutorials never celebrate; a game celebrates once.
+  if (!isNewRecord && curScoreNum > bestScoreNum && bestScoreNum >= 1 && !anyGuidePending()) {
+    isNewRecord = true;
+    Audio::getInstance()->playEffect("audio/newRecord.mp3");
+    if (auto* screen = dynamic_cast<GameLayer*>(getParent())) screen->showRecordAni();
+  }
+
+  const int steps = curScoreNum - oldScoreNum;
+  scoreUpInterval = kCountUpSeconds / static_cast<float>(steps);
+  schedule([this](float) { countUpStep(); }, scoreUpInterval, static_cast<unsigned>(steps), 0, kCountUpKey);
+  GameData::getInstance()->setCurScoreNum(curScoreNum);
+}
+
+void ItemLayer::countUpStep() {
+  if (oldScoreNum >= curScoreNum) {
+    unschedule(kCountUpKey);
+    return;
+  }
+  ++oldScoreNum;
+  showScore(oldScoreNum);
+}
+
+void ItemLayer::resetInfoLabel(int score) {
+  curScoreNum = score;
+  showScore(score);
+  GameData::getInstance()->setCurScoreNum(score);
+  if (score > bestScoreNum) {
+    showRecord();
+    isNewRecord = true;
+  }
+}
+
+void ItemLayer::showScore(int score) {
+  if (curScoreLabel) curScoreLabel->setString(std::to_string(score));
+}
+
+void ItemLayer::showRecord() {
+  if (crown && !crown->isVisible()) crown->setVisible(true);
+}
+
+void ItemLayer::hideRecord() {
+  if (crown) crown->setVisible(false);
+}
+
+eng::Vec2 ItemLayer::getCrownWorldPos() const {
+  if (!crown || !crown->getParent()) return {};
+  return crown->getParent()->convertToWorldSpace(crown->getPosition());
+}

@@ -1,0 +1,188 @@
+// Drawing the tray's pieces: the first set, and each new set with its kind limits, markers and the two
+// playability guarantees. The order of random draws is part of the behaviour: a seeded game repeats.
+#include <algorithm>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/play/GameLayer.h"
+#include "game/play/TouchBoard.h"
+#include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+constexpr int kTallFiveLine = 12;          // never offered after the first set
+constexpr int kSmallCornerFirst = 3;       // the three-square corners 3..6 only come in a first set
+constexpr int kSmallCornerLast = 6;
+constexpr int kLargeCornerFirst = 14;      // the five-square corners 14..17 wait for 200 points
+constexpr int kLargeCornerLast = 17;
+constexpr int kBigSquare = 18;             // the 3 x 3 block
+constexpr int kLargeCounted = 23;          // counts against the large pieces but is never refused
+constexpr int kLargeCornerMinScore = 200;
+constexpr int kStarOneIn = 4;
+constexpr int kBombOneIn = 7;
+const char* const kSettleKey = "moveEnd_callBack";
+
+bool isLargeLimited(int kind) { return kind >= kLargeCornerFirst && kind <= kBigSquare; }
+bool countsAsLarge(int kind) { return isLargeLimited(kind) || kind == kLargeCounted; }
+
+}  // namespace
+
+float TouchBoard::unitFromDraw(uint32_t draw) { return static_cast<float>(draw) * 0x1p-32f; }
+
+int TouchBoard::kindFromDraw(int ceiling, uint32_t draw) {
+  if (ceiling < 1) return 0;
+  const int kind = static_cast<int>(static_cast<float>(ceiling) * unitFromDraw(draw));
+  return std::min(kind, ceiling - 1);
+}
+
+int TouchBoard::getNextCellKind() {
+  const int ceiling = GameData::getInstance()->getMaxCellKind();
+  return kindFromDraw(ceiling, eng::randomU32());
+}
+
+bool TouchBoard::canCreateThisCell(int kind) {
+  if (kind == kTallFiveLine) return false;
+  if (kind >= kLargeCornerFirst && kind <= kLargeCornerLast &&
+      GameData::getInstance()->getCurScoreNum() < kLargeCornerMinScore) {
+    return false;
+  }
+  if (kind >= kSmallCornerFirst && kind <= kSmallCornerLast) return false;
+  if (isLargeLimited(kind) && getLShapeNums() > 0) return false;
+  if (kind == kBigSquare && inTray(kBigSquare)) return false;
+  return true;
+}
+
+int TouchBoard::getLShapeNums() {
+  int count = static_cast<int>(std::count_if(lastSetKinds.begin(), lastSetKinds.end(), countsAsLarge));
+  for (const Cell* piece : nextCellsVec) {
+    if (piece && countsAsLarge(piece->getType())) ++count;
+  }
+  return count;
+}
+
+bool TouchBoard::inTray(int kind) const {
+  return std::any_of(nextCellsVec.begin(), nextCellsVec.end(),
+                     [kind](const Cell* piece) { return piece && piece->getType() == kind; });
+}
+
+// The first set follows no limit but the tall line's, and carries no markers.
+void TouchBoard::createFirstCells() {
+  const std::vector<eng::Vec2> homes = getNextCellsVecPos();
+  for (int slot = 0; slot < nextCellsNum; ++slot) {
+    int kind = getNextCellKind();
+    while (kind == kTallFiveLine) kind = getNextCellKind();
+    Cell* piece = Cell::create(kind, false, false, false);
+    if (!piece) {
+      eng::log("TouchBoard: could not create a piece of kind %d for slot %d", kind, slot);
+      continue;
+    }
+    piece->setPosition(homes[static_cast<size_t>(slot)]);
+    piece->setScale(getCellScale());
+    piece->setTag(slot);
+    addChild(piece);
+    nextCellsVec[static_cast<size_t>(slot)] = piece;
+    lastSetKinds[static_cast<size_t>(slot)] = kind;
+  }
+}
+
+void TouchBoard::createNextCells(bool firstIsSingle) {
+  if (std::any_of(nextCellsVec.begin(), nextCellsVec.end(), [](const Cell* piece) { return piece; })) return;
+  // A redrawn set starts with the single square, which fits wherever one square is empty.
+  // Any empty square makes a redraw succeed sooner or later; a board without one never would, so there
+  // the set is kept and the game can end instead of hanging.
+  bool single = firstIsSingle;
+  while (!drawSet(single)) {
+    if (!boardHasEmptySquare()) {
+      eng::log("TouchBoard: the board has no empty square, keeping an unplayable set");
+      break;
+    }
+    single = true;
+  }
+  recordSetKinds();
+  isBusy = true;
+  unschedule(kSettleKey);
+  scheduleOnce([this](float delta) { moveEnd_callBack(delta); }, kSettleSeconds, kSettleKey);
+}
+
+bool TouchBoard::drawSet(bool firstIsSingle) {
+  for (int slot = 0; slot < nextCellsNum; ++slot) {
+    Cell* piece = drawCellForSlot(slot, firstIsSingle);
+    if (!piece) {
+      eng::log("TouchBoard: could not create a piece for slot %d", slot);
+      continue;
+    }
+    slideIntoSlot(piece, slot);
+  }
+  return setMeetsGuarantees();
+}
+
+// Per attempt the marker is drawn before the kind, and a refused kind redraws both.
+Cell* TouchBoard::drawCellForSlot(int slot, bool firstIsSingle) {
+  const GAMEMODE mode = GameData::getInstance()->getGameMode();
+  for (;;) {
+    bool star = false;
+    bool bomb = false;
+    if (mode == GAMEMODE_SURVIVAL) {
+      star = kStarOneIn * unitFromDraw(eng::randomU32()) < 1.0f;
+    } else if (mode == GAMEMODE_BOMB) {
+      bomb = kBombOneIn * unitFromDraw(eng::randomU32()) < 1.0f;
+    }
+    int kind = getNextCellKind();
+    if (slot == 0 && firstIsSingle) kind = kSingleSquareKind;
+    if (!canCreateThisCell(kind)) continue;
+    return Cell::create(kind, false, star && kind != kBigSquare, bomb);
+  }
+}
+
+void TouchBoard::slideIntoSlot(Cell* piece, int slot) {
+  const eng::Vec2 home = posInfoMap[slot].pos;
+  addChild(piece);
+  piece->setPosition(home + eng::Vec2(getContentSize().width, 0));
+  piece->runAction(eng::EaseOut::create(eng::MoveTo::create(kSlideInSeconds, home), kSlideInEaseRate));
+  piece->setScale(getCellScale());
+  piece->setTag(slot);
+  nextCellsVec[static_cast<size_t>(slot)] = piece;
+}
+
+// The guarantees hold only in play, where the tray's parent is the game screen with its board.
+bool TouchBoard::setMeetsGuarantees() {
+  if (!getParent()) return true;
+  GameBoard* board = getGameBoard();
+  if (!board) return true;
+  if (!board->testHasLoactionToPlayCellsBefore()) return false;
+  GameLayer* layer = getGameLayer();
+  if (layer && layer->getRewardCounter() > 0) {
+    if (!board->testCanAllCellsPlaced()) return false;
+    layer->setRewardCounter(layer->getRewardCounter() - 1);
+  }
+  return true;
+}
+
+bool TouchBoard::boardHasEmptySquare() const {
+  const GameBoard* board = getGameBoard();
+  if (!board) return true;
+  for (int row = 0; row < GameBoard::kRows; ++row) {
+    for (int col = 0; col < GameBoard::kCols; ++col) {
+      if (!board->getGirdAt(row, col)) return true;
+    }
+  }
+  return false;
+}
+
+void TouchBoard::removeAllCells() {
+  for (int slot = 0; slot < nextCellsNum; ++slot) removeCellFromSlot(slot);
+}
+
+void TouchBoard::recordSetKinds() {
+  for (size_t slot = 0; slot < nextCellsVec.size(); ++slot) {
+    lastSetKinds[slot] = nextCellsVec[slot] ? nextCellsVec[slot]->getType() : -1;
+  }
+}
+
+void TouchBoard::moveEnd_callBack(float delta) {
+  if (GameBoard* board = getGameBoard()) board->testHasLoactionToPlayCells();
+  isBusy = false;
+}

@@ -1,0 +1,174 @@
+// What the board shows when its rules act: removal bursts, score texts, praise pop-ups, star trails, the
+// grey-out at game over and the return to colour after a continue. Missing particle files or fonts only
+// leave the effect out.
+#include <string>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/text/Label.h"
+#include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
+#include "game/shell/Audio.h"
+#include "game/shell/Reward.h"
+
+namespace {
+
+constexpr int kBurstZ = 102;
+constexpr int kBombBurstZ = 104;
+constexpr int kRewardZ = 199;
+constexpr int kScoreTextZ = 200;
+constexpr float kGrayFadeSeconds = 0.4f;
+constexpr float kColourWaveStepSeconds = 0.03f;
+
+std::string numbered(const char* format, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+void addParticles(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z) {
+  eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+  if (!particles) return;  // the engine logged it; the rest of the effect still plays
+  particles->setAutoRemoveOnFinish(true);
+  particles->setPosition(at);
+  parent->addChild(particles, z);
+}
+
+const char* scoreFontFor(int lines) {
+  if (lines <= 2) return "fonts/clear_add_score1.fnt";
+  if (lines == 3) return "fonts/clear_add_score2.fnt";
+  return "fonts/clear_add_score3.fnt";
+}
+
+void setMarkersVisible(eng::Node* gird, bool visible) {
+  for (const char* name : {"star", "bomb"}) {
+    if (eng::Node* marker = gird->getChildByName(name)) marker->setVisible(visible);
+  }
+}
+
+}  // namespace
+
+// A line takes the square off before its burst, a blast bursts first: they only differ within one frame.
+void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlast) {
+  if (!gird) return;
+  const eng::Vec2 centre = gird->getPosition();
+  const int fileNum = gird->getTag();
+  const bool hadBomb = gird->getChildByName("bomb") != nullptr;
+  eng::RefPtr<eng::Sprite> held(gird);
+  auto finish = [this, held, centre, fileNum, hadBomb, byBlast] {
+    if (byBlast) playBurstEffect(centre, fileNum, hadBomb);
+    held->removeFromParent();
+    if (!byBlast) playBurstEffect(centre, fileNum, hadBomb);
+  };
+  if (delay <= 0) {
+    finish();
+    return;
+  }
+  runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(finish)));
+}
+
+void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
+  if (hadBomb) {
+    Audio::getInstance()->playEffect("audio/bomb.mp3");
+    for (int i = 1; i <= 3; ++i) addParticles(this, numbered("effect/particle_bomb_%d.plist", i), centre, kBombBurstZ);
+  }
+  addParticles(this, "effect/particle_fog.plist", centre, kBurstZ);
+  addParticles(this, numbered("effect/particle_center_glow_%d.plist", fileNum), centre, kBurstZ);
+  addParticles(this, numbered("effect/particle_down_%d.plist", fileNum), centre, kBurstZ);
+}
+
+void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delayed, bool unused) {
+  eng::Node* parent = getParent();
+  if (!parent) return;
+  eng::Label* text = eng::Label::createWithBMFont(scoreFontFor(lines), "+" + std::to_string(points));
+  if (!text) return;
+  text->setAnchorPoint(eng::Vec2(0.5f, 0));
+  text->setPosition(static_cast<float>(x), static_cast<float>(y));
+  text->setScale(0);
+  parent->addChild(text, kScoreTextZ);
+  text->runAction(eng::Sequence::create(
+      eng::DelayTime::create(delayed ? 0.3f : 0), eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1)),
+      eng::MoveBy::create(0.4f, eng::Vec2(0, 20)),
+      eng::Spawn::create(eng::MoveBy::create(0.8f, eng::Vec2(0, 40)), eng::FadeOut::create(0.8f)),
+      eng::RemoveSelf::create()));
+}
+
+// The pop-up is kept whole inside the window, preferring its right and top edges when it cannot fit.
+void GameBoard::playRewardEffect(int lines, float x, float y) {
+  eng::Node* parent = getParent();
+  if (!parent) return;
+  Reward* reward = Reward::create(lines);
+  if (!reward) return;
+  reward->setAnchorPoint(eng::Vec2(0.5f, 0));
+  reward->setScale(0);
+  const eng::Size size = reward->getContentSize();
+  const eng::Size window = eng::Director::shared().getWinSize();
+  if (x > window.width - 0.5f * size.width) x = window.width - 0.5f * size.width;
+  if (x < 0.5f * size.width) x = 0.5f * size.width;
+  if (y > window.height - size.height) y = window.height - size.height;
+  if (y < 0) y = 0;
+  reward->setPosition(x, y);
+  parent->addChild(reward, kRewardZ);
+  reward->play();
+}
+
+void GameBoard::playStarTrails(eng::Node* tray, const eng::Vec2& start, const eng::BezierConfig& path,
+                               float seconds, float degrees, float delay) {
+  for (const char* file : {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"}) {
+    eng::ParticleSystem* trail = eng::ParticleSystem::create(file);
+    if (!trail) continue;
+    trail->setPosition(start);
+    tray->addChild(trail);
+    trail->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(0, 0), eng::DelayTime::create(delay), eng::ScaleTo::create(0, 1),
+        eng::Spawn::create(eng::BezierTo::create(seconds, path), eng::RotateBy::create(seconds, degrees)),
+        eng::DelayTime::create(0.5f), eng::ScaleTo::create(0.5f, 0.2f), eng::RemoveSelf::create()));
+  }
+}
+
+// Each square turns grey at its own random moment within the first second, its colour fading off on top.
+void GameBoard::playGrayAni() {
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      eng::Sprite* gird = boardGirds[row][col];
+      if (!gird) continue;
+      setMarkersVisible(gird, false);
+      const int fileNum = gird->getTag();
+      gird->setSpriteFrame("game_block_gray.png");
+      eng::Sprite* colour = eng::Sprite::createWithSpriteFrameName(Cell::blockFrameName(fileNum));
+      colour->setTag(fileNum);
+      colour->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
+      gird->addChild(colour);
+      const float wait = static_cast<float>(static_cast<double>(eng::randomU32()) / 4294967296.0);
+      colour->runAction(eng::Sequence::create(eng::DelayTime::create(wait), eng::FadeOut::create(kGrayFadeSeconds),
+                                              eng::RemoveSelf::create()));
+    }
+  }
+}
+
+// The colour comes back in a diagonal wave from the top-left square.
+void GameBoard::playNormalAni() {
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      eng::Sprite* gird = boardGirds[row][col];
+      if (!gird) continue;
+      setMarkersVisible(gird, true);
+      const float wait = static_cast<float>(kRows - 1 - row + col) * kColourWaveStepSeconds;
+      gird->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
+                                            eng::CallFuncN::create([this](eng::Node* node) { normalFinish(node); })));
+    }
+  }
+}
+
+// A square whose colour frame is missing stays grey rather than turning blank.
+void GameBoard::normalFinish(eng::Node* node) {
+  auto* gird = dynamic_cast<eng::Sprite*>(node);
+  if (!gird) return;
+  const int fileNum = gird->getTag();
+  if (fileNum < 1 || fileNum > 7) return;
+  const std::string frame = Cell::blockFrameName(fileNum);
+  if (eng::SpriteFrameCache::shared().hasSpriteFrame(frame)) gird->setSpriteFrame(frame);
+}

@@ -1,0 +1,30 @@
+// The game as the desktop host sees it: the one place where the game's application object is created and
+// told about start-up, background and foreground. Until the game's start-up code lands, it shows a demo.
+#pragma once
+
+#include "host/HostOptions.h"
+
+namespace host {
+
+class App {
+ public:
+  explicit App(const HostOptions& options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs once the window, the renderer and the texture loader exist: builds the first screen.
+  void startGame();
+  // The window was minimised, or the process is about to end (close button, SIGINT, SIGTERM).
+  void onBackground();
+  // The window came back after a minimise.
+  void onForeground();
+
+  bool isInBackground() const { return inBackground_; }
+
+ private:
+  HostOptions options_;
+  bool inBackground_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,139 @@
+// The frame loop. Without vsync (the offscreen driver, or a desktop that refuses it) every frame waits for
+// the GPU and the loop holds 60 frames a second itself, so neither memory nor the CPU runs away.
+#include "host/HostLoop.h"
+
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/sdl/TextureLoader.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "host/App.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::microseconds kFramePeriod(16667);
+constexpr float kLongestStep = 0.1f;  // after a stall the game jumps at most this far
+
+// The generated assets sit beside the host's folder in the build tree (build/<preset>/assets).
+std::string assetFolder() {
+  char self[PATH_MAX] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    std::filesystem::path beside = std::filesystem::path(self).parent_path().parent_path() / "assets";
+    if (std::filesystem::is_directory(beside)) return beside.string();
+  }
+  return BLOCKGRID_ASSET_DIR;
+}
+
+bool saveScreenshot(eng::GLRenderer& renderer, const std::string& path) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer.readFramebuffer(rgba, w, h)) {
+    eng::log("host: could not read the screen for '%s'", path.c_str());
+    return false;
+  }
+  if (!eng::writePng(path, w, h, rgba)) return false;
+  eng::log("host: screenshot %dx%d written to %s", w, h, path.c_str());
+  return true;
+}
+
+// Everything the engine caches that holds GPU objects goes before the context does.
+void releaseEngine() {
+  eng::Director::shared().reset();
+  eng::SpriteFrameCache::shared().removeAllSpriteFrames();
+  eng::TextureCache::shared().removeAllTextures();
+  eng::GLProgramCache::shared().removeAllPrograms();
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options) {
+  if (!options.dataDir.empty()) setenv("BLOCKGRID_DATA_DIR", options.dataDir.c_str(), 1);
+  eng::installQuitSignalHandlers();
+  eng::WindowOptions windowOptions;
+  windowOptions.title = "My Game";
+  windowOptions.width = options.windowWidth;
+  windowOptions.height = options.windowHeight;
+  windowOptions.fullscreen = options.fullscreen;
+  std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
+  if (!window) return 1;
+  auto renderer = std::make_unique<eng::GLRenderer>();
+  if (!renderer->isReady()) return 1;
+  eng::log("host: %s video, GL %s, vsync %s", window->videoDriver(),
+           reinterpret_cast<const char*>(glGetString(GL_VERSION)), window->hasVsync() ? "on" : "off");
+  auto textureLoader = std::make_unique<eng::TextureLoader>(*renderer);
+  eng::Director& director = eng::Director::shared();
+  eng::Size pixels = window->getFramebufferSize();
+  renderer->setFramebufferSize(int(pixels.width), int(pixels.height));
+  director.setFrameSize(pixels);
+  director.setRenderer(renderer.get());
+  eng::FileLoader::shared().setSearchPaths({assetFolder()});
+
+  auto app = std::make_unique<App>(options);
+  eng::WindowHooks hooks;
+  hooks.onBackground = [&app] { app->onBackground(); };
+  hooks.onForeground = [&app] { app->onForeground(); };
+  hooks.onQuit = [&app, &director] {
+    app->onBackground();  // saves a game in progress, as a phone would before being killed
+    director.end();
+  };
+  hooks.onResize = [&renderer, &director](int w, int h) {
+    renderer->setFramebufferSize(w, h);
+    director.setFrameSize(eng::Size(float(w), float(h)));
+  };
+  app->startGame();
+
+  int exitCode = 0;
+  double elapsed = 0;
+  Clock::time_point last = Clock::now(), nextFrame = last;
+  while (!director.isEndRequested() && window->pumpEvents(hooks)) {
+    if (!director.isAnimating()) {
+      window->waitForEvent(100);
+      last = Clock::now();
+      continue;
+    }
+    Clock::time_point now = Clock::now();
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
+    last = now;
+    window->updateInputGeometry();
+    director.step(dt);
+    elapsed += dt;
+    if (!options.screenshot.empty() && elapsed >= options.screenshotAfter) {
+      exitCode = saveScreenshot(*renderer, options.screenshot) ? 0 : 1;
+      hooks.onQuit();
+    }
+    window->swap();
+    if (window->isHeadless()) glFinish();
+    if (!window->hasVsync()) {
+      nextFrame = std::max(nextFrame + kFramePeriod, Clock::now() - kFramePeriod);
+      std::this_thread::sleep_until(nextFrame);
+    }
+  }
+  app.reset();
+  releaseEngine();
+  director.setRenderer(nullptr);
+  textureLoader.reset();
+  renderer.reset();
+  return exitCode;
+}
+
+}  // namespace host

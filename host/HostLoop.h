@@ -1,0 +1,12 @@
+// The desktop main loop: window, renderer, texture loader and the game, then pump, step, draw, swap.
+#pragma once
+
+#include "host/HostOptions.h"
+
+namespace host {
+
+// Returns the process exit code: 0 after a normal quit, 1 when the window or GL could not be had or the
+// screenshot could not be written.
+int runHost(const HostOptions& options);
+
+}  // namespace host

@@ -1,0 +1,103 @@
+// Command-line parsing for the desktop host.
+#include "host/HostOptions.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != x && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  if (x > 5 || text.size() - x - 1 > 5) return false;  // no window is 100000 units wide
+  width = std::stoi(text.substr(0, x));
+  height = std::stoi(text.substr(x + 1));
+  return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+bool parseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && seconds >= 0 && seconds <= 3600;
+}
+
+bool isLanguageCode(const std::string& text) {
+  if (text.size() < 2 || text.size() > 8) return false;
+  for (char c : text) {
+    if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& arguments) {
+  HostOptions options;
+  bool afterGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& flag = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) return false;
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (flag == "--help" || flag == "-h") {
+      options.showHelp = true;
+    } else if (flag == "--version") {
+      options.showVersion = true;
+    } else if (flag == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (flag == "--window") {
+      if (!value(text) || !parseSize(text, options.windowWidth, options.windowHeight))
+        return {std::nullopt, "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + text + "')"};
+    } else if (flag == "--data-dir") {
+      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+    } else if (flag == "--lang") {
+      if (!value(text) || !isLanguageCode(text)) return {std::nullopt, "--lang needs a language code such as en or pt"};
+      options.language = text;
+    } else if (flag == "--screenshot") {
+      if (!value(options.screenshot) || options.screenshot.empty()) return {std::nullopt, "--screenshot needs a file"};
+    } else if (flag == "--after") {
+      if (!value(text) || !parseSeconds(text, options.screenshotAfter))
+        return {std::nullopt, "--after needs seconds between 0 and 3600 (got '" + text + "')"};
+      afterGiven = true;
+    } else {
+      return {std::nullopt, "unknown argument '" + flag + "' (see --help)"};
+    }
+  }
+  if (afterGiven && options.screenshot.empty()) return {std::nullopt, "--after only goes with --screenshot"};
+  return {options, ""};
+}
+
+std::string usageText(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
+         "  --help                 show this text\n"
+         "  --version              show the version\n"
+         "  --window WxH           window size (default 360x640)\n"
+         "  --fullscreen           fill the screen\n"
+         "  --data-dir DIR         keep settings and saved games in DIR\n"
+         "  --lang LANG            language of the texts (en, es, pt, ru; default: the desktop's)\n"
+         "  --screenshot FILE      write a PNG of the screen, then quit\n"
+         "  --after SECONDS        when to take the screenshot (default 1)\n";
+}
+
+std::string desktopLanguage() {
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string code(value);
+    code = code.substr(0, code.find_first_of("_.:@"));
+    if (code == "C" || code == "POSIX" || code.size() < 2) continue;
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+  }
+  return "en";
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+// The desktop host's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+  int windowWidth = 360, windowHeight = 640;  // window units
+  bool fullscreen = false;
+  std::string dataDir;       // empty: the usual data folder
+  std::string language;      // two-letter code; empty: the desktop's language
+  std::string screenshot;    // write the screen here after `screenshotAfter` seconds, then quit
+  double screenshotAfter = 1.0;
+  bool showHelp = false, showVersion = false;
+};
+
+struct ParseResult {
+  std::optional<HostOptions> options;  // empty on error
+  std::string error;                   // one line naming the bad argument
+};
+
+ParseResult parseArguments(const std::vector<std::string>& arguments);
+std::string usageText(const std::string& program);
+
+// The language to use when none was asked for: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+// that names one ("pt_BR.UTF-8" gives "pt"), else "en".
+std::string desktopLanguage();
+
+}  // namespace host

@@ -1,0 +1,149 @@
+// Leaderboard storage: {"version": 1, "leaderboards": {"<id>": [{"score": n, "date": "YYYY-MM-DD"}, ...]}}.
+// Written to a temporary file and renamed over the old one, so a crash leaves either file whole.
+#include "host/toolkit/LocalLeaderboard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace host::toolkit {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kVersion = 1;
+
+// Entries that are not an object with an integer score of zero or more are dropped one by one.
+std::vector<LeaderboardEntry> readEntries(const json& list) {
+  std::vector<LeaderboardEntry> entries;
+  if (!list.is_array()) return entries;
+  for (const json& item : list) {
+    if (!item.is_object() || !item.contains("score") || !item["score"].is_number_integer()) continue;
+    const auto score = item["score"].get<long long>();
+    if (score < 0 || score > INT32_MAX) continue;
+    LeaderboardEntry entry{static_cast<int>(score), ""};
+    if (item.contains("date") && item["date"].is_string()) entry.date = item["date"].get<std::string>();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void keepBest(std::vector<LeaderboardEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+  if (entries.size() > LocalLeaderboard::kKeptScores) entries.resize(LocalLeaderboard::kKeptScores);
+}
+
+}  // namespace
+
+LocalLeaderboard::LocalLeaderboard(std::filesystem::path file, std::function<std::string()> today)
+    : file_(std::move(file)), today_(today ? std::move(today) : std::function<std::string()>(&localDate)) {
+  load();
+}
+
+std::string LocalLeaderboard::localDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return "";
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+void LocalLeaderboard::load() {
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    eng::log("host: leaderboard file %s cannot be read; scores start empty this run", file_.c_str());
+    return;
+  }
+  const json document = json::parse(in, nullptr, false);
+  if (document.is_discarded() || !document.is_object() || !document.contains("leaderboards") ||
+      !document["leaderboards"].is_object()) {
+    moveAside("is not a leaderboard file");
+    return;
+  }
+  for (const auto& [leaderboard, list] : document["leaderboards"].items()) {
+    if (leaderboard.empty()) continue;
+    std::vector<LeaderboardEntry> entries = readEntries(list);
+    keepBest(entries);
+    if (!entries.empty()) boards_[leaderboard] = std::move(entries);
+  }
+}
+
+void LocalLeaderboard::moveAside(const char* why) {
+  const std::filesystem::path aside = file_.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::error_code error;
+  std::filesystem::rename(file_, aside, error);
+  if (error) {
+    eng::log("host: leaderboard file %s %s and could not be moved aside (%s)", file_.c_str(), why,
+             error.message().c_str());
+  } else {
+    eng::log("host: leaderboard file %s %s; moved to %s, starting fresh", file_.c_str(), why, aside.c_str());
+  }
+}
+
+bool LocalLeaderboard::submit(const std::string& leaderboard, int score) {
+  if (leaderboard.empty() || score < 0) {
+    eng::log("host: score %d for leaderboard '%s' refused", score, leaderboard.c_str());
+    return false;
+  }
+  std::vector<LeaderboardEntry>& entries = boards_[leaderboard];
+  entries.push_back({score, today_()});
+  keepBest(entries);
+  return save();
+}
+
+bool LocalLeaderboard::save() const {
+  json boards = json::object();
+  for (const auto& [leaderboard, entries] : boards_) {
+    json list = json::array();
+    for (const LeaderboardEntry& entry : entries) list.push_back({{"score", entry.score}, {"date", entry.date}});
+    boards[leaderboard] = std::move(list);
+  }
+  const json document = {{"version", kVersion}, {"leaderboards", std::move(boards)}};
+  const std::filesystem::path temporary = file_.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    out.flush();
+    if (!out) {
+      eng::log("host: leaderboard file %s could not be written", temporary.c_str());
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, file_, error);
+  if (error) {
+    eng::log("host: leaderboard file %s could not be replaced (%s)", file_.c_str(), error.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+const std::vector<LeaderboardEntry>& LocalLeaderboard::top(const std::string& leaderboard) const {
+  static const std::vector<LeaderboardEntry> kNone;
+  auto it = boards_.find(leaderboard);
+  return it == boards_.end() ? kNone : it->second;
+}
+
+std::string LocalLeaderboard::topScoreText(const std::string& leaderboard) const {
+  const std::vector<LeaderboardEntry>& entries = top(leaderboard);
+  return entries.empty() ? std::string() : std::to_string(entries.front().score);
+}
+
+std::vector<std::string> LocalLeaderboard::leaderboards() const {
+  std::vector<std::string> names;
+  for (const auto& [leaderboard, entries] : boards_) names.push_back(leaderboard);
+  return names;
+}
+
+}  // namespace host::toolkit

@@ -1,0 +1,70 @@
+// Toasts and message boxes.
+#include "host/toolkit/Notices.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/text/Label.h"
+#include "host/toolkit/HostOverlay.h"
+#include "host/toolkit/OverlayKit.h"
+
+namespace host::toolkit {
+
+namespace {
+
+constexpr float kToastSeconds = 2.5f;
+constexpr float kToastFade = 0.4f;
+
+HostOverlay* createOverlay(const eng::Color4B& colour, const eng::Rect& rect, const std::string& name) {
+  auto* overlay = new (std::nothrow) HostOverlay();
+  if (!overlay || !overlay->init(colour)) {
+    delete overlay;
+    return nullptr;
+  }
+  overlay->autorelease();
+  overlay->setName(name);
+  overlay->setContentSize(rect.size);
+  overlay->setPosition(rect.origin);
+  return overlay;
+}
+
+}  // namespace
+
+HostOverlay* showToast(const std::string& text) {
+  const eng::Size win = eng::Director::shared().getWinSize();
+  HostOverlay* toast = createOverlay(eng::Color4B{20, 20, 28, 220}, eng::Rect(40, 140, win.width - 80, 72), "toast");
+  if (!toast) return nullptr;
+  addText(toast, text, 28, eng::Vec2((win.width - 80) / 2, 36), "text");
+  toast->setCascadeOpacityEnabled(true);
+  toast->runAction(eng::Sequence::create(eng::DelayTime::create(kToastSeconds), eng::FadeOut::create(kToastFade),
+                                         eng::RemoveSelf::create()));
+  overlayRoot().addChild(toast, kToastZ);
+  return toast;
+}
+
+HostOverlay* showMessageBox(const std::string& text, const std::string& title) {
+  HostOverlay* curtain = createOverlay(eng::Color4B{0, 0, 0, 150}, eng::Rect(eng::Vec2(), eng::Director::shared().getWinSize()),
+                                       "messageBox");
+  if (!curtain) return nullptr;
+  const eng::Size win = curtain->getContentSize();
+  const eng::Rect boxRect(60, win.height / 2 - 160, win.width - 120, 320);
+  eng::LayerColor* box = addPanel(curtain, boxRect, eng::Color4B{240, 240, 246, 255}, "box");
+  if (box) {
+    eng::Label* heading = addText(box, title, 34, eng::Vec2(boxRect.size.width / 2, 270), "title");
+    eng::Label* body = addText(box, text, 28, eng::Vec2(boxRect.size.width / 2, 190), "text");
+    for (eng::Label* label : {heading, body}) {
+      if (label) label->setTextColor(eng::Color4B{30, 30, 40, 255});
+    }
+    addButton(box, "OK", eng::Rect(boxRect.size.width / 2 - 90, 30, 180, 80), "okButton");
+  }
+  captureTouches(curtain, [curtain](const eng::Vec2& point) {
+    eng::Node* button = curtain->getChildByName("box") ? curtain->getChildByName("box")->getChildByName("okButton")
+                                                       : nullptr;
+    if (!button || !hits(button, point)) return;
+    eng::Director::shared().performOnMainThread(
+        [keep = eng::RefPtr<HostOverlay>(curtain)] { keep->removeFromParent(); });
+  }, true);
+  overlayRoot().addChild(curtain, kMessageBoxZ);
+  return curtain;
+}
+
+}  // namespace host::toolkit

@@ -1,0 +1,162 @@
+// Texture loading on the desktop: through the file loader's decode hook, PNG and JPEG, synchronous and
+// asynchronous (completion on the main thread), broken files reported as null.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/backends/sdl/TextureLoader.h"
+#include "engine/core/FileLoader.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/PngFile.h"
+#include "gl_fixture.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKey = 0x5A3C91;
+constexpr char kTag[] = "dataencrypto";
+
+// The scramble the assets use: every byte XORed with the key's low byte, then the tag.
+void scrambleFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  for (char& b : bytes) b = char(b ^ (kKey & 0xFF));
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size())) << kTag;
+}
+
+void unscramble(const std::string&, unsigned char* buffer, size_t* size, int key) {
+  size_t tag = std::strlen(kTag);
+  if (*size < tag || std::memcmp(buffer + *size - tag, kTag, tag) != 0) return;
+  *size -= tag;
+  for (size_t i = 0; i < *size; ++i) buffer[i] ^= uint8_t(key & 0xFF);
+}
+
+class TextureLoaderTest : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    if (IsSkipped()) return;
+    folder_ = fs::temp_directory_path() / ("texture_loader_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder_ / "img");
+    FileLoader::shared().setSearchPaths({folder_.string()});
+    FileLoader::shared().setDecodeFunction(unscramble);
+    FileLoader::shared().setDecodeKey("png", kKey);
+    FileLoader::shared().setDecodeKey("jpg", kKey);
+    loader_ = std::make_unique<TextureLoader>(*renderer_);
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    loader_.reset();
+    TextureCache::shared().removeAllTextures();
+    FileLoader::shared().clearDecodeKeys();
+    FileLoader::shared().setDecodeFunction(nullptr);
+    FileLoader::shared().setSearchPaths({});
+    fs::remove_all(folder_);
+    GLFixture::TearDown();
+  }
+
+  // A 3 x 2 PNG, scrambled: red, translucent red, green / blue, white, black.
+  void writeScrambledPng(const std::string& name) {
+    std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 128, 0, 255, 0, 255,
+                                 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+    ASSERT_TRUE(writePng((folder_ / name).string(), 3, 2, rgba));
+    scrambleFile(folder_ / name);
+  }
+
+  // Steps frames until `done` is true or two seconds of real time have passed.
+  template <class Done>
+  void stepUntil(Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      director().step(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  fs::path folder_;
+  std::unique_ptr<TextureLoader> loader_;
+};
+
+TEST_F(TextureLoaderTest, ScrambledPngLoadsAndDrawsPremultiplied) {
+  writeScrambledPng("img/a.png");
+  Texture2D* texture = TextureCache::shared().addImage("img/a.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 3);
+  EXPECT_EQ(texture->getPixelsHigh(), 2);
+  EXPECT_NE(texture->getBackendHandle(), 0u);
+  Sprite* sprite = Sprite::create("img/a.png");
+  sprite->setAnchorPoint(Vec2(0, 0));
+  sprite->setScale(9);  // texel centres land on pixel centres, so filtering does not blend neighbours
+  scene()->addChild(sprite);
+  drawFrame();
+  EXPECT_EQ(pixel(4, 13), (Color4B{255, 0, 0, 255}));  // top-left texel
+  Color4B translucent = pixel(13, 13);
+  EXPECT_NEAR(translucent.r, 128, 2);
+  EXPECT_EQ(translucent.g, 0);
+  EXPECT_EQ(pixel(4, 4), (Color4B{0, 0, 255, 255}));  // bottom-left texel
+}
+
+TEST_F(TextureLoaderTest, JpegLoadsToo) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SaveJPG(surface, (folder_ / "img/b.jpg").c_str(), 95), 0);
+  SDL_FreeSurface(surface);
+  scrambleFile(folder_ / "img/b.jpg");
+  Texture2D* texture = TextureCache::shared().addImage("img/b.jpg");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 8);
+}
+
+TEST_F(TextureLoaderTest, AsyncLoadsCompleteOnTheMainThread) {
+  writeScrambledPng("img/a.png");
+  std::ofstream(folder_ / "img/broken.png") << "not an image at all";
+  const auto mainThread = std::this_thread::get_id();
+  int completions = 0;
+  Texture2D* loaded = nullptr;
+  bool brokenReported = false, brokenWasNull = false, allOnMain = true;
+  TextureCache::shared().addImageAsync("img/a.png", [&](Texture2D* texture) {
+    ++completions;
+    loaded = texture;
+    allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+  });
+  TextureCache::shared().addImageAsync("img/broken.png", [&](Texture2D* texture) {
+    ++completions;
+    brokenReported = true;
+    brokenWasNull = texture == nullptr;
+    allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+  });
+  EXPECT_EQ(completions, 0);  // never inside the call
+  stepUntil([&] { return completions == 2; });
+  ASSERT_EQ(completions, 2);
+  EXPECT_TRUE(allOnMain);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getPixelsWide(), 3);
+  EXPECT_EQ(TextureCache::shared().getTextureForKey("img/a.png"), loaded);
+  EXPECT_TRUE(brokenReported);
+  EXPECT_TRUE(brokenWasNull);
+}
+
+TEST_F(TextureLoaderTest, LoadsStillQueuedWhenTheLoaderGoesCompleteWithNull) {
+  for (int i = 0; i < 8; ++i) writeScrambledPng("img/q" + std::to_string(i) + ".png");
+  int completions = 0;
+  for (int i = 0; i < 8; ++i) {
+    TextureCache::shared().addImageAsync("img/q" + std::to_string(i) + ".png", [&](Texture2D*) { ++completions; });
+  }
+  loader_.reset();
+  stepUntil([&] { return completions == 8; });
+  EXPECT_EQ(completions, 8);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,92 @@
+// The dialog texts in four languages; every table has every key, so no dialog ever shows a raw key.
+#include "data/Strings.h"
+
+#include "core/Log.h"
+#include "core/Plist.h"
+
+namespace assetgen {
+namespace {
+
+// key, English, Spanish, Portuguese, Russian
+struct Row {
+  const char* key;
+  const char* text[4];
+};
+
+const Row kRows[] = {
+    {"rate_title", {"Enjoying Blockgrid?", "¿Te gusta Blockgrid?", "Está gostando do Blockgrid?", "Нравится Blockgrid?"}},
+    {"rate_tip",
+     {"If you enjoy playing, please take a moment to rate the game. Thank you for your support!",
+      "Si te gusta jugar, tómate un momento para valorar el juego. ¡Gracias por tu apoyo!",
+      "Se você gosta de jogar, reserve um momento para avaliar o jogo. Obrigado pelo apoio!",
+      "Если вам нравится игра, пожалуйста, оцените её. Спасибо за поддержку!"}},
+    {"rate", {"Rate", "Valorar", "Avaliar", "Оценить"}},
+    {"rate_text_1", {"Hate it", "No me gusta nada", "Odiei", "Ужасно"}},
+    {"rate_text_2", {"Don't like it", "No me gusta", "Não gostei", "Не нравится"}},
+    {"rate_text_3", {"It's OK", "Está bien", "É razoável", "Нормально"}},
+    {"rate_text_4", {"Like it", "Me gusta", "Gostei", "Нравится"}},
+    {"rate_text_5", {"Love it!", "¡Me encanta!", "Adorei!", "Обожаю!"}},
+    {"thanks",
+     {"Thank you! Your five stars help us make the game even better.",
+      "¡Gracias! Tus cinco estrellas nos ayudan a mejorar el juego.",
+      "Obrigado! Suas cinco estrelas nos ajudam a melhorar o jogo.",
+      "Спасибо! Ваши пять звёзд помогают нам делать игру лучше."}},
+    {"improve", {"What should we improve?", "¿Qué deberíamos mejorar?", "O que devemos melhorar?", "Что нам улучшить?"}},
+    {"feedback_text_1",
+     {"The game is too hard", "El juego es demasiado difícil", "O jogo é difícil demais", "Игра слишком сложная"}},
+    {"feedback_text_2", {"The game is too easy", "El juego es demasiado fácil", "O jogo é fácil demais", "Игра слишком простая"}},
+    {"feedback_text_3", {"Too many ads", "Demasiados anuncios", "Anúncios demais", "Слишком много рекламы"}},
+    {"feedback_text_4",
+     {"I want more game modes", "Quiero más modos de juego", "Quero mais modos de jogo", "Хочу больше режимов"}},
+    {"feedback_text_5", {"Something else", "Otra cosa", "Outra coisa", "Другое"}},
+    {"thanks_for_feedback",
+     {"Thank you for your feedback! We will keep making the game better.",
+      "¡Gracias por tu opinión! Seguiremos mejorando el juego.",
+      "Obrigado pela sua opinião! Vamos continuar melhorando o jogo.", "Спасибо за отзыв! Мы продолжим улучшать игру."}},
+    {"close", {"Close", "Cerrar", "Fechar", "Закрыть"}},
+    {"saveTip",
+     {"The picture was saved to your photos.", "La imagen se guardó en tus fotos.", "A imagem foi salva nas suas fotos.",
+      "Изображение сохранено в фото."}},
+    {"saveFaild",
+     {"The picture could not be saved.", "No se pudo guardar la imagen.", "Não foi possível salvar a imagem.",
+      "Не удалось сохранить изображение."}},
+};
+
+const char* const kFolders[4] = {"english", "spanish", "portuguess", "russian"};
+
+// The toolkit's own table is read before any language is chosen, so it holds the English texts it asks for.
+const char* const kToolkitKeys[] = {"saveTip", "saveFaild"};
+
+}  // namespace
+
+std::vector<LanguageTable> languageTables() {
+  std::vector<LanguageTable> tables;
+  for (int lang = 0; lang < 4; ++lang) {
+    LanguageTable table{kFolders[lang], {}};
+    for (const Row& row : kRows) table.texts.emplace_back(row.key, row.text[lang]);
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
+std::string toolkitStringTable() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<string>\n";
+  for (const char* key : kToolkitKeys)
+    for (const Row& row : kRows)
+      if (std::string(row.key) == key)
+        xml += "  <item key=\"" + xmlEscape(row.key) + "\" value=\"" + xmlEscape(row.text[0]) + "\"/>\n";
+  xml += "</string>\n";
+  return xml;
+}
+
+bool writeStrings(Output& out) {
+  bool ok = true;
+  for (const LanguageTable& table : languageTables()) {
+    PlistDict dict;
+    for (const auto& [key, text] : table.texts) dict.emplace_back(key, text);
+    ok = out.writeText(table.folder + "/strings.plist", writePlist(PlistValue(std::move(dict)))) && ok;
+  }
+  return out.writeText("config/strMap.xml", toolkitStringTable()) && ok;
+}
+
+}  // namespace assetgen
