@@ -24,6 +24,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "host/App.h"
+#include "host/toolkit/sdl/SdlRumble.h"
 
 namespace host {
 
@@ -88,6 +89,7 @@ int runHost(const HostOptions& options) {
   director.setRenderer(renderer.get());
   eng::FileLoader::shared().setSearchPaths({assetFolder()});
 
+  auto hostToolkit = toolkit::registerDesktopToolkit({.adsEnabled = !options.noAds});
   auto app = std::make_unique<App>(options);
   eng::WindowHooks hooks;
   hooks.onBackground = [&app] { app->onBackground(); };

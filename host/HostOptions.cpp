@@ -53,6 +53,8 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
       options.showVersion = true;
     } else if (flag == "--fullscreen") {
       options.fullscreen = true;
+    } else if (flag == "--no-ads") {
+      options.noAds = true;
     } else if (flag == "--window") {
       if (!value(text) || !parseSize(text, options.windowWidth, options.windowHeight))
         return {std::nullopt, "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + text + "')"};
@@ -81,6 +83,7 @@ std::string usageText(const std::string& program) {
          "  --version              show the version\n"
          "  --window WxH           window size (default 360x640)\n"
          "  --fullscreen           fill the screen\n"
+         "  --no-ads               show no advertisements (and offer no rewarded videos)\n"
          "  --data-dir DIR         keep settings and saved games in DIR\n"
          "  --lang LANG            language of the texts (en, es, pt, ru; default: the desktop's)\n"
          "  --screenshot FILE      write a PNG of the screen, then quit\n"

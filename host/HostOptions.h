@@ -10,6 +10,7 @@ namespace host {
 struct HostOptions {
   int windowWidth = 360, windowHeight = 640;  // window units
   bool fullscreen = false;
+  bool noAds = false;        // no banner, no full-screen ad, no rewarded video
   std::string dataDir;       // empty: the usual data folder
   std::string language;      // two-letter code; empty: the desktop's language
   std::string screenshot;    // write the screen here after `screenshotAfter` seconds, then quit

@@ -17,12 +17,14 @@ bool Bone::init(const BoneData& data) {
   setName(data.name);
   cascadeOpacity_ = true;
   cascadeColor_ = true;
-  display_ = Sprite::create();
-  if (!display_) return false;
-  display_->setAnchorPoint(data.anchor);
-  addChild(display_);
-  setDisplayFrame(data.frame);
-  applyPose(data.setup);
+  if (!data.frame.empty()) {
+    display_ = Sprite::createWithSpriteFrameName(data.frame);
+    if (!display_) display_ = Sprite::create();  // a missing frame: an empty sprite, as anywhere else
+    if (!display_) return false;
+    display_->setAnchorPoint(data.pivot);
+    addChild(display_);
+  }
+  applyPose(data.rest);
   return true;
 }
 
@@ -31,12 +33,6 @@ void Bone::applyPose(const BonePose& pose) {
   setScale(pose.scaleX, pose.scaleY);
   setRotation(pose.rotation);
   setOpacity(uint8_t(std::clamp(pose.opacity, 0.0f, 255.0f) + 0.5f));
-}
-
-void Bone::setDisplayFrame(const std::string& frameName) {
-  if (frameName.empty() || frameName == shownFrame_) return;
-  shownFrame_ = frameName;
-  display_->setSpriteFrame(frameName);
 }
 
 bool ArmatureAnimation::play(const std::string& movementName, int loop) {
@@ -71,11 +67,7 @@ std::vector<std::string> ArmatureAnimation::getMovementNames() const {
 
 void ArmatureAnimation::pose(float time) {
   for (const BoneTrack& track : movement_->tracks) {
-    Bone* bone = armature_.getBone(track.bone);
-    if (!bone) continue;
-    std::string frame;
-    bone->applyPose(track.poseAt(time, &frame));
-    bone->setDisplayFrame(frame);
+    if (Bone* bone = armature_.getBone(track.bone)) bone->applyPose(track.poseAt(time));
   }
 }
 

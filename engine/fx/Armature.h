@@ -18,21 +18,19 @@ class Sprite;
 
 enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
 
-// A bone: a node holding its display sprite; child bones are its children.
+// A bone: a node holding its display sprite (centred on the bone at its pivot); child bones are its children.
 class Bone : public Node {
  public:
   static Bone* create(const BoneData& data);
   bool init(const BoneData& data);
   const BoneData& getBoneData() const { return data_; }
+  // Null for a pure transform bone (no frame).
   Sprite* getDisplay() const { return display_; }
   void applyPose(const BonePose& pose);
-  // Swaps the display frame (no-op when already showing it).
-  void setDisplayFrame(const std::string& frameName);
 
  private:
   BoneData data_;
   Sprite* display_ = nullptr;  // a child
-  std::string shownFrame_;
 };
 
 class ArmatureAnimation {

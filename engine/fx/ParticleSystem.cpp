@@ -1,19 +1,11 @@
-// Particle emitters: the description file, emission on the virtual clock, and drawing as textured quads.
-//
-// The description is a property-list dict (all keys optional; angles in degrees, 0 = +x, counter-clockwise):
-//   duration (-1 = forever), maxParticles, emissionRate (per second; default maxParticles / life),
-//   life, lifeVariance, angle, angleVariance, speed, speedVariance, gravityX, gravityY,
-//   radialAccel, radialAccelVariance, tangentialAccel, tangentialAccelVariance,
-//   sourcePositionVarianceX, sourcePositionVarianceY, startSize, startSizeVariance,
-//   endSize (-1 = startSize), endSizeVariance, startSpin, startSpinVariance, endSpin, endSpinVariance,
-//   startColor, startColorVariance, endColor, endColorVariance (dicts of r, g, b, a in 0..1),
-//   blend ("additive" or "normal"), positionType ("free": particles stay where they were born when the
-//   emitter moves; "relative": they move with it), spriteFrame (a frame name), textureFile (an image).
+// Particle emitters: the description file (the asset generator's property list, docs/formats.md), emission
+// on the virtual clock, and drawing as textured quads. Keys left out take the defaults below.
 #include "engine/fx/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
@@ -58,7 +50,7 @@ struct ParticleSystem::Description {
   Color4F startColor, startColorVariance{0, 0, 0, 0}, endColor, endColorVariance{0, 0, 0, 0};
   bool additive = false;
   bool free = true;
-  std::string spriteFrame, textureFile;
+  std::string texture;  // a frame name, else an image file
 
   bool read(const Value& root);
 };
@@ -84,7 +76,7 @@ bool ParticleSystem::Description::read(const Value& root) {
   radialAccelVariance = num("radialAccelVariance", 0);
   tangentialAccel = num("tangentialAccel", 0);
   tangentialAccelVariance = num("tangentialAccelVariance", 0);
-  sourceVariance = Vec2(num("sourcePositionVarianceX", 0), num("sourcePositionVarianceY", 0));
+  sourceVariance = Vec2(num("positionVarianceX", 0), num("positionVarianceY", 0));
   startSize = std::max(0.0f, num("startSize", startSize));
   startSizeVariance = num("startSizeVariance", 0);
   endSize = num("endSize", -1);
@@ -97,10 +89,9 @@ bool ParticleSystem::Description::read(const Value& root) {
   startColorVariance = readColor(root.get("startColorVariance"), startColorVariance);
   endColor = readColor(root.get("endColor"), endColor);
   endColorVariance = readColor(root.get("endColorVariance"), endColorVariance);
-  additive = root.get("blend").asString() == "additive";
+  additive = root.get("additive").asBool();
   free = root.get("positionType").asString() != "relative";
-  spriteFrame = root.get("spriteFrame").asString();
-  textureFile = root.get("textureFile").asString();
+  texture = root.get("texture").asString();
   return true;
 }
 
@@ -126,10 +117,17 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
   duration_ = description->duration;
   // Colours are premultiplied, so adding light is ONE, ONE.
   blend_ = description->additive ? BlendFunc{1, 1} : BlendFunc::alphaPremultiplied();
-  if (!description->spriteFrame.empty())
-    frame_.reset(SpriteFrameCache::shared().getSpriteFrameByName(description->spriteFrame));
-  if (!frame_ && !description->textureFile.empty())
-    texture_.reset(TextureCache::shared().addImage(description->textureFile));
+  if (!description->texture.empty()) {
+    frame_.reset(SpriteFrameCache::shared().getSpriteFrameByName(description->texture));
+    if (!frame_ && TextureCache::shared().hasLoader())
+      texture_.reset(TextureCache::shared().addImage(description->texture));
+    missingTexture_ = !frame_ && !texture_;
+    // Once per texture: bursts are made by the dozen, and one line says it all.
+    static std::set<std::string> reported;
+    if (missingTexture_ && reported.insert(description->texture).second)
+      log("ParticleSystem: texture '%s' of '%s' is not loaded; its particles are not drawn",
+          description->texture.c_str(), descriptionFile.c_str());
+  }
   cascadeOpacity_ = true;
   cascadeColor_ = true;
   setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -286,6 +284,10 @@ void frameTexCoords(const SpriteFrame* frame, const Texture2D* texture, Vec2 (&u
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
   if (particles_.empty() || !description_) return;
+  if (missingTexture_) {
+    renderer.noteDrawn(this);  // flat squares would be worse than nothing
+    return;
+  }
   Vec2 uv[4];
   frameTexCoords(frame_.get(), texture_.get(), uv);
   std::vector<Vertex2D> vertices;

@@ -42,7 +42,8 @@ class ParticleSystem : public Node {
   void setRandomSeed(uint32_t seed) { random_.seed(seed); }
   const BlendFunc& getBlendFunc() const { return blend_; }
   void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
-  // Null when the description names no frame or texture that could be found (drawn as flat squares then).
+  // The description's texture: a frame of the frame cache, else an image. Without a texture key particles
+  // are flat squares; with one that cannot be found they are not drawn.
   SpriteFrame* getSpriteFrame() const { return frame_.get(); }
   Texture2D* getTexture() const { return texture_.get(); }
 
@@ -75,6 +76,7 @@ class ParticleSystem : public Node {
   float duration_ = 0, elapsed_ = 0, emitCarry_ = 0;
   bool active_ = true;
   bool autoRemove_ = true;
+  bool missingTexture_ = false;
   BlendFunc blend_;
   RefPtr<SpriteFrame> frame_;
   RefPtr<Texture2D> texture_;

@@ -12,10 +12,7 @@
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
-#if __has_include("game/shell/Shake.h")  // TEMP until the shell lands
 #include "game/shell/Shake.h"
-#define BOARD_HAS_SHAKE 1
-#endif
 #include "game/state/GameData.h"
 
 namespace {
@@ -112,7 +109,6 @@ void GameLayer::updateScore(int score) {
 }
 
 void GameLayer::shake() {
-#ifdef BOARD_HAS_SHAKE
   const float strength = kShakeStrengthPerWidth * eng::Director::shared().getWinSize().width;
   Shake* jolt = Shake::create(kShakeSeconds, strength);
   if (!jolt) {
@@ -120,7 +116,6 @@ void GameLayer::shake() {
     return;
   }
   runAction(eng::Sequence::create(jolt, eng::CallFunc::create([] {})));
-#endif
 }
 
 void GameLayer::gameOver() {

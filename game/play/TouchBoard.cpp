@@ -41,7 +41,9 @@ bool TouchBoard::init(const eng::Size& size) {
   // A survival tray takes over the stars the saved game held; the save writes them back.
   if (inSurvival()) {
     GameData* data = GameData::getInstance();
-    starCount = std::clamp(data->getSurvivalStarCount(), 0, kMaxStars);
+    const int stored = data->getSurvivalStarCount();
+    starCount = std::clamp(stored, 0, kMaxStars);
+    if (starCount != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, starCount);
     data->setSurvivalStarCount(0);
   }
   return true;

@@ -90,15 +90,16 @@ void TouchBoard::createFirstCells() {
 
 void TouchBoard::createNextCells(bool firstIsSingle) {
   if (std::any_of(nextCellsVec.begin(), nextCellsVec.end(), [](const Cell* piece) { return piece; })) return;
-  // A redrawn set starts with the single square, which fits wherever one square is empty.
-  // Any empty square makes a redraw succeed sooner or later; a board without one never would, so there
-  // the set is kept and the game can end instead of hanging.
+  // A redrawn set starts with the single square, which fits wherever one square is empty, so with any
+  // empty square a redraw succeeds sooner or later; a full board never would, so there the set is kept
+  // and the game can end instead of hanging.
   bool single = firstIsSingle;
   while (!drawSet(single)) {
     if (!boardHasEmptySquare()) {
       eng::log("TouchBoard: the board has no empty square, keeping an unplayable set");
       break;
     }
+    removeAllCells();
     single = true;
   }
   recordSetKinds();

@@ -8,10 +8,7 @@
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
-#if __has_include("game/shell/SceneManager.h")  // TEMP until the shell lands
 #include "game/shell/SceneManager.h"
-#define BOARD_HAS_SCENES 1
-#endif
 #include "game/state/GameData.h"
 
 namespace {
@@ -177,7 +174,5 @@ void GameBoard::nextGuide(float delta) {
       break;
   }
   data->setIsStartNewGame(true);
-#ifdef BOARD_HAS_SCENES
   SceneManager::getInstance()->replaceScene("GameLayer");
-#endif
 }

@@ -9,6 +9,7 @@
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
+#include "game/rules/CellCatalogue.h"
 #include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 
@@ -137,9 +138,11 @@ using Colours = std::array<std::array<int, GameBoard::kCols>, GameBoard::kRows>;
 using Marks = std::array<std::array<bool, GameBoard::kCols>, GameBoard::kRows>;
 
 // Saved squares appear, squares the save left empty are emptied, and a square that is occupied on both
-// sides keeps its own block and markers. `marks` is the mode's marker grid, null in classic.
+// sides keeps its own block and markers. `marks` is the mode's marker grid, null in classic. A stored
+// colour that is no colour still means an occupied square; its block takes the first colour.
 void restoreSquares(GameBoard& board, Girds& girds, const Colours& colours, const Marks* marks,
                     const ModeBuffers& buffers) {
+  int foreignColours = 0;
   for (int row = 0; row < GameBoard::kRows; ++row) {
     for (int col = 0; col < GameBoard::kCols; ++col) {
       eng::Sprite*& gird = girds[row][col];
@@ -150,12 +153,17 @@ void restoreSquares(GameBoard& board, Girds& girds, const Colours& colours, cons
         continue;
       }
       if (gird) continue;
+      if (colour < 1 || colour > 7) ++foreignColours;
       gird = Cell::createGird(colour);
       if (!gird) continue;
       gird->setPosition(board.getPositionByRowCol(row, col));
       board.addChild(gird);
       if (marks && (*marks)[row][col]) addMarker(gird, buffers.markerName, buffers.markerFrame);
     }
+  }
+  if (foreignColours > 0) {
+    eng::log("GameBoard: the saved board has %d squares without a valid colour; shown in the first colour",
+             foreignColours);
   }
 }
 
@@ -168,13 +176,15 @@ void restoreTray(TouchBoard& tray, const std::vector<eng::Vec2>& homes, const st
     tray.removeCellFromSlot(slot);
     const int kind = kinds[i];
     if (kind == -1) continue;
-    const bool marked = entryOr(markBits, i, false);
-    Cell* piece = Cell::create(kind, entryOr(fileNums, i, -1), mode == GAMEMODE_SURVIVAL && marked,
-                               mode == GAMEMODE_BOMB && marked);
-    if (!piece) {
+    // A kind outside the catalogue would make a piece without squares that can never be placed.
+    if (!findCellKind(kind)) {
       eng::log("GameBoard: saved tray slot %d holds kind %d, which is no piece; the slot stays empty", slot, kind);
       continue;
     }
+    const bool marked = entryOr(markBits, i, false);
+    Cell* piece = Cell::create(kind, entryOr(fileNums, i, -1), mode == GAMEMODE_SURVIVAL && marked,
+                               mode == GAMEMODE_BOMB && marked);
+    if (!piece) continue;  // logged by Cell
     piece->setScale(tray.getCellScale());
     piece->setTag(slot);
     piece->setPosition(homes[i]);

@@ -11,7 +11,8 @@ class Audio {
 
   bool getMusicCanPlay() const { return musicCanPlay; }
   bool getSoundCanPlay() const { return soundCanPlay; }
-  // Both switches are stored at once, so the player's choice survives a restart.
+  // Each switch is stored as it changes, so the player's choice survives a restart. Switching music off
+  // pauses it; switching it on resumes it once music has been started (before that it only marks it so).
   void setMusicCanPlay(bool canPlay);
   void setSoundCanPlay(bool canPlay);
 
@@ -21,9 +22,11 @@ class Audio {
   void playEffectForcibly(const std::string& path);
   void stopAllEffects();
 
+  // Only while music is allowed; replaces the current music.
   void playMusic(const std::string& path, bool loop);
   void pauseBackgroundMusic();
   void resumeBackgroundMusic();
+  // Preloads `count` effects; null entries are skipped.
   void loadEffects(const char* const* paths, int count);
 
   Audio(const Audio&) = delete;

@@ -2,6 +2,8 @@
 #include "game/shell/GameConfig.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -62,7 +64,11 @@ std::string GameConfig::languageFolderFor(const std::string& languageCode) {
 
 void GameConfig::initLanguage() {
   languageFolder = languageFolderFor(eng::Device::getLanguageCode());
-  eng::FileLoader::shared().addSearchPath(languageFolder);
+  // The language folders sit inside the asset root, which start-up made the first search path.
+  eng::FileLoader& files = eng::FileLoader::shared();
+  const std::vector<std::string>& roots = files.searchPaths();
+  std::string root = roots.empty() ? std::string() : roots.front();
+  files.addSearchPath(root.empty() ? languageFolder : root + "/" + languageFolder);
   localStrings.clear();
   std::optional<eng::Value> table = eng::plist::readFile("strings.plist");
   if (!table) return;  // readFile named the file and the reason

@@ -34,7 +34,8 @@ class GameConfig {
   // Fits the design width to the frame, or the design height when the frame is relatively wider.
   // May be run again after the frame size changed.
   void initData();
-  // Appends the device language's folder to the search paths and reads its "strings.plist".
+  // Appends the device language's folder (inside the asset root, the first search path) to the search
+  // paths and reads its "strings.plist"; a missing or unreadable table leaves no texts.
   void initLanguage();
   // The folder of a language code: "es" spanish, "pt" portuguess, "ru" russian, anything else english.
   static std::string languageFolderFor(const std::string& languageCode);

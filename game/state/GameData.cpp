@@ -10,6 +10,7 @@
 #include "engine/core/SettingsStore.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/platform/GameCenterPlatform.h"
+#include "game/shell/Audio.h"
 #include "game/state/Base64.h"
 #include "game/state/DecimalText.h"
 
@@ -303,10 +304,10 @@ LocalDate GameData::todayLocalDate() {
 }
 
 // ---- forwarding members ----
-// The click sound, full-screen ads and leaderboards are not wired in yet; these become calls into them.
+// The click sound, full-screen ads and leaderboards, passed on to their services.
 
-void GameData::playBtnEffect() {}
-void GameData::playBtnEffectForcily() {}
+void GameData::playBtnEffect() { Audio::getInstance()->playEffect("audio/btn.mp3"); }
+void GameData::playBtnEffectForcily() { Audio::getInstance()->playEffectForcibly("audio/btn.mp3"); }
 void GameData::preReqFullAd() { CPlatformDelegate::getInstance()->doRequestFullAd(); }
 void GameData::showFullAd() { CPlatformDelegate::getInstance()->doShowInterstitialAd(); }
 

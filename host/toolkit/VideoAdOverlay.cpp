@@ -18,7 +18,8 @@ constexpr float kCloseSize = 72;
 constexpr int kPictureBlocks = 5;
 
 std::string countdownText(float remaining) {
-  const int whole = static_cast<int>(std::ceil(remaining));
+  // Frame times do not add up exactly: a remainder a hair above a whole second still shows that second.
+  const int whole = static_cast<int>(std::ceil(remaining - 1e-3f));
   return whole > 0 ? "Reward in " + std::to_string(whole) + " s" : "Reward earned";
 }
 

@@ -2,9 +2,7 @@
 #include "engine/audio/sdl/DesktopMedia.h"
 
 #include "engine/audio/sdl/SdlMixerBackend.h"
-#include "engine/fx/ArmatureData.h"
 #include "engine/net/HttpClient.h"
-#include "engine/render/SpriteSheet.h"
 #include "engine/text/ttf/TtfRasterizer.h"
 
 namespace eng {
@@ -12,13 +10,10 @@ namespace eng {
 DesktopMedia::DesktopMedia() {
   trueType_ = installTrueTypeRasterizer();
   audio_ = installSdlMixerAudio();
-  ArmatureDataManager::shared().setSheetLoader(
-      [](const std::string& plist) { return loadSpriteSheet(plist) >= 0; });
 }
 
 DesktopMedia::~DesktopMedia() {
   HttpClient::destroyShared();
-  ArmatureDataManager::shared().setSheetLoader(nullptr);
   AudioEngine::shared().end();
   setFontRasterizer(nullptr);
 }

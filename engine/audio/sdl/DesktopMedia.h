@@ -6,7 +6,7 @@ namespace eng {
 
 class DesktopMedia {
  public:
-  // TrueType rasteriser (SDL2_ttf), SDL2_mixer audio, and the sprite-sheet loader for armature files.
+  // The TrueType rasteriser (SDL2_ttf) and SDL2_mixer audio.
   // What cannot start is logged and left at its headless stand-in; the game runs on either way.
   DesktopMedia();
   // Cancels HTTP transfers and joins their worker, stops the sound and uninstalls the rasteriser.

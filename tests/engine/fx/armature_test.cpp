@@ -14,24 +14,25 @@
 namespace eng {
 namespace {
 
+// The asset generator's format (docs/formats.md), cut down to what the cases need.
 const char* kBanner = R"({
-  "armatures": [{
-    "name": "Banner",
-    "bones": [
-      {"name": "body", "frame": "banner_body.png", "x": 0, "y": 0},
-      {"name": "crown", "parent": "body", "frame": "crown.png", "y": 40, "z": 2}
-    ],
-    "movements": [
-      {"name": "appear", "duration": 1.0, "tracks": [
-        {"bone": "body", "keyframes": [{"time": 0, "scaleX": 0, "opacity": 0}, {"time": 0.5, "scaleX": 1, "opacity": 255}]},
-        {"bone": "crown", "keyframes": [{"time": 0, "rotation": -90}, {"time": 1.0, "rotation": 0, "frame": "crown_lit.png"}]}
-      ]},
-      {"name": "disappear", "tracks": [
-        {"bone": "body", "keyframes": [{"time": 0, "opacity": 255}, {"time": 0.4, "opacity": 0}]}
-      ]},
-      {"name": "idle", "duration": 0.5, "loop": true, "tracks": []}
-    ]
-  }]
+  "format": "blockgrid-armature", "version": 1, "name": "Banner",
+  "frames": ["banner_body.png", "crown.png"],
+  "bones": [
+    {"name": "root", "parent": "", "frame": "", "x": 0, "y": 0},
+    {"name": "body", "parent": "root", "frame": "banner_body.png", "x": 0, "y": 0, "pivotX": 0.5, "pivotY": 0.5},
+    {"name": "crown", "parent": "body", "frame": "crown.png", "x": 0, "y": 40, "z": 2}
+  ],
+  "movements": {
+    "appear": {"duration": 1.0, "loop": false, "tracks": {
+      "body": [{"t": 0, "scaleX": 0, "opacity": 0}, {"t": 0.5, "scaleX": 1, "opacity": 255}],
+      "crown": [{"t": 0, "rotation": -90, "ease": "quadIn"}, {"t": 1.0, "rotation": 0}]
+    }},
+    "disappear": {"duration": 0.4, "tracks": {
+      "body": [{"t": 0, "opacity": 255}, {"t": 0.4, "opacity": 0}]
+    }},
+    "idle": {"duration": 0.5, "loop": true, "tracks": {}}
+  }
 })";
 
 class ArmatureTest : public test::EngineFixture {
@@ -42,7 +43,7 @@ class ArmatureTest : public test::EngineFixture {
     std::filesystem::create_directories(dir_ / "animation");
     std::ofstream(dir_ / "animation/Banner.ExportJson") << kBanner;
     FileLoader::shared().setSearchPaths({dir_.string()});
-    registerPlaceholderFrames({"banner_body.png", "crown.png", "crown_lit.png"}, Size(100, 40));
+    registerPlaceholderFrames({"banner_body.png", "crown.png"}, Size(100, 40));
     ASSERT_TRUE(ArmatureDataManager::shared().addArmatureFileInfo("animation/Banner.ExportJson"));
   }
   void TearDown() override {
@@ -73,11 +74,14 @@ TEST_F(ArmatureTest, AppearCompletesOnceAtItsEndAndPosesAlongTheWay) {
   Bone* crown = armature->getBone("crown");
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(crown->getParent(), body);
+  EXPECT_EQ(body->getParent(), armature->getBone("root"));
   EXPECT_EQ(body->getOpacity(), 0);
   step(0.25);
   EXPECT_NEAR(body->getScaleX(), 0.5f, 1e-4);
-  EXPECT_NEAR(crown->getRotation(), -67.5f, 1e-3);
+  EXPECT_NEAR(crown->getRotation(), -90 + 90 * 0.25f * 0.25f, 1e-3);  // quadIn
   EXPECT_EQ(crown->getDisplay()->getSpriteFrameName(), "crown.png");
+  EXPECT_EQ(crown->getPosition(), Vec2(0, 40));  // no keyframe moves it: the rest pose holds
+  EXPECT_EQ(armature->getBone("root")->getDisplay(), nullptr);
   step(0.7);
   EXPECT_EQ(events_.size(), 1u);  // START only
   step(0.1);
@@ -86,7 +90,6 @@ TEST_F(ArmatureTest, AppearCompletesOnceAtItsEndAndPosesAlongTheWay) {
   EXPECT_EQ(events_[1].name, "appear");
   EXPECT_NEAR(events_[1].at, 1.0, 1e-4);
   EXPECT_EQ(crown->getRotation(), 0);
-  EXPECT_EQ(crown->getDisplay()->getSpriteFrameName(), "crown_lit.png");
   step(2);
   EXPECT_EQ(events_.size(), 2u);
   EXPECT_FALSE(armature->getAnimation()->isPlaying());
@@ -129,17 +132,21 @@ TEST_F(ArmatureTest, UnknownNamesAndMalformedFilesFailCleanly) {
   Armature* armature = Armature::create("Banner");
   EXPECT_FALSE(armature->getAnimation()->play("dance"));
   const char* broken[] = {
-      "", "[]", "{\"armatures\": []}", "{\"armatures\": [{\"name\": \"A\", \"bones\": []}]}",
-      R"({"armatures": [{"name": "A", "bones": [{"name": "b", "parent": "later"}, {"name": "later"}]}]})",
-      R"({"armatures": [{"name": "A", "bones": [{"name": "b"}], "movements": [{"name": "m", "tracks": [{"bone": "x", "keyframes": [{}]}]}]}]})",
-      R"({"armatures": [{"name": "A", "bones": [{"name": "b"}], "movements": [{"name": "m", "tracks": [{"bone": "b", "keyframes": []}]}]}]})",
-      R"({"sheets": ["../../secret.plist"], "armatures": [{"name": "A", "bones": [{"name": "b"}]}]})",
-      "{\"armatures\": [{\"name\": \"A\", \"bones\": [{\"name\": 7}]}]}",
+      "", "[]", "{\"name\": \"A\"}", "{\"name\": \"A\", \"bones\": []}",
+      R"({"name": "A", "format": "other", "bones": [{"name": "b"}]})",
+      R"({"name": "A", "version": 2, "bones": [{"name": "b"}]})",
+      R"({"name": "A", "bones": [{"name": "b", "parent": "later"}, {"name": "later"}]})",
+      R"({"name": "A", "bones": [{"name": "b"}, {"name": "b"}]})",
+      R"({"name": "A", "bones": [{"name": "b"}], "movements": {"m": {"tracks": {"x": [{"t": 0}]}}}})",
+      R"({"name": "A", "bones": [{"name": "b"}], "movements": {"m": {"tracks": {"b": []}}}})",
+      R"({"name": "A", "bones": [{"name": "b"}], "movements": {"m": {"tracks": {"b": [{"t": 0, "ease": "wobble"}]}}}})",
+      R"({"name": "A", "bones": [{"name": "b"}], "movements": [{"name": "m"}]})",
+      R"({"name": "A", "bones": [{"name": 7}]})",
   };
   for (const char* text : broken) {
-    ArmatureFile file;
+    ArmatureData data;
     std::string error;
-    EXPECT_FALSE(parseArmatureFile(text, "", file, error)) << text;
+    EXPECT_FALSE(parseArmatureFile(text, data, error)) << text;
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(ArmatureDataManager::shared().addArmatureFileInfo("animation/missing.ExportJson"));

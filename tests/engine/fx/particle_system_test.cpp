@@ -44,7 +44,7 @@ class ParticleSystemTest : public test::EngineFixture {
                                     "<key>life</key><real>" + std::to_string(life) +
                                     "</real><key>lifeVariance</key><real>" + std::to_string(lifeVariance) +
                                     "</real><key>speed</key><real>100</real><key>speedVariance</key><real>50</real>"
-                                    "<key>angleVariance</key><real>180</real><key>blend</key><string>additive</string>");
+                                    "<key>angleVariance</key><real>180</real><key>additive</key><true/>");
   }
   std::filesystem::path dir_;
 };

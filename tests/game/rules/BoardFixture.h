@@ -45,7 +45,7 @@ class BoardFixture : public RulesFixture {
   void buildBoard() {
     screen = AwardRecordingLayer::create();
     layer = screen;
-    scene()->addChild(screen);
+    director().getRunningScene()->addChild(screen);  // a tutorial step may have replaced the first scene
     board = GameBoard::create("img/play/play_gamebord.png");
     board->setPosition(kBoardX, kBoardY);
     screen->addChild(board, 1);

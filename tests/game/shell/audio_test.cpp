@@ -10,6 +10,7 @@ class AudioTest : public StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
     Audio::purgeInstance();
+    eng::AudioEngine::shared().end();
     eng::AudioEngine::shared().clearPlayedEffects();
   }
   void TearDown() override {
@@ -41,4 +42,48 @@ TEST_F(AudioTest, SwitchesAreStoredAndReadBackOnTheNextStart) {
   EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
   Audio::getInstance()->playEffect("audio/erase.mp3");
   EXPECT_TRUE(played().empty());
+}
+
+TEST_F(AudioTest, MusicSwitchResumesOnlyOnceMusicCountsAsStarted) {
+  eng::NullAudioBackend* backend = eng::AudioEngine::shared().getNullBackend();
+  ASSERT_NE(backend, nullptr);
+  Audio* audio = Audio::getInstance();
+  audio->setMusicCanPlay(false);
+  EXPECT_TRUE(backend->musicPaused);
+  audio->setMusicCanPlay(true);  // nothing started yet: only marks it started
+  EXPECT_TRUE(backend->musicPaused);
+  audio->setMusicCanPlay(false);
+  audio->resumeBackgroundMusic();
+  EXPECT_TRUE(backend->musicPaused) << "no resume while music is off";
+  audio->setMusicCanPlay(true);
+  EXPECT_FALSE(backend->musicPaused) << "the (silent) channel is resumed";
+  EXPECT_TRUE(backend->music.empty()) << "nothing was ever played";
+  EXPECT_TRUE(store().getBool("music", false));
+}
+
+TEST_F(AudioTest, PlayMusicOnlyWhileAllowed) {
+  eng::NullAudioBackend* backend = eng::AudioEngine::shared().getNullBackend();
+  ASSERT_NE(backend, nullptr);
+  Audio* audio = Audio::getInstance();
+  audio->setMusicCanPlay(false);
+  audio->playMusic("audio/theme.mp3", true);
+  EXPECT_TRUE(backend->music.empty());
+  audio->setMusicCanPlay(true);
+  audio->playMusic("audio/theme.mp3", true);
+  EXPECT_NE(backend->music.find("audio/theme.mp3"), std::string::npos);
+  EXPECT_TRUE(backend->musicLoop);
+  audio->pauseBackgroundMusic();
+  EXPECT_TRUE(backend->musicPaused);
+  audio->resumeBackgroundMusic();
+  EXPECT_FALSE(backend->musicPaused);
+}
+
+TEST_F(AudioTest, LoadEffectsPreloadsInOrderAndSkipsNullEntries) {
+  eng::NullAudioBackend* backend = eng::AudioEngine::shared().getNullBackend();
+  ASSERT_NE(backend, nullptr);
+  backend->preloaded.clear();
+  const char* paths[] = {"audio/a.mp3", nullptr, "audio/b.mp3"};
+  Audio::getInstance()->loadEffects(paths, 3);
+  Audio::getInstance()->loadEffects(nullptr, 5);
+  EXPECT_EQ(backend->preloaded, (std::vector<std::string>{"audio/a.mp3", "audio/b.mp3"}));
 }

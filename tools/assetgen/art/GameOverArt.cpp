@@ -50,6 +50,38 @@ Image halo(bool rays) {
   return img;
 }
 
+void paintCupHandles(cairo_t* cr, double cx) {
+  for (double side : {-1.0, 1.0}) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + side * 56, 50, 22, side > 0 ? -M_PI / 2 : M_PI / 2, side > 0 ? M_PI / 2 : 3 * M_PI / 2);
+    setColor(cr, palette::kGoldEdge);
+    cairo_set_line_width(cr, 14);
+    cairo_stroke_preserve(cr);
+    setGold(cr, 28, 74);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+  }
+}
+
+// Plate on the base, a star on the bowl and a sheen down its left side.
+void paintCupDetails(cairo_t* cr, double cx) {
+  roundedRect(cr, cx - 34, 146, 68, 14, 4);
+  setColor(cr, rgb(0x2a3a9a));
+  cairo_fill(cr);
+  roundStarPath(cr, cx, 62, 26, 11, 5, 3);
+  setColor(cr, palette::kGoldEdge);
+  cairo_fill(cr);
+  roundStarPath(cr, cx, 62, 21, 9, 5, 2);
+  setColor(cr, rgb(0xfff8d8));
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 42, 26);
+  cairo_curve_to(cr, cx - 44, 64, cx - 30, 90, cx - 16, 100);
+  setColor(cr, rgb(0xffffff, 0.55));
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+}
+
 Image cup() {
   // Drawn on a 172 x 176 design grid, scaled to fit between the two caption wells.
   const double scale = 0.86;
@@ -71,40 +103,14 @@ Image cup() {
     roundedRect(cr, cx - 40, 124, 80, 18, 5);
     roundedRect(cr, cx - 54, 140, 108, 26, 7);
   };
-  // Handles.
-  for (double side : {-1.0, 1.0}) {
-    cairo_new_path(p);
-    cairo_arc(p, cx + side * 56, 50, 22, side > 0 ? -M_PI / 2 : M_PI / 2, side > 0 ? M_PI / 2 : 3 * M_PI / 2);
-    setColor(p, palette::kGoldEdge);
-    cairo_set_line_width(p, 14);
-    cairo_stroke_preserve(p);
-    setGold(p, 28, 74);
-    cairo_set_line_width(p, 8);
-    cairo_stroke(p);
-  }
+  paintCupHandles(p, cx);
   body(p);
   setColor(p, palette::kGoldEdge);
   cairo_set_line_width(p, 7);
   cairo_stroke_preserve(p);
   setGold(p, 18, 166);
   cairo_fill(p);
-  // Plate on the base and a star on the bowl.
-  roundedRect(p, cx - 34, 146, 68, 14, 4);
-  setColor(p, rgb(0x2a3a9a));
-  cairo_fill(p);
-  roundStarPath(p, cx, 62, 26, 11, 5, 3);
-  setColor(p, palette::kGoldEdge);
-  cairo_fill(p);
-  roundStarPath(p, cx, 62, 21, 9, 5, 2);
-  setColor(p, rgb(0xfff8d8));
-  cairo_fill(p);
-  // Sheen down the bowl's left side.
-  cairo_new_path(p);
-  cairo_move_to(p, cx - 42, 26);
-  cairo_curve_to(p, cx - 44, 64, cx - 30, 90, cx - 16, 100);
-  setColor(p, rgb(0xffffff, 0.55));
-  cairo_set_line_width(p, 6);
-  cairo_stroke(p);
+  paintCupDetails(p, cx);
   return img;
 }
 

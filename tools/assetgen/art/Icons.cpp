@@ -49,8 +49,10 @@ void arrowHead(cairo_t* cr, double r, double angle, double size, bool clockwise)
             {px - nx * size * 0.85 - tx * size * 0.15, py - ny * size * 0.85 - ty * size * 0.15}});
 }
 
-std::vector<Part> partsOf(Icon icon) {
-  const double D = M_PI / 180;
+constexpr double D = M_PI / 180;
+
+// Icons of the game's own controls.
+std::vector<Part> controlParts(Icon icon) {
   switch (icon) {
     case Icon::Home:
       return {{false, 0, true, [](cairo_t* cr) {
@@ -59,8 +61,8 @@ std::vector<Part> partsOf(Icon icon) {
                  roundedRect(cr, -0.1, 0.12, 0.2, 0.26, 0.04);
                }}};
     case Icon::Replay:
-      return {{true, 0.13, false, [D](cairo_t* cr) { arrowArc(cr, 0.29, -40 * D, 235 * D); }},
-              {false, 0, false, [D](cairo_t* cr) { arrowHead(cr, 0.29, -40 * D, 0.2, false); }}};
+      return {{true, 0.13, false, [](cairo_t* cr) { arrowArc(cr, 0.29, -40 * D, 235 * D); }},
+              {false, 0, false, [](cairo_t* cr) { arrowHead(cr, 0.29, -40 * D, 0.2, false); }}};
     case Icon::Pause:
       return {{false, 0, false, [](cairo_t* cr) {
                  roundedRect(cr, -0.27, -0.33, 0.19, 0.66, 0.06);
@@ -68,7 +70,7 @@ std::vector<Part> partsOf(Icon icon) {
                }}};
     case Icon::SoundOn:
       return {{false, 0, false, speaker},
-              {true, 0.09, false, [D](cairo_t* cr) {
+              {true, 0.09, false, [](cairo_t* cr) {
                  cairo_new_sub_path(cr);
                  cairo_arc(cr, -0.02, 0, 0.2, -45 * D, 45 * D);
                  cairo_new_sub_path(cr);
@@ -93,6 +95,14 @@ std::vector<Part> partsOf(Icon icon) {
       return {{false, 0, true, phone}, {true, 0.1, false, [](cairo_t* cr) {
                  cairo_move_to(cr, -0.36, -0.36); cairo_line_to(cr, 0.36, 0.36);
                }}};
+    default:
+      return {};
+  }
+}
+
+// Icons of the menus and dialogs.
+std::vector<Part> dialogParts(Icon icon) {
+  switch (icon) {
     case Icon::Rank:
       return {{false, 0, false, [](cairo_t* cr) {
                  roundedRect(cr, -0.42, -0.02, 0.26, 0.38, 0.05);
@@ -121,16 +131,22 @@ std::vector<Part> partsOf(Icon icon) {
                  poly(cr, {{0.2, -0.07}, {0.44, -0.24}, {0.44, 0.24}, {0.2, 0.07}});
                }}};
     case Icon::Rotate:
-      return {{true, 0.11, false, [D](cairo_t* cr) {
+      return {{true, 0.11, false, [](cairo_t* cr) {
                  arrowArc(cr, 0.3, 200 * D, 330 * D);
                  arrowArc(cr, 0.3, 20 * D, 150 * D);
                }},
-              {false, 0, false, [D](cairo_t* cr) {
+              {false, 0, false, [](cairo_t* cr) {
                  arrowHead(cr, 0.3, 330 * D, 0.17, true);
                  arrowHead(cr, 0.3, 150 * D, 0.17, true);
                }}};
+    default:
+      return {};
   }
-  return {};
+}
+
+std::vector<Part> partsOf(Icon icon) {
+  std::vector<Part> parts = controlParts(icon);
+  return parts.empty() ? dialogParts(icon) : parts;
 }
 
 void paintParts(cairo_t* cr, const std::vector<Part>& parts, double grow) {

@@ -67,24 +67,24 @@ Image arrows(bool lit) {
   return img;
 }
 
-// Left half of a glowing ring of radius 50 around a point 50 pixels right of the sprite's centre.
+// Left half of a glowing ring of radius 52 around a point 50 pixels right of the sprite's centre; the arc stops
+// short of the image's edges so its glow fades out instead of being cut.
 Image glowHalf() {
-  const int w = 64, h = 136;
+  const int w = 84, h = 136;
+  const double cx = w / 2.0 + 50, cy = h / 2.0;
   Image img(w, h);
   {
     Painter p(img);
-    const double cx = w / 2.0 + 50, cy = h / 2.0;
     cairo_new_path(p);
-    cairo_arc(p, cx, cy, 52, 0.62 * M_PI, 1.38 * M_PI);
+    cairo_arc(p, cx, cy, 52, 0.66 * M_PI, 1.34 * M_PI);
     setColor(p, rgb(0xffd86a, 0.95));
     cairo_set_line_width(p, 12);
     cairo_stroke(p);
   }
   blur(img, 7);
   Painter p(img);
-  const double cx = w / 2.0 + 50, cy = h / 2.0;
   cairo_new_path(p);
-  cairo_arc(p, cx, cy, 52, 0.7 * M_PI, 1.3 * M_PI);
+  cairo_arc(p, cx, cy, 52, 0.72 * M_PI, 1.28 * M_PI);
   setColor(p, rgb(0xfffbe0, 0.9));
   cairo_set_line_width(p, 3.5);
   cairo_stroke(p);

@@ -54,6 +54,45 @@ void strokeAndFill(cairo_t* cr, cairo_path_t* path, double strokeWidth) {
   cairo_new_path(cr);
 }
 
+// Shadow, outline, rim, fill and gloss, painted from one glyph path whose ink spans [top, bottom].
+void paintTextLayers(cairo_t* cr, Image& target, cairo_path_t* path, const TextStyle& style, const TextImage& placed,
+                     const PangoRectangle& ink) {
+  const double reach = style.outlineWidth + style.embolden + style.rimWidth;
+  if (style.shadow.a > 0) {
+    Image shadow(target.width(), target.height());
+    {
+      Painter s(shadow);
+      cairo_translate(s, placed.originX, placed.originY + style.shadowDy);
+      setColor(s, style.shadow);
+      strokeAndFill(s, path, 2 * reach);
+    }
+    blur(shadow, style.shadowBlur);
+    drawImage(cr, shadow, 0, 0);
+  }
+  cairo_translate(cr, placed.originX, placed.originY);
+  const double top = ink.y, bottom = ink.y + ink.height;
+  if (style.outlineWidth > 0) {
+    setLinear(cr, 0, top, 0, bottom, {{0, lighten(style.outline, 0.15)}, {1, darken(style.outline, 0.2)}});
+    strokeAndFill(cr, path, 2 * reach);
+  }
+  if (style.rimWidth > 0) {
+    setColor(cr, style.rim);
+    strokeAndFill(cr, path, 2 * (style.embolden + style.rimWidth));
+  }
+  setLinear(cr, 0, top, 0, bottom, style.fill);
+  strokeAndFill(cr, path, 2 * style.embolden);
+  if (style.gloss > 0) {
+    cairo_save(cr);
+    cairo_append_path(cr, path);
+    cairo_clip(cr);
+    setLinear(cr, 0, top, 0, top + ink.height * 0.55,
+              {{0, rgb(0xffffff, style.gloss)}, {0.7, rgb(0xffffff, style.gloss * 0.25)}, {1, rgb(0xffffff, 0)}});
+    cairo_rectangle(cr, ink.x - reach, top - reach, ink.width + 2 * reach, ink.height * 0.55 + reach);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace
 
 TextImage renderText(const std::string& text, const TextStyle& style) {
@@ -64,10 +103,9 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   const double reach = style.outlineWidth + style.embolden + style.rimWidth;
   const double margin = std::ceil(reach + style.shadowBlur * 1.5 + 2);
-  const int w = static_cast<int>(std::ceil(ink.width + 2 * margin));
-  const int h = static_cast<int>(std::ceil(ink.height + 2 * margin + std::fabs(style.shadowDy)));
   TextImage out;
-  out.image = Image(w, h);
+  out.image = Image(static_cast<int>(std::ceil(ink.width + 2 * margin)),
+                    static_cast<int>(std::ceil(ink.height + 2 * margin + std::fabs(style.shadowDy))));
   out.originX = margin - ink.x;
   out.originY = margin - ink.y;
   out.logicalWidth = logical.width;
@@ -80,40 +118,7 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   cairo_path_t* path = cairo_copy_path(p);
   cairo_new_path(p);
   cairo_identity_matrix(p);
-
-  if (style.shadow.a > 0) {
-    Image shadow(w, h);
-    {
-      Painter s(shadow);
-      cairo_translate(s, out.originX, out.originY + style.shadowDy);
-      setColor(s, style.shadow);
-      strokeAndFill(s, path, 2 * reach);
-    }
-    blur(shadow, style.shadowBlur);
-    drawImage(p, shadow, 0, 0);
-  }
-  cairo_translate(p, out.originX, out.originY);
-  const double top = ink.y, bottom = ink.y + ink.height;
-  if (style.outlineWidth > 0) {
-    setLinear(p, 0, top, 0, bottom, {{0, lighten(style.outline, 0.15)}, {1, darken(style.outline, 0.2)}});
-    strokeAndFill(p, path, 2 * reach);
-  }
-  if (style.rimWidth > 0) {
-    setColor(p, style.rim);
-    strokeAndFill(p, path, 2 * (style.embolden + style.rimWidth));
-  }
-  setLinear(p, 0, top, 0, bottom, style.fill);
-  strokeAndFill(p, path, 2 * style.embolden);
-  if (style.gloss > 0) {
-    cairo_save(p);
-    cairo_append_path(p, path);
-    cairo_clip(p);
-    setLinear(p, 0, top, 0, top + ink.height * 0.55,
-              {{0, rgb(0xffffff, style.gloss)}, {0.7, rgb(0xffffff, style.gloss * 0.25)}, {1, rgb(0xffffff, 0)}});
-    cairo_rectangle(p, ink.x - reach, top - reach, ink.width + 2 * reach, ink.height * 0.55 + reach);
-    cairo_fill(p);
-    cairo_restore(p);
-  }
+  paintTextLayers(p, out.image, path, style, out, ink);
   cairo_path_destroy(path);
   g_object_unref(layout);
   return out;

@@ -171,7 +171,7 @@ Track useRotate() {  // turn click: two clicks and a quick up-glide
 
 }  // namespace
 
-std::vector<SoundSpec> soundSpecs() {
+std::vector<SoundRecipe> soundRecipes() {
   return {
       {"btn", 0.3, btn},           {"put1", 0.4, put1},
       {"put2", 0.4, put2},         {"erase", 1.0, erase},
@@ -187,18 +187,18 @@ std::vector<SoundSpec> soundSpecs() {
   };
 }
 
-bool writeSound(Output& out, const SoundSpec& spec) {
-  const Track track = spec.make();
-  if (track.seconds() >= spec.maxSeconds) {
-    logLine("sound %s lasts %.2f s, over its %.2f s limit", spec.name.c_str(), track.seconds(), spec.maxSeconds);
+bool writeSound(Output& out, const SoundRecipe& recipe) {
+  const Track track = recipe.make();
+  if (track.seconds() >= recipe.maxSeconds) {
+    logLine("sound %s lasts %.2f s, over its %.2f s limit", recipe.name.c_str(), track.seconds(), recipe.maxSeconds);
     return false;
   }
   const Bytes mp3 = encodeMp3(track);
   if (mp3.empty()) {
-    logLine("sound %s: MP3 encoding failed", spec.name.c_str());
+    logLine("sound %s: MP3 encoding failed", recipe.name.c_str());
     return false;
   }
-  return out.writeBytes("audio/" + spec.name + ".mp3", mp3);
+  return out.writeBytes("audio/" + recipe.name + ".mp3", mp3);
 }
 
 }  // namespace assetgen

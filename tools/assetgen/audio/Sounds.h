@@ -9,13 +9,13 @@
 
 namespace assetgen {
 
-struct SoundSpec {
+struct SoundRecipe {
   std::string name;
   double maxSeconds;  // the recipe must stay shorter; the tests hold the decoded files to the same limits
   Track (*make)();
 };
 
-std::vector<SoundSpec> soundSpecs();
-bool writeSound(Output& out, const SoundSpec& spec);
+std::vector<SoundRecipe> soundRecipes();
+bool writeSound(Output& out, const SoundRecipe& recipe);
 
 }  // namespace assetgen

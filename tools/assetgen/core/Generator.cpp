@@ -48,15 +48,15 @@ std::vector<AssetTask> allAssetTasks() {
   tasks.push_back({"board image", writeBoardImage});
   tasks.push_back({"promotion images", writePromotionImages});
   tasks.push_back({"exit texts", writeExitTexts});
-  for (const BitmapFontSpec& spec : bitmapFontSpecs())
-    tasks.push_back({"font " + spec.name, [spec](Output& out) { return writeBitmapFont(out, spec); }});
+  for (const FontRecipe& recipe : fontRecipes())
+    tasks.push_back({"font " + recipe.name, [recipe](Output& out) { return writeBitmapFont(out, recipe); }});
   tasks.push_back({"particles", writeParticles});
   tasks.push_back({"armature", writeArmature});
   tasks.push_back({"shaders", writeShaders});
   tasks.push_back({"strings", writeStrings});
   tasks.push_back({"toolkit font", writeToolkitFont});
-  for (const SoundSpec& spec : soundSpecs())
-    tasks.push_back({"sound " + spec.name, [spec](Output& out) { return writeSound(out, spec); }});
+  for (const SoundRecipe& recipe : soundRecipes())
+    tasks.push_back({"sound " + recipe.name, [recipe](Output& out) { return writeSound(out, recipe); }});
   return tasks;
 }
 

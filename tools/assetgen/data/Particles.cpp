@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-double ParticleSpec::emissionRate() const {
+double Emitter::emissionRate() const {
   if (duration < 0) return maxParticles / (life + lifeVariance);
   return maxParticles / std::max(duration, 0.01);
 }
@@ -18,8 +18,8 @@ PlistValue colorValue(Color c) {
   return PlistDict{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
 }
 
-ParticleSpec fog() {
-  ParticleSpec s;
+Emitter fog() {
+  Emitter s;
   s.name = "particle_fog";
   s.texture = "fx_smoke.png";
   s.maxParticles = 8;
@@ -38,8 +38,8 @@ ParticleSpec fog() {
   return s;
 }
 
-ParticleSpec centerGlow(int k) {
-  ParticleSpec s;
+Emitter centerGlow(int k) {
+  Emitter s;
   s.name = "particle_center_glow_" + std::to_string(k);
   s.texture = "fx_glow.png";
   s.maxParticles = 3;
@@ -54,8 +54,8 @@ ParticleSpec centerGlow(int k) {
   return s;
 }
 
-ParticleSpec down(int k) {
-  ParticleSpec s;
+Emitter down(int k) {
+  Emitter s;
   s.name = "particle_down_" + std::to_string(k);
   s.texture = "fx_shard.png";
   s.maxParticles = 14;
@@ -79,8 +79,8 @@ ParticleSpec down(int k) {
   return s;
 }
 
-std::vector<ParticleSpec> bombs() {
-  ParticleSpec fire;
+Emitter bombFire() {
+  Emitter fire;
   fire.name = "particle_bomb_1";
   fire.texture = "fx_glow.png";
   fire.duration = 0.08;
@@ -96,7 +96,11 @@ std::vector<ParticleSpec> bombs() {
   fire.startColor = {1.0, 0.85, 0.35, 1};
   fire.endColor = {1.0, 0.25, 0.05, 0};
   fire.additive = true;
-  ParticleSpec smoke;
+  return fire;
+}
+
+Emitter bombSmoke() {
+  Emitter smoke;
   smoke.name = "particle_bomb_2";
   smoke.texture = "fx_smoke.png";
   smoke.duration = 0.1;
@@ -111,7 +115,11 @@ std::vector<ParticleSpec> bombs() {
   smoke.endSpinVariance = 90;
   smoke.startColor = {0.3, 0.28, 0.35, 0.65};
   smoke.endColor = {0.2, 0.2, 0.25, 0};
-  ParticleSpec sparks;
+  return smoke;
+}
+
+Emitter bombSparks() {
+  Emitter sparks;
   sparks.name = "particle_bomb_3";
   sparks.texture = "fx_sparkle.png";
   sparks.maxParticles = 30;
@@ -126,11 +134,13 @@ std::vector<ParticleSpec> bombs() {
   sparks.startColor = {1.0, 0.97, 0.7, 1};
   sparks.endColor = {1.0, 0.55, 0.1, 0};
   sparks.additive = true;
-  return {fire, smoke, sparks};
+  return sparks;
 }
 
-std::vector<ParticleSpec> starTrails() {
-  ParticleSpec sparkle;
+std::vector<Emitter> bombs() { return {bombFire(), bombSmoke(), bombSparks()}; }
+
+std::vector<Emitter> starTrails() {
+  Emitter sparkle;
   sparkle.name = "particle_collect_star1";
   sparkle.texture = "fx_sparkle.png";
   sparkle.duration = -1;
@@ -148,7 +158,7 @@ std::vector<ParticleSpec> starTrails() {
   sparkle.startColor = {1.0, 0.92, 0.5, 1};
   sparkle.endColor = {1.0, 0.7, 0.2, 0};
   sparkle.additive = true;
-  ParticleSpec glow;
+  Emitter glow;
   glow.name = "particle_collect_star2";
   glow.texture = "fx_glow.png";
   glow.duration = -1;
@@ -163,8 +173,8 @@ std::vector<ParticleSpec> starTrails() {
   return {sparkle, glow};
 }
 
-std::vector<ParticleSpec> fireworks() {
-  ParticleSpec gold;
+Emitter fireworkGold() {
+  Emitter gold;
   gold.name = "particle_newBest1";
   gold.texture = "fx_sparkle.png";
   gold.duration = 0.1;
@@ -180,7 +190,11 @@ std::vector<ParticleSpec> fireworks() {
   gold.startColor = {1.0, 0.9, 0.45, 1};
   gold.endColor = {1.0, 0.5, 0.1, 0};
   gold.additive = true;
-  ParticleSpec confetti;
+  return gold;
+}
+
+Emitter fireworkConfetti() {
+  Emitter confetti;
   confetti.name = "particle_newBest2";
   confetti.texture = "fx_shard.png";
   confetti.duration = 0.15;
@@ -202,7 +216,11 @@ std::vector<ParticleSpec> fireworks() {
   confetti.startColorVariance = {0.4, 0.4, 0.4, 0};
   confetti.endColor = {0.6, 0.6, 0.6, 0};
   confetti.endColorVariance = {0.4, 0.4, 0.4, 0};
-  ParticleSpec ring;
+  return confetti;
+}
+
+Emitter fireworkRing() {
+  Emitter ring;
   ring.name = "particle_newBest3";
   ring.texture = "fx_dot.png";
   ring.duration = 0.05;
@@ -218,23 +236,25 @@ std::vector<ParticleSpec> fireworks() {
   ring.startColor = {0.7, 0.95, 1.0, 1};
   ring.endColor = {0.3, 0.6, 1.0, 0};
   ring.additive = true;
-  return {gold, confetti, ring};
+  return ring;
 }
+
+std::vector<Emitter> fireworks() { return {fireworkGold(), fireworkConfetti(), fireworkRing()}; }
 
 }  // namespace
 
-std::vector<ParticleSpec> particleSpecs() {
-  std::vector<ParticleSpec> specs{fog()};
+std::vector<Emitter> emitters() {
+  std::vector<Emitter> list{fog()};
   for (int k = 1; k <= 7; ++k) {
-    specs.push_back(centerGlow(k));
-    specs.push_back(down(k));
+    list.push_back(centerGlow(k));
+    list.push_back(down(k));
   }
   for (auto* group : {bombs, starTrails, fireworks})
-    for (ParticleSpec& s : group()) specs.push_back(std::move(s));
-  return specs;
+    for (Emitter& s : group()) list.push_back(std::move(s));
+  return list;
 }
 
-PlistValue particlePlist(const ParticleSpec& s) {
+PlistValue particlePlist(const Emitter& s) {
   return PlistDict{
       {"version", 1},
       {"texture", s.texture},
@@ -274,7 +294,7 @@ PlistValue particlePlist(const ParticleSpec& s) {
 
 bool writeParticles(Output& out) {
   bool ok = true;
-  for (const ParticleSpec& s : particleSpecs())
+  for (const Emitter& s : emitters())
     ok = out.writeText("effect/" + s.name + ".plist", writePlist(particlePlist(s))) && ok;
   return ok;
 }

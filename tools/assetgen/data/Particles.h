@@ -10,7 +10,7 @@
 
 namespace assetgen {
 
-struct ParticleSpec {
+struct Emitter {
   std::string name;          // effect/<name>.plist
   std::string texture;       // frame name in one of the sheets
   double duration = 0.05;    // seconds of emission; -1 emits until the emitter is removed
@@ -30,8 +30,8 @@ struct ParticleSpec {
   double emissionRate() const;  // particles per second
 };
 
-std::vector<ParticleSpec> particleSpecs();
-PlistValue particlePlist(const ParticleSpec& spec);
+std::vector<Emitter> emitters();
+PlistValue particlePlist(const Emitter& emitter);
 bool writeParticles(Output& out);
 
 }  // namespace assetgen

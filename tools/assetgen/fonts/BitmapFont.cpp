@@ -30,7 +30,7 @@ struct BakedGlyph {
 
 }  // namespace
 
-std::vector<BitmapFontSpec> bitmapFontSpecs() {
+std::vector<FontRecipe> fontRecipes() {
   const std::string score = "0123456789+-";
   TextStyle hud = fontStyle(64, rgb(0xffffff), rgb(0xffd34a), rgb(0x14206a));
   hud.fill = {{0, rgb(0xffffff)}, {0.5, rgb(0xfff0b0)}, {1, rgb(0xffc53a)}};
@@ -47,39 +47,27 @@ std::vector<BitmapFontSpec> bitmapFontSpecs() {
   };
 }
 
-bool writeBitmapFont(Output& out, const BitmapFontSpec& spec) {
-  std::vector<BakedGlyph> glyphs;
-  for (char c : spec.glyphs) glyphs.push_back({static_cast<unsigned char>(c), renderText(std::string(1, c), spec.style)});
-  if (glyphs.empty()) {
-    logLine("font %s: no glyphs", spec.name.c_str());
-    return false;
-  }
-  std::vector<PackSize> sizes;
-  for (const auto& g : glyphs) sizes.push_back({g.text.image.width(), g.text.image.height()});
-  const PackResult packed = packRects(sizes, 2, 2048);
-  if (!packed.ok) {
-    logLine("font %s: glyphs do not fit one page", spec.name.c_str());
-    return false;
-  }
-  Image page(packed.pageW, packed.pageH);
-  {
-    Painter p(page);
-    for (size_t i = 0; i < glyphs.size(); ++i)
-      drawImage(p, glyphs[i].text.image, packed.placements[i].x, packed.placements[i].y);
-  }
-  const TextStyle& s = spec.style;
-  const double reach = s.outlineWidth + s.embolden + s.rimWidth;
-  const double lineTop = std::ceil(reach + s.shadowBlur * 1.5 + 2);
-  const int lineHeight = static_cast<int>(std::lround(glyphs[0].text.logicalHeight + 2 * lineTop));
-  const int base = static_cast<int>(std::lround(lineTop + glyphs[0].text.baseline));
+namespace {
+
+// Metrics shared by every glyph of one style: outlines and shadows reach `lineTop` above the layout's top.
+struct FontMetrics {
+  double reach;
+  double lineTop;
+};
+
+std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& glyphs, const PackResult& packed) {
+  const TextStyle& s = recipe.style;
+  const FontMetrics m{s.outlineWidth + s.embolden + s.rimWidth, std::ceil(s.outlineWidth + s.embolden + s.rimWidth + s.shadowBlur * 1.5 + 2)};
+  const int lineHeight = static_cast<int>(std::lround(glyphs[0].text.logicalHeight + 2 * m.lineTop));
+  const int base = static_cast<int>(std::lround(m.lineTop + glyphs[0].text.baseline));
   std::ostringstream fnt;
   fnt << "info face=\"" << displayFamily() << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
       << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n";
   fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << packed.pageW
       << " scaleH=" << packed.pageH << " pages=1 packed=0\n";
-  fnt << "page id=0 file=\"" << spec.name << ".png\"\n";
+  fnt << "page id=0 file=\"" << recipe.name << ".png\"\n";
   fnt << "chars count=" << glyphs.size() + 1 << "\n";
-  const int spaceAdvance = static_cast<int>(std::lround(s.size * 0.3 + reach));
+  const int spaceAdvance = static_cast<int>(std::lround(s.size * 0.3 + m.reach));
   fnt << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=" << spaceAdvance << " page=0 chnl=15\n";
   // Digits share one advance (each centred in it), so a counting score does not jitter sideways.
   double digitWidth = 0;
@@ -89,16 +77,41 @@ bool writeBitmapFont(Output& out, const BitmapFontSpec& spec) {
     const TextImage& t = glyphs[i].text;
     const bool digit = glyphs[i].code >= '0' && glyphs[i].code <= '9';
     const double width = digit ? digitWidth : t.logicalWidth;
-    const double centring = (width - t.logicalWidth) / 2;
     // Image top-left relative to the pen (logical left) and the line's top.
-    const int xoffset = static_cast<int>(std::lround(-t.originX + reach + centring));
-    const int yoffset = static_cast<int>(std::lround(lineTop - t.originY));
-    const int xadvance = static_cast<int>(std::lround(width + 2 * reach - 2));
+    const int xoffset = static_cast<int>(std::lround(-t.originX + m.reach + (width - t.logicalWidth) / 2));
+    const int yoffset = static_cast<int>(std::lround(m.lineTop - t.originY));
+    const int xadvance = static_cast<int>(std::lround(width + 2 * m.reach - 2));
     fnt << "char id=" << glyphs[i].code << " x=" << packed.placements[i].x << " y=" << packed.placements[i].y
         << " width=" << t.image.width() << " height=" << t.image.height() << " xoffset=" << xoffset
         << " yoffset=" << yoffset << " xadvance=" << xadvance << " page=0 chnl=15\n";
   }
-  return out.writePng("fonts/" + spec.name + ".png", page) && out.writeText("fonts/" + spec.name + ".fnt", fnt.str());
+  return fnt.str();
+}
+
+}  // namespace
+
+bool writeBitmapFont(Output& out, const FontRecipe& recipe) {
+  std::vector<BakedGlyph> glyphs;
+  for (char c : recipe.glyphs) glyphs.push_back({static_cast<unsigned char>(c), renderText(std::string(1, c), recipe.style)});
+  if (glyphs.empty()) {
+    logLine("font %s: no glyphs", recipe.name.c_str());
+    return false;
+  }
+  std::vector<PackSize> sizes;
+  for (const auto& g : glyphs) sizes.push_back({g.text.image.width(), g.text.image.height()});
+  const PackResult packed = packRects(sizes, 2, 2048);
+  if (!packed.ok) {
+    logLine("font %s: glyphs do not fit one page", recipe.name.c_str());
+    return false;
+  }
+  Image page(packed.pageW, packed.pageH);
+  {
+    Painter p(page);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      drawImage(p, glyphs[i].text.image, packed.placements[i].x, packed.placements[i].y);
+  }
+  return out.writePng("fonts/" + recipe.name + ".png", page) &&
+         out.writeText("fonts/" + recipe.name + ".fnt", fntText(recipe, glyphs, packed));
 }
 
 namespace {

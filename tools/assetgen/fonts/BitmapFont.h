@@ -10,15 +10,15 @@
 
 namespace assetgen {
 
-struct BitmapFontSpec {
+struct FontRecipe {
   std::string name;    // fonts/<name>.fnt and fonts/<name>.png
   std::string glyphs;  // ASCII characters to bake; a space is always added as an empty, advancing glyph
   TextStyle style;
 };
 
 // The six fonts the screens use.
-std::vector<BitmapFontSpec> bitmapFontSpecs();
-bool writeBitmapFont(Output& out, const BitmapFontSpec& spec);
+std::vector<FontRecipe> fontRecipes();
+bool writeBitmapFont(Output& out, const FontRecipe& recipe);
 
 // Parsed .fnt (for the preview and the tests).
 struct FntGlyph {

@@ -62,6 +62,14 @@ const AssetLibrary::Font* AssetLibrary::font(const std::string& path) {
   return fonts_.emplace(path, std::move(font)).first->second.get();
 }
 
+std::string AssetLibrary::text(const std::string& key) {
+  const auto table = loadPlistFile(root_ / "english" / "strings.plist");
+  const PlistValue* value = table ? table->find(key) : nullptr;
+  if (value && value->string()) return *value->string();
+  errors_.push_back("mock-up: english/strings.plist has no '" + key + "'");
+  return key;
+}
+
 Compositor::Compositor(AssetLibrary& library, int width, int height)
     : library_(library), canvas_(width, height), cr_(cairo_create(canvas_.surface())), height_(height) {
   setColor(cr_, rgb(0x000000));

@@ -26,6 +26,8 @@ class AssetLibrary {
     Image page;
   };
   const Font* font(const std::string& path);  // e.g. "fonts/fnt_add_score.fnt"
+  // The English text of a dialog key (the key itself when missing, which the mock-up then shows).
+  std::string text(const std::string& key);
 
  private:
   std::filesystem::path root_;

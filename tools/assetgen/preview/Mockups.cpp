@@ -230,15 +230,15 @@ void rateDialog(Compositor& c) {
   const double x = W / 2, y = H / 2;
   c.nineSlice("rate_bg_bottom.png", 29, 29, 4, 4, 640, 540, x, y);
   c.nineSlice("rate_bg_top.png", 26, 15, 4, 4, 640, 200, x, y + 170);
-  c.text("Enjoying Blockgrid?", x, y + 216, 40, 0xfff465);
+  c.text(c.library().text("rate_title"), x, y + 216, 40, 0xfff465);
   for (int i = 0; i < 5; ++i) {
     c.sprite("rate_star_bg.png", x + 100 * i - 200, y + 136);
     if (i < 4) c.sprite("rate_star.png", x + 100 * i - 200, y + 136);
   }
-  c.text("If you enjoy Blockgrid, please take a moment to rate it. Thank you for your support!", x, y - 30, 38, 0xab60bc, 600);
+  c.text(c.library().text("rate_tip"), x, y - 30, 38, 0xab60bc, 600);
   c.sprite("rate_btn_close.png", x + 300, y + 250);
   const Box rate = c.sprite("rate_btn_short.png", x, y - 180);
-  c.text("Rate", rate.at(0.5, 0.55).first, rate.at(0.5, 0.55).second, 38, 0xffffff);
+  c.text(c.library().text("rate"), rate.at(0.5, 0.55).first, rate.at(0.5, 0.55).second, 38, 0xffffff);
 }
 
 void exitAndVideo(Compositor& c) {

@@ -1,0 +1,252 @@
+// N moving sprites from one sheet at 720 x 1280: milliseconds per frame and draw calls, through the engine
+// (Director, node tree, batching, GL renderer) or through a minimal hand-written GL batch of the same quads.
+// Run it under SDL's offscreen driver (bench/run.sh does) so the figures do not depend on a display.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/DefaultShaders.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLShader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kFrameSize = 32, kFramesPerRow = 4, kPageSize = kFrameSize * kFramesPerRow;  // 16 frames
+
+struct Options {
+  std::string mode = "engine";
+  int sprites = 1000, frames = 300, warmup = 30;
+};
+
+// One page of 16 round, soft-edged 32 x 32 frames in different colours, premultiplied.
+std::vector<uint8_t> makePage() {
+  std::vector<uint8_t> rgba(size_t(kPageSize) * kPageSize * 4);
+  for (int y = 0; y < kPageSize; ++y) {
+    for (int x = 0; x < kPageSize; ++x) {
+      int frame = (y / kFrameSize) * kFramesPerRow + x / kFrameSize;
+      float dx = float(x % kFrameSize) - 15.5f, dy = float(y % kFrameSize) - 15.5f;
+      float alpha = std::clamp(16.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+      uint8_t* p = &rgba[(size_t(y) * kPageSize + size_t(x)) * 4];
+      p[0] = uint8_t(alpha * float(60 + frame * 12));
+      p[1] = uint8_t(alpha * float(250 - frame * 10));
+      p[2] = uint8_t(alpha * float(120 + (frame * 37) % 130));
+      p[3] = uint8_t(alpha * 255);
+    }
+  }
+  return rgba;
+}
+
+struct Mover {
+  float x, y, vx, vy;
+  int frame;
+};
+
+std::vector<Mover> makeMovers(int count) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> px(16, kWidth - 16), py(16, kHeight - 16), v(-240, 240);
+  std::vector<Mover> movers(static_cast<size_t>(count));
+  for (size_t i = 0; i < movers.size(); ++i) movers[i] = {px(random), py(random), v(random), v(random), int(i % 16)};
+  return movers;
+}
+
+// Bounces off the window's edges, as SDL's sprite test does.
+void move(Mover& m, float dt) {
+  m.x += m.vx * dt;
+  m.y += m.vy * dt;
+  if (m.x < 16 || m.x > kWidth - 16) m.vx = -m.vx;
+  if (m.y < 16 || m.y > kHeight - 16) m.vy = -m.vy;
+}
+
+struct Timing {
+  double frameMs = 0, cpuMs = 0;
+  int drawCalls = 0;
+};
+
+// The engine path: sprites in a scene, moved by a per-frame update, drawn by the Director.
+class MovingSprites : public eng::Node {
+ public:
+  std::vector<Mover> movers;
+  std::vector<eng::Sprite*> sprites;
+  void update(float dt) override {
+    for (size_t i = 0; i < movers.size(); ++i) {
+      move(movers[i], dt);
+      sprites[i]->setPosition(movers[i].x, movers[i].y);
+    }
+  }
+};
+
+Timing runEngine(eng::SdlWindow& window, const Options& options) {
+  eng::GLRenderer renderer;
+  eng::Director& director = eng::Director::shared();
+  renderer.setFramebufferSize(kWidth, kHeight);
+  director.setFrameSize(eng::Size(kWidth, kHeight));
+  director.setDesignResolutionSize(eng::Size(kWidth, kHeight));
+  director.setRenderer(&renderer);
+  std::vector<uint8_t> page = makePage();
+  eng::Texture2D* texture = renderer.createTexture("bench.png", kPageSize, kPageSize, page.data());
+  for (int f = 0; f < 16; ++f) {
+    eng::Rect rect(float((f % kFramesPerRow) * kFrameSize), float((f / kFramesPerRow) * kFrameSize), kFrameSize,
+                   kFrameSize);
+    std::string name = "bench_" + std::to_string(f) + ".png";
+    eng::SpriteFrameCache::shared().addSpriteFrame(
+        eng::SpriteFrame::create(name, texture, rect, false, eng::Vec2(), rect.size), name);
+  }
+  eng::Scene* scene = eng::Scene::create();
+  auto* layer = new MovingSprites();
+  layer->movers = makeMovers(options.sprites);
+  for (const Mover& m : layer->movers) {
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName("bench_" + std::to_string(m.frame) + ".png");
+    layer->addChild(sprite);
+    layer->sprites.push_back(sprite);
+  }
+  scene->addChild(layer);
+  layer->release();
+  director.runWithScene(scene);
+  layer->scheduleUpdate();
+
+  Timing timing;
+  for (int frame = 0; frame < options.warmup + options.frames; ++frame) {
+    Clock::time_point start = Clock::now();
+    director.step(1 / 60.f);
+    Clock::time_point submitted = Clock::now();
+    window.swap();
+    glFinish();
+    if (frame < options.warmup) continue;
+    timing.cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
+    timing.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timing.drawCalls = renderer.getDrawCallCount();
+  }
+  director.reset();
+  eng::SpriteFrameCache::shared().removeAllSpriteFrames();
+  director.setRenderer(nullptr);
+  return timing;
+}
+
+// The floor: the same quads written straight into one buffer and drawn with one call.
+Timing runRawGL(eng::SdlWindow& window, const Options& options) {
+  eng::gl::LinkedProgram program =
+      eng::gl::buildProgram("raw", eng::shaders::kSpriteVertex, eng::shaders::kSpriteFragment);
+  std::vector<uint8_t> page = makePage();
+  GLuint texture = 0, buffers[2] = {0, 0};
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
+  glGenBuffers(2, buffers);
+  std::vector<Mover> movers = makeMovers(options.sprites);
+  struct Vertex {
+    float x, y, u, v;
+    uint8_t color[4];
+  };
+  std::vector<Vertex> vertices(movers.size() * 4);
+  std::vector<uint16_t> indices;
+  for (size_t i = 0; i < movers.size() && i < 16384; ++i) {
+    auto base = uint16_t(i * 4);
+    indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                                   uint16_t(base + 1), uint16_t(base + 3)});
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+  const float mvp[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+  glViewport(0, 0, kWidth, kHeight);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  Timing timing;
+  for (int frame = 0; frame < options.warmup + options.frames; ++frame) {
+    Clock::time_point start = Clock::now();
+    for (size_t i = 0; i < movers.size(); ++i) {
+      Mover& m = movers[i];
+      move(m, 1 / 60.f);
+      float u0 = float((m.frame % kFramesPerRow) * kFrameSize) / kPageSize, u1 = u0 + float(kFrameSize) / kPageSize;
+      float v0 = float((m.frame / kFramesPerRow) * kFrameSize) / kPageSize, v1 = v0 + float(kFrameSize) / kPageSize;
+      float x0 = m.x - 16, x1 = m.x + 16, y0 = m.y - 16, y1 = m.y + 16;
+      Vertex* q = &vertices[i * 4];
+      q[0] = {x0, y0, u0, v1, {255, 255, 255, 255}};
+      q[1] = {x1, y0, u1, v1, {255, 255, 255, 255}};
+      q[2] = {x0, y1, u0, v0, {255, 255, 255, 255}};
+      q[3] = {x1, y1, u1, v0, {255, 255, 255, 255}};
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program.program);
+    glUniformMatrix4fv(program.mvpMatrix, 1, GL_FALSE, mvp);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glEnableVertexAttribArray(eng::gl::kPositionSlot);
+    glEnableVertexAttribArray(eng::gl::kTexCoordSlot);
+    glEnableVertexAttribArray(eng::gl::kColorSlot);
+    int calls = 0;
+    for (size_t first = 0; first < movers.size(); first += 16384, ++calls) {  // 16-bit indices
+      size_t count = std::min<size_t>(16384, movers.size() - first);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * 4 * sizeof(Vertex)), &vertices[first * 4], GL_STREAM_DRAW);
+      glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+      glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(8));
+      glVertexAttribPointer(eng::gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(16));
+      glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    Clock::time_point submitted = Clock::now();
+    window.swap();
+    glFinish();
+    if (frame < options.warmup) continue;
+    timing.cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
+    timing.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timing.drawCalls = calls;
+  }
+  glDeleteBuffers(2, buffers);
+  glDeleteTextures(1, &texture);
+  glDeleteProgram(program.program);
+  return timing;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--mode") options.mode = value;
+    else if (flag == "--sprites") options.sprites = std::atoi(value.c_str());
+    else if (flag == "--frames") options.frames = std::atoi(value.c_str());
+    else return false;
+  }
+  return (argc % 2 == 1) && options.sprites > 0 && options.frames > 0 &&
+         (options.mode == "engine" || options.mode == "raw");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: %s [--mode engine|raw] [--sprites N] [--frames F]\n", argv[0]);
+    return 2;
+  }
+  eng::WindowOptions windowOptions;
+  windowOptions.width = kWidth;
+  windowOptions.height = kHeight;
+  windowOptions.vsync = false;
+  std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
+  if (!window) return 1;
+  Timing t = options.mode == "engine" ? runEngine(*window, options) : runRawGL(*window, options);
+  std::printf("%s sprites=%d frames=%d frame_ms=%.3f cpu_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(),
+              options.sprites, options.frames, t.frameMs / options.frames, t.cpuMs / options.frames, t.drawCalls,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The translucent veil that dialogs put behind themselves: it covers the window and swallows every touch
+// so nothing below it reacts.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Scene.h"
+
+namespace eng {
+class Sprite;
+}
+
+class BackgroundLayer : public eng::Layer {
+ public:
+  static BackgroundLayer* create();
+  bool init() override;
+  ~BackgroundLayer() override;
+
+  // Adds one more swallowing touch listener that claims touches anywhere in the window.
+  void addSwallowTouches(bool swallow);
+  bool getSwallowFlag() const { return swallowFlag; }
+
+  // The sprite goes to the window centre as a child; null is ignored.
+  void addBgSprite(eng::Sprite* sprite);
+  void addBgSpriteByFile(const std::string& file);
+  void addBgSpriteByFrameName(const std::string& frameName);
+  eng::Sprite* getBgSprite() const { return bgSprite; }
+  void setBgSpriteScale(float scale);
+  // Colour from red, green and blue; opacity from alpha.
+  void setColor4B(const eng::Color4B& color);
+
+ private:
+  eng::Sprite* bgSprite = nullptr;  // a child, not owned
+  bool swallowFlag = false;
+};

@@ -1,0 +1,24 @@
+// The base of every screen and dialog: a full-window layer that knows the window's size in design units
+// and places nodes as fractions of it.
+#pragma once
+
+#include "engine/core/Scene.h"
+
+class BasicLayer : public eng::Layer {
+ public:
+  ~BasicLayer() override = default;
+  bool init() override;
+
+  // (w * px, h * py) of the node's content size, or of the window when `node` is null.
+  eng::Vec2 perVec2(float px, float py, const eng::Node* node = nullptr) const;
+  static eng::Vec2 perVec2(float px, float py, const eng::Size& size);
+
+  const eng::Size& getWinSize() const { return winSize; }
+  const eng::Vec2& getCenterPoint() const { return centerPoint; }
+
+ protected:
+  eng::Size winSize;
+  eng::Vec2 centerPoint;
+  float winWidth = 0;
+  float winHeight = 0;
+};

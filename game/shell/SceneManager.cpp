@@ -1,0 +1,64 @@
+// Scene switching by screen name.
+#include "game/shell/SceneManager.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/play/GameLayer.h"
+#include "game/shell/SplashLayer.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+// A resumed saved game is skipped when a new game or a tutorial is due.
+eng::Node* createGameLayer() {
+  GameData* data = GameData::getInstance();
+  const bool skipSavedGame = data->getIsStartNewGame() || data->getNeedShowGuide() ||
+                             data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+  GameLayer* layer = GameLayer::create();
+  if (layer) layer->loadGameInfo(skipSavedGame);
+  return layer;
+}
+
+eng::Node* createLayer(const std::string& name) {
+  if (name == "SplashLayer") return SplashLayer::create();
+  if (name == "GameLayer") return createGameLayer();
+  if (name == "HomeLayer") return nullptr;  // the home screen is not built yet: a blank screen until then
+  return nullptr;
+}
+
+}  // namespace
+
+SceneManager* SceneManager::getInstance() {
+  static SceneManager instance;
+  return &instance;
+}
+
+eng::Scene* SceneManager::createScene(const std::string& name) {
+  eng::Scene* scene = eng::Scene::create();
+  if (!scene) {
+    eng::log("SceneManager: could not create a scene for '%s'", name.c_str());
+    return nullptr;
+  }
+  eng::Node* layer = createLayer(name);
+  if (!layer) {
+    eng::log("SceneManager: no screen '%s'; showing an empty scene", name.c_str());
+    return scene;
+  }
+  layer->setName(name);
+  scene->addChild(layer);
+  return scene;
+}
+
+void SceneManager::replaceScene(const std::string& name) {
+  eng::Scene* scene = createScene(name);
+  if (!scene) return;
+  eng::Director& director = eng::Director::shared();
+  if (director.getRunningScene()) {
+    director.replaceScene(scene);
+  } else {
+    director.runWithScene(scene);
+  }
+}
+
+void SceneManager::exitSystem() { eng::Director::shared().end(); }

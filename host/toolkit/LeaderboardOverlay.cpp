@@ -1,0 +1,104 @@
+// Leaderboard overlay: tabs, rows and the close button.
+#include "host/toolkit/LeaderboardOverlay.h"
+
+#include <cstdio>
+
+#include "engine/core/Scene.h"
+#include "host/toolkit/LocalLeaderboard.h"
+#include "host/toolkit/OverlayKit.h"
+
+namespace host::toolkit {
+
+namespace {
+
+constexpr eng::Color4B kCurtain{14, 18, 34, 245};
+constexpr eng::Color4B kTabIdle{60, 68, 96, 255};
+constexpr eng::Color4B kTabChosen{236, 160, 60, 255};
+constexpr float kRowHeight = 42;
+constexpr float kCloseSize = 72;
+
+std::string rowText(size_t rank, const LeaderboardEntry& entry) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%2zu.  %9d   %s", rank, entry.score, entry.date.c_str());
+  return text;
+}
+
+}  // namespace
+
+LeaderboardOverlay* LeaderboardOverlay::create(std::vector<LeaderboardTab> tabs, const LocalLeaderboard& scores,
+                                               std::function<void()> onClose) {
+  return eng::createAutoreleased<LeaderboardOverlay>(std::move(tabs), scores, std::move(onClose));
+}
+
+bool LeaderboardOverlay::init(std::vector<LeaderboardTab> tabs, const LocalLeaderboard& scores,
+                              std::function<void()> onClose) {
+  if (tabs.empty() || !eng::LayerColor::init(kCurtain)) return false;
+  setName("leaderboards");
+  tabs_ = std::move(tabs);
+  scores_ = &scores;
+  onClose_ = std::move(onClose);
+  const eng::Size win = getContentSize();
+  addText(this, "Leaderboards", 48, eng::Vec2(win.width / 2, win.height - 80), "title");
+  addButton(this, "X", eng::Rect(win.width - kCloseSize - 24, win.height - kCloseSize - 24, kCloseSize, kCloseSize),
+            "closeButton");
+  buildTabs();
+  showRows();
+  captureTouches(this, [this](const eng::Vec2& point) { onTap(point); }, true);
+  return true;
+}
+
+void LeaderboardOverlay::buildTabs() {
+  const eng::Size win = getContentSize();
+  const float width = (win.width - 40) / static_cast<float>(tabs_.size());
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    const eng::Rect rect(20 + width * static_cast<float>(i) + 4, win.height - 200, width - 8, 70);
+    addButton(this, tabs_[i].title, rect, "tab:" + tabs_[i].leaderboard);
+  }
+}
+
+void LeaderboardOverlay::selectTab(size_t index) {
+  if (index >= tabs_.size()) return;
+  selected_ = index;
+  showRows();
+}
+
+void LeaderboardOverlay::showRows() {
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    if (eng::Node* tab = getChildByName("tab:" + tabs_[i].leaderboard)) {
+      static_cast<eng::LayerColor*>(tab)->setColor(i == selected_ ? eng::Color3B{kTabChosen.r, kTabChosen.g, kTabChosen.b}
+                                                                  : eng::Color3B{kTabIdle.r, kTabIdle.g, kTabIdle.b});
+    }
+  }
+  removeChildByName("rows");
+  eng::Node* rows = eng::Node::create();
+  rows->setName("rows");
+  addChild(rows);
+  const eng::Size win = getContentSize();
+  const std::vector<LeaderboardEntry>& entries = scores_->top(tabs_[selected_].leaderboard);
+  if (entries.empty()) {
+    addText(rows, "No scores yet", 34, eng::Vec2(win.width / 2, win.height / 2), "empty");
+    return;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const float y = win.height - 260 - kRowHeight * static_cast<float>(i);
+    addText(rows, rowText(i + 1, entries[i]), 30, eng::Vec2(win.width / 2, y), "row" + std::to_string(i + 1));
+  }
+}
+
+void LeaderboardOverlay::onTap(const eng::Vec2& point) {
+  if (eng::Node* close = getChildByName("closeButton"); close && hits(close, point)) {
+    std::function<void()> onClose = std::move(onClose_);
+    onClose_ = nullptr;
+    if (onClose) onClose();
+    return;
+  }
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    eng::Node* tab = getChildByName("tab:" + tabs_[i].leaderboard);
+    if (tab && hits(tab, point)) {
+      selectTab(i);
+      return;
+    }
+  }
+}
+
+}  // namespace host::toolkit

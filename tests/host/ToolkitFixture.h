@@ -1,0 +1,110 @@
+// Fixture for the desktop toolkit: a running engine, a fresh data folder, an empty host registry, and the
+// toolkit registered with a stand-in controller and a URL opener that records instead of starting anything.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/Node.h"
+#include "engine/core/SettingsStore.h"
+#include "game/platform/CAdsDelegate.h"
+#include "game/platform/CPlatformDelegate.h"
+#include "game/platform/HostRegistry.h"
+#include "game/state/GameData.h"
+#include "host/toolkit/DesktopToolkit.h"
+#include "host/toolkit/Rumble.h"
+#include "support/EngineFixture.h"
+
+class FakeRumble : public host::toolkit::Rumble {
+ public:
+  bool rumble(int milliseconds) override {
+    rumbles.push_back(milliseconds);
+    return connected;
+  }
+  void stop() override { ++stops; }
+  bool connected = true;
+  std::vector<int> rumbles;
+  int stops = 0;
+};
+
+class ToolkitFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-toolkit-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataDir_ = pattern;
+    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
+    eng::SettingsStore::reopenShared();
+    GameData::resetInstance();
+    HostRegistry::shared().clear();
+    eng::clearShownMessageBoxes();
+    resetGameHandles();
+    startToolkit(true);
+  }
+
+  void TearDown() override {
+    toolkit_.reset();
+    resetGameHandles();
+    HostRegistry::shared().clear();
+    EngineFixture::TearDown();
+    GameData::resetInstance();
+    unsetenv("BLOCKGRID_DATA_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+  }
+
+  // Replaces the toolkit, as a new run of the host with or without --no-ads would.
+  void startToolkit(bool adsEnabled) {
+    toolkit_.reset();
+    rumble_ = std::make_shared<FakeRumble>();
+    host::toolkit::ToolkitOptions options;
+    options.adsEnabled = adsEnabled;
+    options.rumble = rumble_;
+    options.spawner = [this](const std::vector<std::string>& argv) {
+      spawned_.push_back(argv);
+      return true;
+    };
+    toolkit_ = std::make_unique<host::toolkit::DesktopToolkit>(options);
+  }
+
+  host::toolkit::DesktopToolkit& toolkit() { return *toolkit_; }
+  static CPlatformDelegate& facade() { return *CPlatformDelegate::getInstance(); }
+  static CAdsDelegate& ads() { return *CAdsDelegate::getInstance(); }
+  eng::Node* overlay(const std::string& name) { return director().getOverlayRoot()->getChildByName(name); }
+
+  // A tap at the centre of a node, in world coordinates, through the same entry the window uses.
+  void tap(const eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const eng::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)));
+  }
+  void tapAt(const eng::Vec2& point) {
+    director().getEventDispatcher().touchBegan(0, point);
+    director().getEventDispatcher().touchEnded(0, point);
+  }
+
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  std::shared_ptr<FakeRumble> rumble_;
+  std::vector<std::vector<std::string>> spawned_;
+
+ private:
+  static void resetGameHandles() {
+    facade().setEnableShake(false);
+    facade().setFullAdClosedCallback(nullptr);
+    facade().setBannerShowCall(nullptr);
+    ads().cleanRewardedCallbacks();
+    ads().setIsCurrentSceneActive(false);
+  }
+
+  std::unique_ptr<host::toolkit::DesktopToolkit> toolkit_;
+  std::filesystem::path dataDir_;
+};
