@@ -1,34 +1,36 @@
-// The application hooks. The game's start-up replaces the body of startGame (and the demo scene with it).
+// The application hooks, passed on to the game's application object.
 #include "host/App.h"
 
-#include "engine/core/AudioEngine.h"
-#include "engine/core/Director.h"
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "host/DemoScene.h"
+#include "game/shell/AppDelegate.h"
 
 namespace host {
 
-App::App(const HostOptions& options) : options_(options) {}
+App::App(const HostOptions& options, const std::string& assetRoot) : options_(options) {
+  eng::log("main: creating the application (assets in '%s')", assetRoot.c_str());
+  game_ = std::make_unique<AppDelegate>(assetRoot);
+}
 
 App::~App() = default;
 
 void App::startGame() {
   eng::log("host: starting (language %s)", options_.language.c_str());
-  showDemoScene();
+  eng::Device::setLanguageOverride(options_.language);
+  game_->applicationDidFinishLaunching();
 }
 
+// A second minimise (or a quit after one) must not save twice nor pause what is already paused.
 void App::onBackground() {
   if (inBackground_) return;
   inBackground_ = true;
-  eng::Director::shared().stopAnimation();
-  eng::AudioEngine::shared().pauseBackgroundMusic();
+  game_->applicationDidEnterBackground();
 }
 
 void App::onForeground() {
   if (!inBackground_) return;
   inBackground_ = false;
-  eng::Director::shared().startAnimation();
-  eng::AudioEngine::shared().resumeBackgroundMusic();
+  game_->applicationWillEnterForeground();
 }
 
 }  // namespace host

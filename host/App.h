@@ -1,14 +1,20 @@
 // The game as the desktop host sees it: the one place where the game's application object is created and
-// told about start-up, background and foreground. Until the game's start-up code lands, it shows a demo.
+// told about start-up, background and foreground.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "host/HostOptions.h"
+
+class AppDelegate;
 
 namespace host {
 
 class App {
  public:
-  explicit App(const HostOptions& options);
+  // `assetRoot`: the folder of the generated assets, made the first search path at start-up.
+  explicit App(const HostOptions& options, const std::string& assetRoot = "");
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -24,6 +30,7 @@ class App {
 
  private:
   HostOptions options_;
+  std::unique_ptr<AppDelegate> game_;
   bool inBackground_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/sdl/DesktopMedia.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sdl/TextureLoader.h"
 #include "engine/core/Director.h"
@@ -71,7 +72,7 @@ int runHost(const HostOptions& options) {
   if (!options.dataDir.empty()) setenv("BLOCKGRID_DATA_DIR", options.dataDir.c_str(), 1);
   eng::installQuitSignalHandlers();
   eng::WindowOptions windowOptions;
-  windowOptions.title = "My Game";
+  windowOptions.title = "Blockgrid";
   windowOptions.width = options.windowWidth;
   windowOptions.height = options.windowHeight;
   windowOptions.fullscreen = options.fullscreen;
@@ -82,6 +83,7 @@ int runHost(const HostOptions& options) {
   eng::log("host: %s video, GL %s, vsync %s", window->videoDriver(),
            reinterpret_cast<const char*>(glGetString(GL_VERSION)), window->hasVsync() ? "on" : "off");
   auto textureLoader = std::make_unique<eng::TextureLoader>(*renderer);
+  auto media = std::make_unique<eng::DesktopMedia>();  // TrueType text, SDL2_mixer sound, the HTTP worker
   eng::Director& director = eng::Director::shared();
   eng::Size pixels = window->getFramebufferSize();
   renderer->setFramebufferSize(int(pixels.width), int(pixels.height));
@@ -90,7 +92,7 @@ int runHost(const HostOptions& options) {
   eng::FileLoader::shared().setSearchPaths({assetFolder()});
 
   auto hostToolkit = toolkit::registerDesktopToolkit({.adsEnabled = !options.noAds});
-  auto app = std::make_unique<App>(options);
+  auto app = std::make_unique<App>(options, assetFolder());
   eng::WindowHooks hooks;
   hooks.onBackground = [&app] { app->onBackground(); };
   hooks.onForeground = [&app] { app->onForeground(); };
@@ -133,6 +135,7 @@ int runHost(const HostOptions& options) {
   app.reset();
   releaseEngine();
   director.setRenderer(nullptr);
+  media.reset();
   textureLoader.reset();
   renderer.reset();
   return exitCode;

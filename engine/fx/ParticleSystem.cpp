@@ -161,6 +161,7 @@ void ParticleSystem::resetSystem() {
   elapsed_ = 0;
   emitCarry_ = 0;
   particles_.clear();
+  if (running_) scheduleUpdate();  // a finished emitter had stopped its updates
 }
 
 float ParticleSystem::variance(float value, float spread) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/ItemLayer.h"
@@ -38,7 +37,7 @@ void stopSubtreeActions(eng::Node* node) {
 GameLayer* GameLayer::create() { return eng::createAutoreleased<GameLayer>(); }
 
 bool GameLayer::init() {
-  if (!eng::Layer::init()) return false;
+  if (!BasicLayer::init()) return false;
   inVideoCellGuide = false;
   return true;
 }
@@ -109,7 +108,7 @@ void GameLayer::updateScore(int score) {
 }
 
 void GameLayer::shake() {
-  const float strength = kShakeStrengthPerWidth * eng::Director::shared().getWinSize().width;
+  const float strength = kShakeStrengthPerWidth * winWidth;
   Shake* jolt = Shake::create(kShakeSeconds, strength);
   if (!jolt) {
     eng::log("GameLayer: could not build the screen shake");

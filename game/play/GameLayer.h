@@ -3,13 +3,13 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
+#include "game/shell/BasicLayer.h"
 
 class GameBoard;
 class ItemLayer;
 class TouchBoard;
 
-class GameLayer : public eng::Layer {
+class GameLayer : public BasicLayer {
  public:
   static constexpr float kShakeSeconds = 0.2f;
   static constexpr float kShakeStrengthPerWidth = 0.02f;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
@@ -37,7 +36,7 @@ eng::Label* scoreLabel(eng::Node* panel, int score, float px, float py) {
 ItemLayer* ItemLayer::create() { return eng::createAutoreleased<ItemLayer>(); }
 
 bool ItemLayer::init() {
-  if (!eng::Layer::init()) return false;
+  if (!BasicLayer::init()) return false;
   const GameData* data = GameData::getInstance();
   switch (data->getGameMode()) {
     case GAMEMODE_CLASSIC: bestScoreNum = data->getBestScoreClassicNum(); break;
@@ -50,7 +49,10 @@ bool ItemLayer::init() {
   return true;
 }
 
-ItemLayer::~ItemLayer() { unscheduleAllCallbacks(); }
+ItemLayer::~ItemLayer() {
+  unscheduleAllCallbacks();
+  for (eng::Node* child : getChildren()) child->stopAllActions();
+}
 
 bool ItemLayer::anyGuidePending() {
   const GameData* data = GameData::getInstance();
@@ -58,7 +60,7 @@ bool ItemLayer::anyGuidePending() {
 }
 
 void ItemLayer::buildScorePanels() {
-  const eng::Size window = eng::Director::shared().getWinSize();
+  const eng::Size window = getWinSize();
   topBg = eng::Sprite::createWithSpriteFrameName("game_top_bg.png");
   topBg->setPosition(window.width * 0.5f, window.height * 0.89f);
   addChild(topBg, 1);

@@ -2,14 +2,14 @@
 // best score and the new-best crown. The pause menu's buttons come with the screen's buttons.
 #pragma once
 
-#include "engine/core/Scene.h"
+#include "game/shell/BasicLayer.h"
 
 namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
 
-class ItemLayer : public eng::Layer {
+class ItemLayer : public BasicLayer {
  public:
   static constexpr float kCountUpSeconds = 0.5f;
 

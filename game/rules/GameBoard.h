@@ -10,7 +10,6 @@
 //   GameBoardBombs.cpp        stars, bombs, the video piece's blast, the densest area
 //   GameBoardSnapshot.cpp     saving to and restoring from the game state
 //   GameBoardEffects.cpp      removal bursts, score texts, praise pop-ups, grey-out and return to colour
-//   GameBoardPending.cpp      empty stand-ins for the members above that are not written yet
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/text/Label.h"
 #include "game/platform/CAndroidIosDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "host/toolkit/HostOverlay.h"
@@ -81,7 +82,10 @@ void DisplayAdService::refreshBanner() {
     if (!banner_) return;
     banner_->setName("banner");
     banner_->setContentSize(eng::Size(win.width, kBannerHeight));
-    addText(banner_, "Advertisement", kBannerHeight * 0.5f, eng::Vec2(win.width / 2, kBannerHeight / 2), "caption");
+    if (eng::Label* caption = addText(banner_, "Advertisement", kBannerHeight * 0.5f,
+                                      eng::Vec2(win.width / 2, kBannerHeight / 2), "caption")) {
+      caption->setTextColor(eng::Color4B{60, 40, 10, 255});
+    }
     // A tap on the strip is the ad's, as on a phone; the rest of the window still belongs to the game.
     captureTouches(banner_, [](const eng::Vec2&) { eng::log("host: banner tapped"); }, false);
     banner_->setOnLeave([this] { banner_ = nullptr; });

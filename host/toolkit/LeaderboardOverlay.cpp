@@ -1,9 +1,9 @@
 // Leaderboard overlay: tabs, rows and the close button.
 #include "host/toolkit/LeaderboardOverlay.h"
 
-#include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/text/Label.h"
 #include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/OverlayKit.h"
 
@@ -17,10 +17,24 @@ constexpr eng::Color4B kTabChosen{236, 160, 60, 255};
 constexpr float kRowHeight = 42;
 constexpr float kCloseSize = 72;
 
-std::string rowText(size_t rank, const LeaderboardEntry& entry) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%2zu.  %9d   %s", rank, entry.score, entry.date.c_str());
-  return text;
+// Rank and score right-aligned, the date after them, so the columns line up in a proportional font.
+void addRow(eng::Node* rows, size_t rank, const LeaderboardEntry& entry, float centreX, float y) {
+  eng::Node* row = eng::Node::create();
+  row->setName("row" + std::to_string(rank));
+  rows->addChild(row);
+  const struct {
+    std::string text;
+    const char* name;
+    float x;
+    float anchorX;
+  } cells[] = {{std::to_string(rank) + ".", "rank", centreX - 200, 1.0f},
+               {std::to_string(entry.score), "score", centreX + 20, 1.0f},
+               {entry.date, "date", centreX + 70, 0.0f}};
+  for (const auto& cell : cells) {
+    if (eng::Label* label = addText(row, cell.text, 30, eng::Vec2(cell.x, y), cell.name)) {
+      label->setAnchorPoint(eng::Vec2(cell.anchorX, 0.5f));
+    }
+  }
 }
 
 }  // namespace
@@ -69,7 +83,7 @@ void LeaderboardOverlay::showRows() {
                                                                   : eng::Color3B{kTabIdle.r, kTabIdle.g, kTabIdle.b});
     }
   }
-  removeChildByName("rows");
+  if (getChildByName("rows")) removeChildByName("rows");
   eng::Node* rows = eng::Node::create();
   rows->setName("rows");
   addChild(rows);
@@ -81,7 +95,7 @@ void LeaderboardOverlay::showRows() {
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     const float y = win.height - 260 - kRowHeight * static_cast<float>(i);
-    addText(rows, rowText(i + 1, entries[i]), 30, eng::Vec2(win.width / 2, y), "row" + std::to_string(i + 1));
+    addRow(rows, i + 1, entries[i], win.width / 2, y);
   }
 }
 

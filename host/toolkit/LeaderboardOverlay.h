@@ -19,7 +19,8 @@ struct LeaderboardTab {
 
 class LeaderboardOverlay : public HostOverlay {
  public:
-  // Tabs are named "tab:<leaderboard>", rows "row1", "row2", ... under "rows" (or one "empty" text there).
+  // Tabs are named "tab:<leaderboard>", rows "row1", "row2", ... under "rows" (or one "empty" text there),
+  // each row holding the texts "rank", "score" and "date".
   static LeaderboardOverlay* create(std::vector<LeaderboardTab> tabs, const LocalLeaderboard& scores,
                                     std::function<void()> onClose);
   bool init(std::vector<LeaderboardTab> tabs, const LocalLeaderboard& scores, std::function<void()> onClose);

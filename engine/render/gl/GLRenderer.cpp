@@ -293,15 +293,15 @@ const gl::LinkedProgram* GLRenderer::programFor(const DrawState& state) {
 
 void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                              const std::vector<uint16_t>& indices) {
-  if (!ready_) return;
+  // A texture that never reached this GPU (a headless record) has nothing to show.
+  if (!ready_ || (state.texture && !state.texture->getBackendHandle())) return;
   const gl::LinkedProgram* program = programFor(state);
   glUseProgram(program->program);
   glUniformMatrix4fv(program->mvpMatrix, 1, GL_FALSE, projection_);
   glUniform1i(program->texture, 0);
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
   glActiveTexture(GL_TEXTURE0);
-  GLuint texture = state.texture ? state.texture->getBackendHandle() : whiteTexture_;
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, state.texture ? state.texture->getBackendHandle() : whiteTexture_);
   glEnable(GL_BLEND);
   glBlendFunc(state.blend.src, state.blend.dst);
 

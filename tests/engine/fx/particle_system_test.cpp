@@ -76,7 +76,6 @@ TEST_F(ParticleSystemTest, KeptWhenAutoRemoveIsOff) {
   EXPECT_EQ(emitter->getParticleCount(), 0u);
   EXPECT_EQ(emitter->getParent(), scene());
   emitter->resetSystem();
-  emitter->scheduleUpdate();
   step(0.05);
   EXPECT_GT(emitter->getParticleCount(), 0u);
 }
@@ -84,6 +83,7 @@ TEST_F(ParticleSystemTest, KeptWhenAutoRemoveIsOff) {
 TEST_F(ParticleSystemTest, EmitsForeverWithNegativeDurationAndNeverExceedsMax) {
   ParticleSystem* emitter = ParticleSystem::create(burst(-1, 5, 0));
   ASSERT_NE(emitter, nullptr);
+  RefPtr<ParticleSystem> keep(emitter);
   scene()->addChild(emitter);
   step(3);
   EXPECT_TRUE(emitter->isActive());

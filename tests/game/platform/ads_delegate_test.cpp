@@ -44,17 +44,24 @@ struct OfferDialog {
 
   void confirm() {
     if (!ads().isRewardedAdLoaded()) return;
-    ads().rewardedViewedCallback = [this] { handle("videoFinished", ads().rewardedViewedCallback); };
-    ads().rewardedCanceledCallback = [this] { handle("videoCancelled", ads().rewardedCanceledCallback); };
+    // Each handler owns its step name (on the heap), and still reads it after emptying its own slot.
+    ads().rewardedViewedCallback = [this, step = std::string("videoFinished step of the dialog")] {
+      handle(step, ads().rewardedViewedCallback);
+    };
+    ads().rewardedCanceledCallback = [this, step = std::string("videoCancelled step of the dialog")] {
+      handle(step, ads().rewardedCanceledCallback);
+    };
     ads().showReardedAd();
   }
 
   void handle(const std::string& step, std::function<void()>& slot) {
     handlerThreads.push_back(std::this_thread::get_id());
+    const std::string key = step.substr(0, step.find(' '));
     if (ads().getIsCurrentSceneActive()) {
-      node->scheduleOnce([this, step](float) { results.push_back(step); }, 1.0f, step);
+      node->scheduleOnce([this, key](float) { results.push_back(key); }, 1.0f, key);
     }
     slot = nullptr;
+    handledSteps.push_back(step);
   }
 
   static CAdsDelegate& ads() { return *CAdsDelegate::getInstance(); }
@@ -62,6 +69,7 @@ struct OfferDialog {
   eng::Node* node;
   std::vector<std::thread::id> handlerThreads;
   std::vector<std::string> results;
+  std::vector<std::string> handledSteps;
 };
 
 class AdsDelegateTest : public PlatformFixture {
@@ -104,6 +112,7 @@ TEST_F(AdsDelegateTest, AViewedReportFromAWorkerRunsTheHandlerOnTheMainThreadAnd
   EXPECT_EQ(dialog->handlerThreads[0], std::this_thread::get_id());
   EXPECT_TRUE(dialogNode->isScheduled("videoFinished"));
   EXPECT_FALSE(ads().rewardedViewedCallback) << "the handler emptied its slot";
+  EXPECT_THAT(dialog->handledSteps, ::testing::ElementsAre("videoFinished step of the dialog"));
 
   step(0.98);
   EXPECT_TRUE(dialog->results.empty());

@@ -24,27 +24,29 @@ class ShakeTest : public EngineFixture {
 };
 
 TEST_F(ShakeTest, OffsetGrowsWithProgressThenDiesAwayAndEndsAtTheStart) {
-  constexpr float kDuration = 2.0f, kStrength = 50.0f, kDt = 0.01f;
+  constexpr float kDuration = 2.0f, kStrength = 50.0f, kDt = 1.0f / 64;  // steps that add up exactly
   Shake* shake = Shake::create(kDuration, kStrength);
   ASSERT_NE(shake, nullptr);
   node->runAction(shake);
   double largestRatio = 0;  // |offset| / (strength * t) before damping
-  float largestLateOffset = 0;
-  for (int frame = 1; frame < 200; ++frame) {
+  float previousStrength = kStrength;
+  for (int frame = 1; frame < 128; ++frame) {
     director().step(kDt);
     const float t = float(frame) * kDt / kDuration;
+    const float strength = shake->getStrengthX();
     const eng::Vec2 offset = node->getPosition() - start;
-    const float bound = kStrength * std::min(t, 0.9f) + 1e-3f;
-    ASSERT_LE(std::fabs(offset.x), bound) << "t=" << t;
-    ASSERT_LE(std::fabs(offset.y), bound) << "t=" << t;
+    ASSERT_LE(std::fabs(offset.x), strength * t + 1e-3f) << "t=" << t;
+    ASSERT_LE(std::fabs(offset.y), strength * t + 1e-3f) << "t=" << t;
     if (t <= 0.9f) {
+      ASSERT_FLOAT_EQ(strength, kStrength) << "t=" << t;
       largestRatio = std::max(largestRatio, double(std::fabs(offset.x)) / (kStrength * t));
-    } else if (t > 0.97f) {
-      largestLateOffset = std::max({largestLateOffset, std::fabs(offset.x), std::fabs(offset.y)});
+    } else {
+      ASSERT_LT(strength, previousStrength) << "t=" << t;
     }
+    previousStrength = strength;
   }
   EXPECT_GT(largestRatio, 0.9) << "the amplitude really reaches strength x t";
-  EXPECT_LT(largestLateOffset, 0.5f) << "compounded damping leaves almost nothing near the end";
+  EXPECT_LT(previousStrength, 0.05f * kStrength) << "compounded damping leaves almost nothing near the end";
   director().step(kDt);
   EXPECT_EQ(node->getPosition(), start);
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

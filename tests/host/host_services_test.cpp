@@ -1,0 +1,239 @@
+// The desktop host services against a temporary data folder: analytics lines, local leaderboards, URL opening,
+// pictures, vibration, notices and the leaderboard overlay, each reached through the game's own handles.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/MessageBox.h"
+#include "engine/text/Label.h"
+#include "game/platform/GameCenterPlatform.h"
+#include "host/HostOptions.h"
+#include "host/toolkit/LeaderboardOverlay.h"
+#include "host/toolkit/LocalLeaderboard.h"
+#include "host/toolkit/PictureFolder.h"
+#include "host/toolkit/UrlOpener.h"
+#include "ToolkitFixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> fileLines(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string labelText(eng::Node* node) {
+  auto* label = dynamic_cast<eng::Label*>(node);
+  return label ? label->getString() : "";
+}
+
+class HostServicesTest : public ToolkitFixture {
+ protected:
+  static GameCenterPlatform& service() { return *GameCenterPlatform::getInstance(); }
+  static std::string board(int mode) { return GameCenterPlatform::getLeaderboardIdentifier(mode); }
+};
+
+TEST_F(HostServicesTest, EveryAnalyticsEventIsOneValidJsonLine) {
+  facade().doEventByName("game_classic");
+  facade().doEventVaule("lines \"cleared\"\nat once", 3);
+  facade().doEventPageStart("HomeLayer");
+  facade().doEventPageEnd("Home\xff\xfeLayer");  // not UTF-8
+  const std::vector<std::string> lines = fileLines(dataDir() / "events.jsonl");
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<std::string> kinds;
+  for (const std::string& line : lines) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << line;
+    EXPECT_TRUE(event["time"].is_string());
+    kinds.push_back(event["kind"].get<std::string>());
+  }
+  EXPECT_THAT(kinds, ElementsAre("event", "value", "page_start", "page_end"));
+  const nlohmann::json value = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(value["name"], "lines \"cleared\"\nat once");
+  EXPECT_EQ(value["value"], 3);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "game_classic");
+}
+
+TEST_F(HostServicesTest, TheLeaderboardKeepsTheBestTwentyPerModeAcrossARestart) {
+  EXPECT_TRUE(service().isConnected());
+  for (int score = 1; score <= 25; ++score) service().submitScore(board(0), score * 10);
+  service().submitScore(board(2), 77);
+  startToolkit(true);  // a new run of the host reads the file again
+
+  const auto& classic = toolkit().leaderboard().top(board(0));
+  ASSERT_EQ(classic.size(), 20u);
+  EXPECT_EQ(classic.front().score, 250);
+  EXPECT_EQ(classic.back().score, 60);
+  EXPECT_EQ(classic.front().date.size(), 10u) << "YYYY-MM-DD";
+  EXPECT_THAT(toolkit().leaderboard().top(board(2)).size(), 1u);
+  EXPECT_THAT(toolkit().leaderboard().top(board(1)), IsEmpty());
+  EXPECT_EQ(service().getTopScore(board(0)), "250");
+  EXPECT_EQ(service().getTopScore(board(1)), "");
+}
+
+TEST_F(HostServicesTest, GameDataSubmitsTheModesBestToItsOwnBoard) {
+  GameData& data = *GameData::getInstance();
+  data.setGameMode(GAMEMODE_SURVIVAL);
+  data.setBestScoreSurvivalNum(4321);
+  data.submitScore(0);
+  EXPECT_EQ(toolkit().leaderboard().topScoreText(board(1)), "4321");
+  EXPECT_EQ(toolkit().leaderboard().topScoreText(board(0)), "");
+}
+
+TEST_F(HostServicesTest, AnUnreadableLeaderboardFileIsMovedAsideAndPlayGoesOn) {
+  const std::filesystem::path file = dataDir() / "leaderboards.json";
+  { std::ofstream(file) << "{ not json"; }
+  host::toolkit::LocalLeaderboard scores(file);
+  EXPECT_THAT(scores.leaderboards(), IsEmpty());
+  bool movedAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+    if (entry.path().filename().string().rfind("leaderboards.json.corrupt-", 0) == 0) movedAside = true;
+  }
+  EXPECT_TRUE(movedAside) << "the old file is kept";
+  EXPECT_TRUE(scores.submit("classic", 5));
+  EXPECT_EQ(host::toolkit::LocalLeaderboard(file).topScoreText("classic"), "5");
+  EXPECT_FALSE(scores.submit("", 5));
+  EXPECT_FALSE(scores.submit("classic", -1));
+}
+
+TEST_F(HostServicesTest, BadEntriesInAReadableFileAreDroppedOneByOne) {
+  const std::filesystem::path file = dataDir() / "leaderboards.json";
+  {
+    std::ofstream(file) << R"({"version":1,"leaderboards":{"b":[{"score":9,"date":"2024-01-02"},
+      {"score":"x"},{"score":-4},7,{"score":3}], "c": 5}})";
+  }
+  host::toolkit::LocalLeaderboard scores(file);
+  ASSERT_EQ(scores.top("b").size(), 2u);
+  EXPECT_EQ(scores.top("b")[0].date, "2024-01-02");
+  EXPECT_EQ(scores.top("b")[1].score, 3);
+  EXPECT_THAT(scores.top("c"), IsEmpty());
+}
+
+TEST_F(HostServicesTest, OnlyHttpsLinksAreOpenedAndNothingElseIsStarted) {
+  const char* refused[] = {"http://example.org/", "file:///etc/passwd", "javascript:alert(1)", "", "https://",
+                           "https:///path", "https://exa mple.org/", "https://example.org/\n--help",
+                           "-https://example.org/", "mailto:someone@example.org", "ftp://example.org/"};
+  for (const char* url : refused) {
+    facade().openWebUrl(url);
+    facade().doOpenStoreUrl(url);
+    EXPECT_FALSE(host::toolkit::UrlOpener::isOpenableUrl(url)) << url;
+  }
+  EXPECT_THAT(spawned_, IsEmpty());
+
+  facade().openWebUrl("https://example.org/help?x=1&y=$(id)");
+  facade().doOpenStoreUrl("HTTPS://store.example.org/app");
+  facade().doRate();
+  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://example.org/help?x=1&y=$(id)"),
+                                    ElementsAre("xdg-open", "HTTPS://store.example.org/app"),
+                                    ElementsAre("xdg-open", host::toolkit::defaultStoreUrl())));
+  EXPECT_TRUE(host::toolkit::UrlOpener::isOpenableUrl(host::toolkit::defaultStoreUrl())) << "the build's setting";
+}
+
+TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
+  const std::filesystem::path pictures = dataDir() / "Pictures";
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  const std::filesystem::path shot = dataDir() / "shot.png";
+  { std::ofstream(shot) << "png bytes"; }
+
+  EXPECT_TRUE(facade().doCopyPictureToPhoto(shot.string(), "blockgrid.png"));
+  EXPECT_TRUE(facade().doCopyPictureToPhoto(shot.string(), "blockgrid.png"));
+  EXPECT_TRUE(std::filesystem::exists(pictures / "blockgrid.png"));
+  EXPECT_TRUE(std::filesystem::exists(pictures / "blockgrid-2.png"));
+  for (const char* name : {"../escape.png", "a/b.png", "..", ".", "", "a\\b.png"}) {
+    EXPECT_FALSE(facade().doCopyPictureToPhoto(shot.string(), name)) << name;
+  }
+  EXPECT_FALSE(facade().doCopyPictureToPhoto((dataDir() / "missing.png").string(), "x.png"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "escape.png"));
+  unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST_F(HostServicesTest, PicturesGoToTheXdgFolderElseHomePictures) {
+  setenv("XDG_PICTURES_DIR", "relative/dir", 1);  // not absolute: ignored
+  const char* home = getenv("HOME");
+  if (home) {
+    EXPECT_EQ(host::toolkit::picturesDirectory(), std::filesystem::path(home) / "Pictures");
+  }
+  setenv("XDG_PICTURES_DIR", "/srv/pics", 1);
+  EXPECT_EQ(host::toolkit::picturesDirectory(), "/srv/pics");
+  unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST_F(HostServicesTest, VibrationRumblesTheControllerAndShakeFollowsTheSwitch) {
+  facade().onVibrate(40);
+  facade().doShake(13);  // shaking is off
+  facade().setEnableShake(true);
+  facade().doShake(13);
+  facade().onCancelVibrate();
+  EXPECT_THAT(rumble_->rumbles, ElementsAre(40, 13));
+  EXPECT_EQ(rumble_->stops, 1);
+  EXPECT_THAT(eng::shownMessageBoxes(), IsEmpty()) << "the host has every method the game checks for";
+}
+
+TEST_F(HostServicesTest, AlertsAreToastsAndMessageBoxesAreModalOverlays) {
+  facade().doAlert("Saved");
+  ASSERT_NE(overlay("toast"), nullptr);
+  EXPECT_EQ(labelText(overlay("toast")->getChildByName("text")), "Saved");
+  step(3.0);
+  EXPECT_EQ(overlay("toast"), nullptr) << "a toast goes by itself";
+
+  eng::messageBox("function not exist!", "doShake");
+  step(kFrame);
+  eng::Node* box = overlay("messageBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(labelText(box->getChildByName("box")->getChildByName("title")), "doShake");
+  tap(box->getChildByName("box")->getChildByName("okButton"));
+  step(kFrame);
+  EXPECT_EQ(overlay("messageBox"), nullptr);
+}
+
+TEST_F(HostServicesTest, TheLeaderboardOverlayHasATabPerModeForAnEmptyIdentifier) {
+  service().submitScore(board(0), 300);
+  service().submitScore(board(0), 500);
+  service().submitScore(board(2), 90);
+  service().showLeaderboard("");
+  auto* shown = dynamic_cast<host::toolkit::LeaderboardOverlay*>(overlay("leaderboards"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->getTabs().size(), 3u);
+  EXPECT_NE(shown->getChildByName("tab:" + board(1)), nullptr);
+  eng::Node* rows = shown->getChildByName("rows");
+  ASSERT_EQ(rows->getChildrenCount(), 2u);
+  EXPECT_EQ(labelText(rows->getChildByName("row1")->getChildByName("score")), "500");
+  EXPECT_EQ(labelText(rows->getChildByName("row2")->getChildByName("rank")), "2.");
+
+  tap(shown->getChildByName("tab:" + board(1)));
+  EXPECT_EQ(shown->getSelectedTab(), 1u);
+  EXPECT_NE(shown->getChildByName("rows")->getChildByName("empty"), nullptr);
+  tap(shown->getChildByName("tab:" + board(2)));
+  EXPECT_EQ(labelText(shown->getChildByName("rows")->getChildByName("row1")->getChildByName("score")), "90");
+
+  tap(shown->getChildByName("closeButton"));
+  step(kFrame);
+  EXPECT_EQ(overlay("leaderboards"), nullptr);
+}
+
+TEST_F(HostServicesTest, ANamedLeaderboardOpensAloneAndAReplacedOverlayIsGone) {
+  service().showLeaderboard(board(2));
+  service().showLeaderboard(board(1));
+  size_t overlays = 0;
+  for (eng::Node* child : director().getOverlayRoot()->getChildren()) overlays += child->getName() == "leaderboards";
+  EXPECT_EQ(overlays, 1u);
+  auto* shown = dynamic_cast<host::toolkit::LeaderboardOverlay*>(overlay("leaderboards"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->getTabs().size(), 1u);
+  EXPECT_EQ(shown->getTabs()[0].leaderboard, board(1));
+}
+
+TEST_F(HostServicesTest, TheNoAdsFlagIsAHostOption) {
+  host::ParseResult parsed = host::parseArguments({"--no-ads"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_TRUE(parsed.options->noAds);
+  EXPECT_FALSE(host::parseArguments({}).options->noAds);
+}
+
+}  // namespace
