@@ -240,12 +240,31 @@ class Hide : public ActionInstant {
   void update(float t) override;
 };
 
+// The base of Sequence and Repeat: runs its parts one after another by step(dt), the time left over when
+// one ends going to the next in the same frame. Driven by an ease through update(t), time only moves
+// forward, and t = 1 finishes every part that is left.
+class SerialAction : public ActionInterval {
+ public:
+  void step(float dt) override;
+  void update(float t) override;
+  bool isDone() const override { return done_; }
+  float getOvershoot() const override { return done_ ? leftover_ : 0; }
+
+ protected:
+  // Moves through the parts by dt; sets done_ and leftover_ once the last part has ended.
+  virtual void advance(float dt) = 0;
+  // Gives every part that is left its update(1) and stop, then marks this action done.
+  virtual void finishAll() = 0;
+
+  float leftover_ = 0;
+};
+
 // Steps run one after the other; the time left over when one finishes goes to the next in the same frame,
 // and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
 // next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
 // step. A null part makes create() fail; an empty sequence is done at its first step.
 // update(t), used when an ease drives the sequence, only moves forward.
-class Sequence : public ActionInterval {
+class Sequence : public SerialAction {
  public:
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   template <class... A>
@@ -255,20 +274,16 @@ class Sequence : public ActionInterval {
   Sequence* clone() const override;
   Sequence* reverse() const override;  // null unless every step has a reverse
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  void update(float t) override;
   void stop() override;
-  bool isDone() const override { return done_; }
-  float getOvershoot() const override { return done_ ? leftover_ : 0; }
+
+ protected:
+  void advance(float dt) override;
+  void finishAll() override;
 
  private:
-  void advance(float dt);
-  void finishAll();
-
   std::vector<FiniteTimeAction*> actions_;  // retained
   size_t current_ = 0;
   bool started_ = false;  // actions_[current_] has been started
-  float leftover_ = 0;
 };
 
 // All parts at once; the duration is the longest part's. Each part ends (update(1), stop) when its own
@@ -293,60 +308,62 @@ class Spawn : public ActionInterval {
 
 // Runs its inner action `times` times in all (0: none); the time left over when one run ends starts the
 // next run in the same frame.
-class Repeat : public ActionInterval {
+class Repeat : public SerialAction {
  public:
   static Repeat* create(FiniteTimeAction* action, unsigned times);
   bool init(FiniteTimeAction* action, unsigned times);
   ~Repeat() override;
   Repeat* clone() const override;
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  void update(float t) override;
   void stop() override;
-  bool isDone() const override { return done_; }
-  float getOvershoot() const override { return done_ ? leftover_ : 0; }
+
+ protected:
+  void advance(float dt) override;
+  void finishAll() override;
 
  private:
-  void advance(float dt);
-  void finishAll();
   void endRun();
 
   FiniteTimeAction* inner_ = nullptr;  // retained
   unsigned times_ = 1, completed_ = 0;
   bool innerRunning_ = false;
-  float leftover_ = 0;
+};
+
+// The base of the eases and of RepeatForever: an interval action that drives one inner interval action,
+// which it retains and which starts and stops with it. Its duration is the inner action's.
+class ActionWrapper : public ActionInterval {
+ public:
+  ~ActionWrapper() override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  ActionInterval* getInnerAction() const { return inner_; }
+
+ protected:
+  // False for a null action, logged as `what`'s.
+  bool initWithInner(const char* what, ActionInterval* action);
+
+  ActionInterval* inner_ = nullptr;  // retained
 };
 
 // Restarts its inner action each time it ends, carrying the time left over, so it stays in phase.
 // An inner action of no duration runs once per frame.
-class RepeatForever : public ActionInterval {
+class RepeatForever : public ActionWrapper {
  public:
   static RepeatForever* create(ActionInterval* action);
-  bool init(ActionInterval* action);
-  ~RepeatForever() override;
+  bool init(ActionInterval* action) { return initWithInner("RepeatForever", action); }
   RepeatForever* clone() const override;
-  void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return false; }
-  void stop() override;
-
- private:
-  ActionInterval* inner_ = nullptr;  // retained
 };
 
 // Eases wrap an interval action and reshape its progress: the inner action gets update(ease(t)).
-class ActionEase : public ActionInterval {
+class ActionEase : public ActionWrapper {
  public:
-  bool initWithAction(ActionInterval* action);
-  ~ActionEase() override;
-  void startWithTarget(Node* target) override;
-  void stop() override;
+  bool initWithAction(ActionInterval* action) { return initWithInner("ActionEase", action); }
   void update(float t) override;
-  ActionInterval* getInnerAction() const { return inner_; }
 
  protected:
   virtual float ease(float t) const = 0;
-  ActionInterval* inner_ = nullptr;  // retained
 };
 
 class EaseIn : public ActionEase {  // t^rate

@@ -73,7 +73,9 @@ void CAndroidIosDelegate::doOpenStoreUrlForLarkspin(const std::string& url) {
 void CAndroidIosDelegate::doListDeveloperApps(const std::string& developer) {
   helper().callStaticVoidStringFunction("doListDeveloperApps", developer);
 }
-void CAndroidIosDelegate::openWebUrl(const std::string& url) { helper().callStaticVoidStringFunction("openWebUrl", url); }
+void CAndroidIosDelegate::openWebUrl(const std::string& url) {
+  helper().callStaticVoidStringFunction("openWebUrl", url);
+}
 void CAndroidIosDelegate::doShareImage(const std::string& a, const std::string& b, const std::string& c) {
   helper().callStaticVoidString3Function("doShareImage", a, b, c);
 }

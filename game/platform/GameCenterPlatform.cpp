@@ -87,7 +87,9 @@ void GameCenterPlatform::submitScore(const std::string& leaderboard, int score) 
 }
 
 void GameCenterPlatform::showLeaderboard(const std::string& leaderboard) {
-  if (!host().call<void(Text)>(hostClassPath, "showLeaderboard", leaderboard)) skipped(hostClassPath, "showLeaderboard");
+  if (!host().call<void(Text)>(hostClassPath, "showLeaderboard", leaderboard)) {
+    skipped(hostClassPath, "showLeaderboard");
+  }
 }
 
 void GameCenterPlatform::unlockAchievement(const std::string& achievement) {

@@ -2,8 +2,6 @@
 // the board uses to end a tutorial step.
 #include "game/play/GameLayer.h"
 
-#include <algorithm>
-
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -17,14 +15,17 @@
 namespace {
 
 // The stored pointer when it is still a child, else the first child of that type (screens built in pieces).
+// Only live children are looked at, so a remembered node that is gone is never touched.
 template <class T>
 T* findChild(const eng::Node* parent, T* remembered) {
-  const auto& children = parent->getChildren();
-  if (remembered && std::find(children.begin(), children.end(), remembered) != children.end()) return remembered;
-  for (eng::Node* child : children) {
-    if (auto* found = dynamic_cast<T*>(child)) return found;
+  T* first = nullptr;
+  for (eng::Node* child : parent->getChildren()) {
+    auto* found = dynamic_cast<T*>(child);
+    if (!found) continue;
+    if (found == remembered) return found;
+    if (!first) first = found;
   }
-  return nullptr;
+  return first;
 }
 
 void stopSubtreeActions(eng::Node* node) {

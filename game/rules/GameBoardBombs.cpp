@@ -45,8 +45,9 @@ void GameBoard::clearGrid(float delay, int row, int col) {
   eng::Sprite* gird = getGirdAt(row, col);
   if (!gird) return;
   const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  playRemoveGirdEffect(gird, delay, true);
+  // As on a line: the star first, since a square destroyed at once is gone after its removal starts.
   if (gird->getChildByName("star")) flyStar(eng::Vec2(row, col), delay);
+  playRemoveGirdEffect(gird, delay, true);
   boardGirds[row][col] = nullptr;
   if (hadBomb) clearBomb(delay, eng::Vec2(row, col));
 }

@@ -146,11 +146,12 @@ void GameBoard::clearLine(bool isRow, int line, int first, int last) {
   }
 }
 
+// The star leaves before the removal starts: a square removed at once is gone when that call returns.
 void GameBoard::removeLineGird(int row, int col, float delay) {
   eng::Sprite* gird = boardGirds[row][col];
   const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  playRemoveGirdEffect(gird, delay, false);
   if (gird->getChildByName("star")) flyStar(eng::Vec2(row, col), delay);
+  playRemoveGirdEffect(gird, delay, false);
   boardGirds[row][col] = nullptr;
   if (hadBomb) clearBomb(delay, eng::Vec2(row, col));
 }

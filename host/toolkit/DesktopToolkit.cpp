@@ -51,7 +51,9 @@ DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(opti
 
 DesktopToolkit::~DesktopToolkit() {
   eng::setMessageBoxHook({});
-  for (const auto& [classPath, name, signature] : registered_) HostRegistry::shared().remove(classPath, name, signature);
+  for (const auto& [classPath, name, signature] : registered_) {
+    HostRegistry::shared().remove(classPath, name, signature);
+  }
   closeLeaderboard();
 }
 

@@ -79,8 +79,8 @@ void LeaderboardOverlay::selectTab(size_t index) {
 void LeaderboardOverlay::showRows() {
   for (size_t i = 0; i < tabs_.size(); ++i) {
     if (eng::Node* tab = getChildByName("tab:" + tabs_[i].leaderboard)) {
-      static_cast<eng::LayerColor*>(tab)->setColor(i == selected_ ? eng::Color3B{kTabChosen.r, kTabChosen.g, kTabChosen.b}
-                                                                  : eng::Color3B{kTabIdle.r, kTabIdle.g, kTabIdle.b});
+      const eng::Color4B& colour = i == selected_ ? kTabChosen : kTabIdle;
+      tab->setColor(eng::Color3B{colour.r, colour.g, colour.b});
     }
   }
   if (getChildByName("rows")) removeChildByName("rows");

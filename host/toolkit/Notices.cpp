@@ -42,8 +42,8 @@ HostOverlay* showToast(const std::string& text) {
 }
 
 HostOverlay* showMessageBox(const std::string& text, const std::string& title) {
-  HostOverlay* curtain = createOverlay(eng::Color4B{0, 0, 0, 150}, eng::Rect(eng::Vec2(), eng::Director::shared().getWinSize()),
-                                       "messageBox");
+  const eng::Rect window(eng::Vec2(), eng::Director::shared().getWinSize());
+  HostOverlay* curtain = createOverlay(eng::Color4B{0, 0, 0, 150}, window, "messageBox");
   if (!curtain) return nullptr;
   const eng::Size win = curtain->getContentSize();
   const eng::Rect boxRect(60, win.height / 2 - 160, win.width - 120, 320);

@@ -13,7 +13,8 @@ namespace {
 constexpr int kMostNumberedCopies = 999;
 
 bool isPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  static const std::string kSeparatorsAndNul("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparatorsAndNul) == std::string::npos;
 }
 
 // The first of name, name-2, name-3, ... that does not exist yet; empty when all are taken.

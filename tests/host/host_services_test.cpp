@@ -148,6 +148,7 @@ TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
   for (const char* name : {"../escape.png", "a/b.png", "..", ".", "", "a\\b.png"}) {
     EXPECT_FALSE(facade().doCopyPictureToPhoto(shot.string(), name)) << name;
   }
+  EXPECT_FALSE(facade().doCopyPictureToPhoto(shot.string(), std::string("x.png\0/../y", 11)));
   EXPECT_FALSE(facade().doCopyPictureToPhoto((dataDir() / "missing.png").string(), "x.png"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "escape.png"));
   unsetenv("XDG_PICTURES_DIR");

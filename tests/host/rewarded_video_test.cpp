@@ -34,7 +34,9 @@ class RewardedVideoTest : public ToolkitFixture {
   }
   void handle(const std::string& step, std::function<void()>& slot) {
     handlerThreads.push_back(std::this_thread::get_id());
-    if (ads().getIsCurrentSceneActive()) dialogNode->scheduleOnce([this, step](float) { results.push_back(step); }, 1.0f, step);
+    if (ads().getIsCurrentSceneActive()) {
+      dialogNode->scheduleOnce([this, step](float) { results.push_back(step); }, 1.0f, step);
+    }
     slot = nullptr;
   }
 

@@ -51,8 +51,10 @@ void SdlRumble::stop() {
   if (SDL_GameController* pad = controller()) SDL_GameControllerRumble(pad, 0, 0, 0);
 }
 
-std::unique_ptr<DesktopToolkit> registerDesktopToolkit(ToolkitOptions options) {
-  if (!options.rumble) options.rumble = std::make_shared<SdlRumble>();
+std::unique_ptr<DesktopToolkit> registerDesktopToolkit(bool adsEnabled) {
+  ToolkitOptions options;
+  options.adsEnabled = adsEnabled;
+  options.rumble = std::make_shared<SdlRumble>();
   return std::make_unique<DesktopToolkit>(std::move(options));
 }
 

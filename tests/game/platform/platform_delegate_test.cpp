@@ -181,7 +181,8 @@ TEST_F(PlatformDelegateTest, SubmitScoreSendsTheModesBestUnderItsLeaderboard) {
     host().clearCalls();
     data.setGameMode(mode);
     data.submitScore(7);  // the argument is ignored
-    EXPECT_THAT(argsOf("submitScore"), ElementsAre(ElementsAre(GameCenterPlatform::getLeaderboardIdentifier(mode), best)));
+    const std::string board = GameCenterPlatform::getLeaderboardIdentifier(mode);
+    EXPECT_THAT(argsOf("submitScore"), ElementsAre(ElementsAre(board, best)));
   }
   EXPECT_NE(GameCenterPlatform::getLeaderboardIdentifier(0), GameCenterPlatform::getLeaderboardIdentifier(1));
   EXPECT_NE(GameCenterPlatform::getLeaderboardIdentifier(1), GameCenterPlatform::getLeaderboardIdentifier(2));

@@ -199,6 +199,7 @@ TEST_F(EffectsTest, RewardKindsFollowTheLineCount) {
       continue;
     }
     ASSERT_NE(reward, nullptr);
+    eng::RefPtr<Reward> held(reward);
     EXPECT_EQ(reward->getSpriteFrameName(), c.frame);
     reward->setScale(0);
     scene()->addChild(reward);

@@ -252,13 +252,17 @@ TEST_F(MySpriteTest, GrayBuildsItsProgramOnceAndTurnsBack) {
   EXPECT_TRUE(button->isGray());
   EXPECT_EQ(button->getShaderProgram(), program);
   EXPECT_EQ(button->getIcon()->getShaderProgram(), program);
-  if (button->getTitle()) EXPECT_EQ(button->getTitle()->getTextColor(), (eng::Color4B{166, 166, 166, 255}));
+  if (button->getTitle()) {
+    EXPECT_EQ(button->getTitle()->getTextColor(), (eng::Color4B{166, 166, 166, 255}));
+  }
 
   button->setGray(false);
   EXPECT_FALSE(button->isGray());
   EXPECT_EQ(button->getShaderProgram(), nullptr);
   EXPECT_EQ(button->getIcon()->getShaderProgram(), nullptr);
-  if (button->getTitle()) EXPECT_EQ(button->getTitle()->getTextColor(), (eng::Color4B{255, 255, 255, 255}));
+  if (button->getTitle()) {
+    EXPECT_EQ(button->getTitle()->getTextColor(), (eng::Color4B{255, 255, 255, 255}));
+  }
 
   director().setRenderer(nullptr);
   eng::GLProgramCache::shared().removeAllPrograms();
