@@ -263,7 +263,6 @@ class SerialAction : public ActionInterval {
 // and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
 // next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
 // step. A null part makes create() fail; an empty sequence is done at its first step.
-// update(t), used when an ease drives the sequence, only moves forward.
 class Sequence : public SerialAction {
  public:
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);

@@ -1,5 +1,6 @@
-// Composite actions: sequence, spawn, repeat and repeat-forever. They drive their parts by step(dt), so
-// time left over at the end of one part reaches the next part in the same frame.
+// Composite actions: sequence, spawn, repeat and repeat-forever, and the wrapper base they share with the
+// eases. They drive their parts by step(dt), so time left over at the end of one part reaches the next part
+// in the same frame.
 //
 // A part's step may run game code that stops this composite (a call-back that stops the node's actions,
 // RemoveSelf with cleanup) or even restarts it; after every part step we check stillRunning() and leave at
@@ -45,6 +46,28 @@ std::vector<FiniteTimeAction*> mapParts(const std::vector<FiniteTimeAction*>& ac
 
 }  // namespace
 
+// --- SerialAction --------------------------------------------------------------------------------
+
+void SerialAction::step(float dt) {
+  if (!target_ || done_) return;
+  dt = sanitizedDt(dt);
+  elapsed_ += dt;
+  advance(dt);
+}
+
+void SerialAction::update(float t) {
+  if (!target_ || done_) return;
+  if (t >= 1) {
+    finishAll();
+    return;
+  }
+  float time = t * duration_;
+  if (time <= elapsed_) return;
+  float dt = time - elapsed_;
+  elapsed_ = time;
+  advance(dt);
+}
+
 // --- Sequence ------------------------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -84,13 +107,6 @@ void Sequence::startWithTarget(Node* target) {
   leftover_ = 0;
 }
 
-void Sequence::step(float dt) {
-  if (!target_ || done_) return;
-  dt = sanitizedDt(dt);
-  elapsed_ += dt;
-  advance(dt);
-}
-
 void Sequence::advance(float dt) {
   const unsigned run = startCount();
   float remaining = dt;
@@ -110,20 +126,6 @@ void Sequence::advance(float dt) {
   }
   leftover_ = remaining;
   done_ = true;
-}
-
-// Driven by an ease: time only moves forward, and t = 1 finishes every step that is left.
-void Sequence::update(float t) {
-  if (!target_ || done_) return;
-  if (t >= 1) {
-    finishAll();
-    return;
-  }
-  float time = t * duration_;
-  if (time <= elapsed_) return;
-  float dt = time - elapsed_;
-  elapsed_ = time;
-  advance(dt);
 }
 
 void Sequence::finishAll() {
@@ -256,13 +258,6 @@ void Repeat::startWithTarget(Node* target) {
   if (innerRunning_) inner_->startWithTarget(target);
 }
 
-void Repeat::step(float dt) {
-  if (!target_ || done_) return;
-  dt = sanitizedDt(dt);
-  elapsed_ += dt;
-  advance(dt);
-}
-
 void Repeat::advance(float dt) {
   const unsigned run = startCount();
   float remaining = dt;
@@ -289,20 +284,6 @@ void Repeat::endRun() {
   }
 }
 
-// Driven by an ease: forward only; t = 1 finishes every run that is left.
-void Repeat::update(float t) {
-  if (!target_ || done_) return;
-  if (t >= 1) {
-    finishAll();
-    return;
-  }
-  float time = t * duration_;
-  if (time <= elapsed_) return;
-  float dt = time - elapsed_;
-  elapsed_ = time;
-  advance(dt);
-}
-
 void Repeat::finishAll() {
   const unsigned run = startCount();
   while (completed_ < times_) {
@@ -324,6 +305,32 @@ void Repeat::stop() {
   ActionInterval::stop();
 }
 
+// --- ActionWrapper -------------------------------------------------------------------------------
+
+bool ActionWrapper::initWithInner(const char* what, ActionInterval* action) {
+  if (!action) {
+    log("%s: null action", what);
+    return false;
+  }
+  inner_ = action;
+  inner_->retain();
+  return initWithDuration(action->getDuration());
+}
+
+ActionWrapper::~ActionWrapper() {
+  if (inner_) inner_->release();
+}
+
+void ActionWrapper::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  inner_->startWithTarget(target);
+}
+
+void ActionWrapper::stop() {
+  inner_->stop();
+  ActionInterval::stop();
+}
+
 // --- RepeatForever -------------------------------------------------------------------------------
 
 namespace {
@@ -333,28 +340,9 @@ constexpr float kMaxRunsPerStep = 1000;
 
 RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
 
-bool RepeatForever::init(ActionInterval* action) {
-  if (!action) {
-    log("RepeatForever: null action");
-    return false;
-  }
-  inner_ = action;
-  inner_->retain();
-  return initWithDuration(action->getDuration());
-}
-
-RepeatForever::~RepeatForever() {
-  if (inner_) inner_->release();
-}
-
 RepeatForever* RepeatForever::clone() const {
   ActionInterval* inner = inner_->clone();
   return inner ? RepeatForever::create(inner) : nullptr;
-}
-
-void RepeatForever::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  inner_->startWithTarget(target);
 }
 
 void RepeatForever::step(float dt) {
@@ -375,11 +363,6 @@ void RepeatForever::step(float dt) {
     inner_->startWithTarget(target_);
     if (!timed) return;  // a run that takes no time runs once a frame
   }
-}
-
-void RepeatForever::stop() {
-  inner_->stop();
-  ActionInterval::stop();
 }
 
 }  // namespace eng

@@ -22,30 +22,6 @@ bool validRate(const char* what, float rate) {
 
 }  // namespace
 
-bool ActionEase::initWithAction(ActionInterval* action) {
-  if (!action) {
-    log("ActionEase: null action");
-    return false;
-  }
-  inner_ = action;
-  inner_->retain();
-  return initWithDuration(action->getDuration());
-}
-
-ActionEase::~ActionEase() {
-  if (inner_) inner_->release();
-}
-
-void ActionEase::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  inner_->startWithTarget(target);
-}
-
-void ActionEase::stop() {
-  inner_->stop();
-  ActionInterval::stop();
-}
-
 // Every curve maps 0 to 0 and 1 to 1; passing the ends through exactly lets "To" actions land on their value.
 void ActionEase::update(float t) {
   if (!target_) return;

@@ -113,6 +113,7 @@ struct EventDispatcher::Impl {
   void forEachListener(F&& function);
 
   LiveTouch* findTouch(int id);
+  LiveTouch* moveTouch(int id, const Vec2& location);
   void retire(LiveTouch& live);
   void clearClaims(Touch* touch);
   void dispatchBegan(LiveTouch& live);
@@ -214,6 +215,13 @@ std::vector<Slot> EventDispatcher::Impl::ordered(EventListener::Type type) {
 EventDispatcher::Impl::LiveTouch* EventDispatcher::Impl::findTouch(int id) {
   auto it = liveTouches.find(id);
   return it == liveTouches.end() ? nullptr : it->second.get();
+}
+
+// The live touch `id` moved to `location`; null (nothing moved) when no such touch is down.
+EventDispatcher::Impl::LiveTouch* EventDispatcher::Impl::moveTouch(int id, const Vec2& location) {
+  LiveTouch* live = findTouch(id);
+  if (live) live->touch.moveTo(location);
+  return live;
 }
 
 void EventDispatcher::Impl::retire(LiveTouch& live) {
@@ -450,28 +458,19 @@ void EventDispatcher::touchBegan(int id, const Vec2& location) {
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
   if (!enabled_) return;
   Impl::Scope scope(*impl_);
-  Impl::LiveTouch* live = impl_->findTouch(id);
-  if (live == nullptr) return;
-  live->touch.moveTo(location);
-  impl_->dispatchToClaimers(*live, EventTouch::EventCode::MOVED);
+  if (Impl::LiveTouch* live = impl_->moveTouch(id, location)) impl_->dispatchToClaimers(*live, EventTouch::EventCode::MOVED);
 }
 
 void EventDispatcher::touchEnded(int id, const Vec2& location) {
   if (!enabled_) return;
   Impl::Scope scope(*impl_);
-  Impl::LiveTouch* live = impl_->findTouch(id);
-  if (live == nullptr) return;
-  live->touch.moveTo(location);
-  impl_->endTouch(*live, EventTouch::EventCode::ENDED);
+  if (Impl::LiveTouch* live = impl_->moveTouch(id, location)) impl_->endTouch(*live, EventTouch::EventCode::ENDED);
 }
 
 void EventDispatcher::touchCancelled(int id, const Vec2& location) {
   if (!enabled_) return;
   Impl::Scope scope(*impl_);
-  Impl::LiveTouch* live = impl_->findTouch(id);
-  if (live == nullptr) return;
-  live->touch.moveTo(location);
-  impl_->endTouch(*live, EventTouch::EventCode::CANCELLED);
+  if (Impl::LiveTouch* live = impl_->moveTouch(id, location)) impl_->endTouch(*live, EventTouch::EventCode::CANCELLED);
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {

@@ -18,15 +18,8 @@ using test::Events;
 using test::note;
 using test::ProbeAction;
 
-class ActionManagerTest : public EngineFixture {
+class ActionManagerTest : public test::ActionFixture {
  protected:
-  Events events;  // outlives TearDown, where still-running probes write their stop
-
-  Node* addNode() {
-    Node* node = Node::create();
-    scene()->addChild(node);
-    return node;
-  }
   ActionManager& manager() { return director().getActionManager(); }
 };
 

@@ -1,4 +1,5 @@
-// Test helpers for actions: an interval action that records what is done to it, and a shared event log.
+// Test helpers for actions: an interval action that records what is done to it, a shared event log, and the
+// fixture the action tests share.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Node.h"
+#include "support/EngineFixture.h"
 
 namespace eng::test {
 
@@ -62,5 +64,17 @@ class ProbeAction : public ActionInterval {
 inline CallFunc* note(Events* events, std::string what) {
   return CallFunc::create([events, what] { events->push_back(what); });
 }
+
+// Nodes on the running scene, and an event log for probes and notes.
+class ActionFixture : public EngineFixture {
+ protected:
+  Events events;  // outlives TearDown, where still-running probes write their stop
+
+  Node* addNode() {
+    Node* node = Node::create();
+    scene()->addChild(node);
+    return node;
+  }
+};
 
 }  // namespace eng::test

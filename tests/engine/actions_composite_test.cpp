@@ -18,15 +18,8 @@ using test::Events;
 using test::note;
 using test::ProbeAction;
 
-class CompositeTest : public EngineFixture {
+class CompositeTest : public test::ActionFixture {
  protected:
-  Events events;  // outlives TearDown, where still-running probes write their stop
-
-  Node* addNode() {
-    Node* node = Node::create();
-    scene()->addChild(node);
-    return node;
-  }
   // A call-back that records the clock when it runs.
   CallFunc* stamp(std::vector<double>* times) {
     return CallFunc::create([times] { times->push_back(Director::shared().getTotalTime()); });

@@ -18,14 +18,7 @@ namespace {
 
 using test::ProbeAction;
 
-class ActionsTest : public EngineFixture {
- protected:
-  Node* addNode() {
-    Node* node = Node::create();
-    scene()->addChild(node);
-    return node;
-  }
-};
+using ActionsTest = test::ActionFixture;
 
 TEST_F(ActionsTest, FirstStepAdvancesTheClockAndTheEndIsReportedOnce) {
   Node* node = addNode();

@@ -1,0 +1,82 @@
+// Shared by the fuzz targets that reach their parser through a file or the node tree: a quiet log, a
+// scratch folder that lives as long as the process, and a headless engine reset before every input.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/TextureCache.h"
+
+namespace fuzz {
+
+inline std::string_view asText(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Stops the run with a message naming the broken promise; libFuzzer keeps the input that did it.
+[[noreturn]] inline void fail(const char* what) {
+  std::fprintf(stderr, "fuzz oracle: %s\n", what);
+  std::abort();
+}
+
+// The engine's log lines still reach stderr; the sink only keeps them from piling up anywhere else.
+inline void quietLog() { eng::setLogSink([](const std::string&) {}); }
+
+// A folder of its own for this process, in memory where the machine offers it: the settings store and the
+// asset files written per input are rewritten thousands of times a second.
+inline const std::filesystem::path& scratchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "blockgrid-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) fail("cannot create a scratch folder");
+    std::filesystem::path made = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchFolder(), ignored);
+    });
+    return made;
+  }();
+  return folder;
+}
+
+// Writes the input as a file in the scratch folder and returns its absolute path.
+inline std::string writeScratchFile(const std::string& name, std::string_view bytes) {
+  std::filesystem::path path = scratchFolder() / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) fail("cannot write a scratch file");
+  return path.string();
+}
+
+// Every input starts from the same engine: no scene, frames, textures or timers left by the last one.
+inline eng::Scene* freshScene() {
+  eng::Director& director = eng::Director::shared();
+  director.reset();
+  eng::SpriteFrameCache::shared().removeAllSpriteFrames();
+  eng::TextureCache::shared().removeAllTextures();
+  eng::seedRandom(20240611);
+  director.setDesignResolutionSize(eng::Size(720, 1280));
+  eng::Scene* scene = eng::Scene::create();
+  director.runWithScene(scene);
+  return scene;
+}
+
+// Runs `seconds` of frames of 1/60 s, drawing each through whatever renderer the Director has.
+inline void runFrames(float seconds) {
+  for (float t = 0; t < seconds; t += 1.0f / 60) eng::Director::shared().step(1.0f / 60);
+}
+
+}  // namespace fuzz
