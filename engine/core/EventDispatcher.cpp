@@ -458,7 +458,8 @@ void EventDispatcher::touchBegan(int id, const Vec2& location) {
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
   if (!enabled_) return;
   Impl::Scope scope(*impl_);
-  if (Impl::LiveTouch* live = impl_->moveTouch(id, location)) impl_->dispatchToClaimers(*live, EventTouch::EventCode::MOVED);
+  if (Impl::LiveTouch* live = impl_->moveTouch(id, location))
+    impl_->dispatchToClaimers(*live, EventTouch::EventCode::MOVED);
 }
 
 void EventDispatcher::touchEnded(int id, const Vec2& location) {

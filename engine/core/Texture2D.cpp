@@ -20,14 +20,8 @@ bool Texture2D::init(const std::string& path, int pixelsWide, int pixelsHigh) {
   return true;
 }
 
-Texture2D::~Texture2D() {
-  if (deleter_ && backendHandle_) deleter_(backendHandle_);
-}
-
 void Texture2D::setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter) {
-  if (deleter_ && backendHandle_ && backendHandle_ != handle) deleter_(backendHandle_);
-  backendHandle_ = handle;
-  deleter_ = std::move(deleter);
+  backend_.reset(handle, std::move(deleter));
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/BackendHandle.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
@@ -14,7 +15,6 @@ class Texture2D : public Ref {
  public:
   static Texture2D* create(const std::string& path, int pixelsWide, int pixelsHigh);
   bool init(const std::string& path, int pixelsWide, int pixelsHigh);
-  ~Texture2D() override;
 
   const std::string& getPath() const { return path_; }
   int getPixelsWide() const { return pixelsWide_; }
@@ -23,13 +23,12 @@ class Texture2D : public Ref {
 
   // The render backend stores its object here and frees it through the deleter.
   void setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter);
-  uint32_t getBackendHandle() const { return backendHandle_; }
+  uint32_t getBackendHandle() const { return backend_.get(); }
 
  private:
   std::string path_;
   int pixelsWide_ = 0, pixelsHigh_ = 0;
-  uint32_t backendHandle_ = 0;
-  std::function<void(uint32_t)> deleter_;
+  BackendHandle backend_;
 };
 
 }  // namespace eng

@@ -62,14 +62,8 @@ bool GLProgram::init(const std::string& name, const std::string& vertexSource, c
   return true;
 }
 
-GLProgram::~GLProgram() {
-  if (deleter_ && backendHandle_) deleter_(backendHandle_);
-}
-
 void GLProgram::setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter) {
-  if (deleter_ && backendHandle_ && backendHandle_ != handle) deleter_(backendHandle_);
-  backendHandle_ = handle;
-  deleter_ = std::move(deleter);
+  backend_.reset(handle, std::move(deleter));
 }
 
 GLProgramCache& GLProgramCache::shared() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/BackendHandle.h"
 #include "engine/core/Sprite.h"
 
 namespace eng {
@@ -21,7 +22,6 @@ class GLProgram : public ShaderProgram {
   // does not compile gives null (and one log line) here rather than a blank sprite later.
   static GLProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
   bool init(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
-  ~GLProgram() override;
 
   const std::string& getName() const { return name_; }
   const std::string& getVertexSource() const { return vertexSource_; }
@@ -29,14 +29,13 @@ class GLProgram : public ShaderProgram {
 
   // For the backend: its program object, freed with this program, and whether building it failed.
   void setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter);
-  uint32_t getBackendHandle() const { return backendHandle_; }
+  uint32_t getBackendHandle() const { return backend_.get(); }
   void setBuildFailed(bool failed) { buildFailed_ = failed; }
   bool hasBuildFailed() const { return buildFailed_; }
 
  private:
   std::string name_, vertexSource_, fragmentSource_;
-  uint32_t backendHandle_ = 0;
-  std::function<void(uint32_t)> deleter_;
+  BackendHandle backend_;
   bool buildFailed_ = false;
 };
 

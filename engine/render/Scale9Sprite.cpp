@@ -74,13 +74,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameNa
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  Scale9Sprite* sprite = new (std::nothrow) Scale9Sprite();
-  if (sprite && sprite->init(frame, capInsets)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
+  return createAutoreleased<Scale9Sprite>(frame, capInsets);
 }
 
 Scale9Sprite::Scale9Sprite() {

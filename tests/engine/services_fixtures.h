@@ -1,4 +1,5 @@
-// Temporary folders, environment overrides and log capture shared by the engine service tests.
+// Temporary folders, asset folders on the loader's search path, environment overrides and log capture shared by
+// the engine tests.
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
@@ -30,6 +32,23 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A fresh folder (with `subfolder` made inside it) that is the shared file loader's only search path while it
+// lives, for tests that write the asset files they load. The loader is left with no search path.
+class AssetFolder {
+ public:
+  explicit AssetFolder(const std::string& subfolder) {
+    std::filesystem::create_directories(dir_.path() / subfolder);
+    eng::FileLoader::shared().setSearchPaths({dir_.path().string()});
+  }
+  ~AssetFolder() { eng::FileLoader::shared().setSearchPaths({}); }
+  AssetFolder(const AssetFolder&) = delete;
+  AssetFolder& operator=(const AssetFolder&) = delete;
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;  // removed after the loader has let go of it
 };
 
 // Sets (or, with nullopt, unsets) one environment variable for the life of the object.

@@ -15,6 +15,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/PngFile.h"
+#include "engine/services_fixtures.h"
 #include "gl_fixture.h"
 
 namespace eng {
@@ -46,9 +47,6 @@ class TextureLoaderTest : public GLFixture {
   void SetUp() override {
     GLFixture::SetUp();
     if (IsSkipped()) return;
-    folder_ = fs::temp_directory_path() / ("texture_loader_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "img");
-    FileLoader::shared().setSearchPaths({folder_.string()});
     FileLoader::shared().setDecodeFunction(unscramble);
     FileLoader::shared().setDecodeKey("png", kKey);
     FileLoader::shared().setDecodeKey("jpg", kKey);
@@ -60,8 +58,6 @@ class TextureLoaderTest : public GLFixture {
     TextureCache::shared().removeAllTextures();
     FileLoader::shared().clearDecodeKeys();
     FileLoader::shared().setDecodeFunction(nullptr);
-    FileLoader::shared().setSearchPaths({});
-    fs::remove_all(folder_);
     GLFixture::TearDown();
   }
 
@@ -69,8 +65,8 @@ class TextureLoaderTest : public GLFixture {
   void writeScrambledPng(const std::string& name) {
     std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 128, 0, 255, 0, 255,
                                  0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
-    ASSERT_TRUE(writePng((folder_ / name).string(), 3, 2, rgba));
-    scrambleFile(folder_ / name);
+    ASSERT_TRUE(writePng((assets_.path() / name).string(), 3, 2, rgba));
+    scrambleFile(assets_.path() / name);
   }
 
   // Steps frames until `done` is true or two seconds of real time have passed.
@@ -83,7 +79,7 @@ class TextureLoaderTest : public GLFixture {
     }
   }
 
-  fs::path folder_;
+  testing_support::AssetFolder assets_{"img"};
   std::unique_ptr<TextureLoader> loader_;
 };
 
@@ -110,9 +106,9 @@ TEST_F(TextureLoaderTest, JpegLoadsToo) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
-  ASSERT_EQ(IMG_SaveJPG(surface, (folder_ / "img/b.jpg").c_str(), 95), 0);
+  ASSERT_EQ(IMG_SaveJPG(surface, (assets_.path() / "img/b.jpg").c_str(), 95), 0);
   SDL_FreeSurface(surface);
-  scrambleFile(folder_ / "img/b.jpg");
+  scrambleFile(assets_.path() / "img/b.jpg");
   Texture2D* texture = TextureCache::shared().addImage("img/b.jpg");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->getPixelsWide(), 8);
@@ -120,7 +116,7 @@ TEST_F(TextureLoaderTest, JpegLoadsToo) {
 
 TEST_F(TextureLoaderTest, AsyncLoadsCompleteOnTheMainThread) {
   writeScrambledPng("img/a.png");
-  std::ofstream(folder_ / "img/broken.png") << "not an image at all";
+  std::ofstream(assets_.path() / "img/broken.png") << "not an image at all";
   const auto mainThread = std::this_thread::get_id();
   int completions = 0;
   Texture2D* loaded = nullptr;

@@ -4,17 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/FileLoader.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/services_fixtures.h"
 #include "support/EngineFixture.h"
 
 namespace eng {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string frameEntry(const std::string& name, const std::string& fields) {
   return "<key>" + name + "</key><dict>" + fields + "</dict>";
@@ -38,21 +36,13 @@ std::string sheet(const std::string& texture, const std::string& frames, int wid
 
 class SpriteSheetTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    folder_ = fs::temp_directory_path() / ("sheet_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "img");
-    FileLoader::shared().setSearchPaths({folder_.string()});
-  }
   void TearDown() override {
-    FileLoader::shared().setSearchPaths({});
     TextureCache::shared().setLoader(nullptr);
-    fs::remove_all(folder_);
     EngineFixture::TearDown();
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+  void write(const std::string& name, const std::string& text) { std::ofstream(assets_.path() / name) << text; }
 
-  fs::path folder_;
+  testing_support::AssetFolder assets_{"img"};
 };
 
 TEST_F(SpriteSheetTest, RegistersEveryFrameWithItsGeometry) {
@@ -82,7 +72,7 @@ TEST_F(SpriteSheetTest, PageComesFromTheTextureCacheBesideThePlist) {
   write("img/game.png", "not read by this loader");
   write("img/game.plist", sheet("game.png", frameEntry("a.png", fields(0, 0, 8, 8, 0, 0, 8, 8, false))));
   EXPECT_EQ(loadSpriteSheet("img/game.plist"), 1);
-  EXPECT_EQ(askedFor, (folder_ / "img/game.png").string());
+  EXPECT_EQ(askedFor, (assets_.path() / "img/game.png").string());
   SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName("a.png");
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(frame->getTexture(), nullptr);
