@@ -134,8 +134,9 @@ bool readMovement(const std::string& name, const Json& m, ArmatureData& data, si
   if (tracks != m.end() && !tracks->is_object()) { error = "tracks of '" + name + "' are not an object"; return false; }
   if (tracks != m.end()) {
     for (const auto& [boneName, keyframes] : tracks->items()) {
+      const std::string& wanted = boneName;  // clang before 16 cannot capture a structured binding
       auto bone = std::find_if(data.bones.begin(), data.bones.end(),
-                               [&](const BoneData& b) { return b.name == boneName; });
+                               [&](const BoneData& b) { return b.name == wanted; });
       if (bone == data.bones.end()) { error = "movement '" + name + "' names an unknown bone"; return false; }
       BoneTrack track;
       if (!readTrack(keyframes, *bone, track, keyframeBudget, error)) return false;

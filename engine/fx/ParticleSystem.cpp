@@ -63,7 +63,7 @@ bool ParticleSystem::Description::read(const Value& root) {
     return std::isfinite(f) ? f : fallback;
   };
   duration = num("duration", duration);
-  maxParticles = std::clamp(int(num("maxParticles", float(maxParticles))), 0, kMaxParticlesCap);
+  maxParticles = int(std::clamp(num("maxParticles", float(maxParticles)), 0.0f, float(kMaxParticlesCap)));
   emissionRate = num("emissionRate", emissionRate);
   life = std::max(0.0f, num("life", life));
   lifeVariance = std::max(0.0f, num("lifeVariance", lifeVariance));
@@ -232,7 +232,10 @@ void ParticleSystem::update(float dt) {
     float rate = description_->emissionRate >= 0
                      ? description_->emissionRate
                      : (description_->life > 0 ? float(description_->maxParticles) / description_->life : 0);
-    emitCarry_ += rate * emitTime;
+    // An infinite rate over no time is no particle; more than a full emitter's worth in one frame is a
+    // full emitter, and keeps the count within an int.
+    const float due = rate * emitTime;
+    emitCarry_ = std::min(emitCarry_ + (due > 0 ? due : 0.0f), float(description_->maxParticles) + 1);
     int count = int(emitCarry_);
     emitCarry_ -= float(count);
     emit(count);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <ranges>
 
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
@@ -159,7 +158,7 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::
   }
   if (error.empty() && font->lineHeight_ <= 0) error = "no common line";
   if (error.empty() && font->glyphs_.empty()) error = "no chars";
-  for (const Glyph& g : font->glyphs_ | std::views::values) {
+  for (const auto& [code, g] : font->glyphs_) {
     if (error.empty() && size_t(g.page) >= font->pageFiles_.size()) error = "char on a missing page";
   }
   if (!error.empty()) {

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (eng::SpriteFrameCache::shared().size() != 0) fuzz::fail("a refused sheet registered frames");
     return 0;
   }
-  if (eng::SpriteFrameCache::shared().size() > static_cast<size_t>(added))
-    fuzz::fail("the frame cache holds more than the sheet added");
+  if (eng::SpriteFrameCache::shared().size() != static_cast<size_t>(added))
+    fuzz::fail("the frame cache does not hold what the sheet added");
   const std::optional<eng::Value> root = eng::plist::parse(text);
   if (!root) fuzz::fail("a sheet loaded from text that does not parse");
   drawFrames(*root);

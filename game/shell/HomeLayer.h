@@ -1,0 +1,71 @@
+// The home screen: the logo with its glow and twinkling stars, the three mode buttons that start or resume a
+// game, and the sound, rate and leaderboard buttons. The back key opens the exit dialog.
+#pragma once
+
+#include "game/shell/BasicLayer.h"
+#include "game/state/GameMode.h"
+
+namespace eng {
+class Event;
+class Scale9Sprite;
+class Sprite;
+enum class KeyCode;
+}  // namespace eng
+
+class MySprite;
+
+class HomeLayer : public BasicLayer {
+ public:
+  static constexpr int kRateDialogZ = 200;
+  static constexpr int kExitDialogZ = 201;
+  static constexpr int kSoundOnTag = 1;
+
+  static HomeLayer* create();
+  bool init() override;
+  ~HomeLayer() override;
+  void onEnter() override;
+
+  void initData();
+  void initView();
+  // Starts a fresh game when `startNew`, else resumes the mode's saved game.
+  void resumeGame(bool startNew);
+  void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+  eng::Node* getGlowNode() const { return glowNode; }
+  eng::Node* getStarNode() const { return starNode; }
+  eng::Node* getBottomBar() const { return bottomBar; }
+  eng::Scale9Sprite* getShine(GAMEMODE mode) const;
+  // Null when its frame is missing.
+  MySprite* getModeButton(GAMEMODE mode) const;
+  MySprite* getSoundBtn() const { return soundBtn; }
+  MySprite* getRateBtn() const { return rateBtn; }
+  MySprite* getRankBtn() const { return rankBtn; }
+
+ private:
+  void addBackground();
+  void addLogoGlow();
+  void addTwinklingStars();
+  void addShootingStars();
+  void addModeButtons();
+  MySprite* addModeButton(GAMEMODE mode, float y, const char* icon, float iconY);
+  eng::Scale9Sprite* addShine(MySprite* button);
+  void addBottomBar();
+  void startShines();
+
+  void modeBtn_callBack(GAMEMODE mode);
+  void sound_callBack();
+  void showSoundState(bool on);
+  void rate_callBack();
+  void rank_callBack();
+
+  eng::Node* glowNode = nullptr;                // children of the layer, not owned
+  eng::Node* starNode = nullptr;
+  eng::Scale9Sprite* classicGlow = nullptr;
+  eng::Scale9Sprite* survivalGlow = nullptr;
+  eng::Scale9Sprite* bombGlow = nullptr;
+  eng::Node* bottomBar = nullptr;
+  MySprite* rankBtn = nullptr;
+  MySprite* modeButtons[3] = {nullptr, nullptr, nullptr};
+  MySprite* soundBtn = nullptr;
+  MySprite* rateBtn = nullptr;
+};
