@@ -67,6 +67,15 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
+void TextureCache::removeTextureForKey(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it == textures_.end()) it = textures_.find(FileLoader::shared().fullPathFor(path));
+  if (it == textures_.end()) return;
+  Texture2D* texture = it->second;
+  textures_.erase(it);
+  texture->release();
+}
+
 void TextureCache::removeAllTextures() {
   std::map<std::string, Texture2D*> textures;
   textures.swap(textures_);

@@ -24,6 +24,8 @@ class TextureCache {
   // Without an async loader the completion runs on the next frame with the result of addImage.
   void addImageAsync(const std::string& path, std::function<void(Texture2D*)> done);
   Texture2D* getTextureForKey(const std::string& path) const;
+  // Forgets one texture (by the name it was added with or its full path); sprites that hold it keep it.
+  void removeTextureForKey(const std::string& path);
   void removeAllTextures();
   ~TextureCache();
 

@@ -1,18 +1,34 @@
-// The game screen: score forwarding, the screen shake, the start of the game-over sequence and the hooks
-// the board uses to end a tutorial step.
+// The game screen: building it, the children's accessors, saving and leaving, the back key and the shake.
 #include "game/play/GameLayer.h"
 
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/NewRateDialog.h"
+#include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
 #include "game/state/GameData.h"
 
 namespace {
+
+constexpr float kBoardY = 0.534f;
+constexpr float kBottomPanelY = 0.152f;
+constexpr float kBottomPanelStartY = -0.108f;
+constexpr float kTrayY = 0.151f;
+constexpr float kTrayStartY = -0.109f;
+constexpr float kDisplayStartY = 0.17f;
+constexpr int kBoardZ = 1;
+constexpr int kDisplayZ = 1;
+constexpr int kTrayZ = 101;
 
 // The stored pointer when it is still a child, else the first child of that type (screens built in pieces).
 // Only live children are looked at, so a remembered node that is gone is never touched.
@@ -33,18 +49,33 @@ void stopSubtreeActions(eng::Node* node) {
   for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
 }
 
+// Puts the node at `from`; a moment after the screen appears it springs to `to`.
+void slideIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to) {
+  node->setPosition(from);
+  node->runAction(eng::Sequence::create(eng::DelayTime::create(GameLayer::kSlideDelay),
+                                        eng::EaseBackOut::create(eng::MoveTo::create(GameLayer::kSlideSeconds, to))));
+}
+
 }  // namespace
 
-GameLayer* GameLayer::create() { return eng::createAutoreleased<GameLayer>(); }
+GameLayer* GameLayer::create() { return eng::createAutoreleased<GameLayer>(true); }
+GameLayer* GameLayer::createBare() { return eng::createAutoreleased<GameLayer>(false); }
 
-bool GameLayer::init() {
+bool GameLayer::init() { return init(true); }
+
+bool GameLayer::init(bool buildScreen) {
   if (!BasicLayer::init()) return false;
   inVideoCellGuide = false;
+  guidePoint1 = guidePoint2 = eng::Vec2();
+  if (!buildScreen) return true;
+  initData();
+  initView();
   return true;
 }
 
 // Nothing scheduled by the screen may outlive it, and its sounds end with it.
 GameLayer::~GameLayer() {
+  eng::Director::shared().getEventDispatcher().removeEventListenersForTarget(this);
   unscheduleAllCallbacks();
   stopSubtreeActions(this);
   Audio::getInstance()->pauseBackgroundMusic();
@@ -54,6 +85,182 @@ GameLayer::~GameLayer() {
 GameBoard* GameLayer::getGameBoard() const { return findChild(this, gameBoard); }
 ItemLayer* GameLayer::getItemLayer() const { return findChild(this, itemLayer); }
 TouchBoard* GameLayer::getTouchBoard() const { return findChild(this, touchBoard); }
+
+// --- building ---------------------------------------------------------------------------------------------
+
+void GameLayer::initData() {
+  listenToBackKey();
+  GameData::getInstance()->setCurScoreNum(0);
+  isContinueWithBomb = false;
+  readModeState();
+  guideLayer.reset(nullptr);
+  guideHand.reset(nullptr);
+  crown = nullptr;
+  isGameOver = false;
+  GameData::getInstance()->preReqFullAd();
+}
+
+void GameLayer::listenToBackKey() {
+  auto* keys = eng::EventListenerKeyboard::create();
+  if (!keys) {
+    eng::log("GameLayer: no key listener; the back key is ignored on this screen");
+    return;
+  }
+  keys->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) { onKeyReleased(key, event); };
+  eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+// Each stored value is taken over by this screen and cleared, so a later screen never takes it twice.
+void GameLayer::readModeState() {
+  GameData* data = GameData::getInstance();
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC:
+      bestScoreAtStart = data->getBestScoreClassicNum();
+      rewardVideoUsed = data->getClassicRewardVideo();
+      data->setClassicRewardVideo(false);
+      break;
+    case GAMEMODE_SURVIVAL:
+      bestScoreAtStart = data->getBestScoreSurvivalNum();
+      rewardVideoUsed = data->getSurvivalRewardVideo();
+      data->setSurvivalRewardVideo(false);
+      isContinueWithBomb = data->getInContinueBombState();
+      data->setInContinueBombState(false);
+      break;
+    case GAMEMODE_BOMB:
+      bestScoreAtStart = data->getBestScoreBombNum();
+      rewardVideoUsed = data->getBombRewardVideo();
+      data->setBombRewardVideo(false);
+      break;
+  }
+  rewardCounter = data->getRewardBlocksCount();
+  data->setRewardBlocksCount(0);
+}
+
+bool GameLayer::anyGuidePending() const {
+  const GameData* data = GameData::getInstance();
+  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+}
+
+void GameLayer::initView() {
+  const bool slide = !anyGuidePending();
+  addHeadUpDisplay(slide);
+  addBoard();
+  addBackground();
+  addCenterPanel();
+  addBottomPanel(slide);
+  addDecorations();
+  addTray(slide);
+  if (!slide) {
+    showGuideLayer();
+    showHand();
+  }
+}
+
+void GameLayer::addHeadUpDisplay(bool slide) {
+  itemLayer = ItemLayer::create();
+  if (!itemLayer) {
+    eng::log("GameLayer: the head-up display could not be built");
+    return;
+  }
+  addChild(itemLayer, kDisplayZ);
+  if (slide) {
+    slideIn(itemLayer, perVec2(0, kDisplayStartY), eng::Vec2());
+  } else {
+    itemLayer->setPosition(eng::Vec2());
+  }
+}
+
+void GameLayer::addBoard() {
+  gameBoard = GameBoard::create("img/play/play_gamebord.png");
+  if (!gameBoard) {
+    eng::log("GameLayer: the board could not be built");
+    return;
+  }
+  gameBoard->setPosition(perVec2(0.5f, kBoardY));
+  addChild(gameBoard, kBoardZ);
+}
+
+// One image fills the right half, its mirror the left; both grow with the window.
+void GameLayer::addBackground() {
+  for (bool mirrored : {false, true}) {
+    auto* half = eng::Sprite::create("img/loading/loading_layer_bg.jpg");
+    if (!half) continue;
+    const float height = half->getContentSize().height;
+    const float fit = height > 0 ? 1280 / height : 1.0f;
+    half->setScale(fit * GameConfig::getInstance()->getMaxScale());
+    half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
+    half->setFlippedX(mirrored);
+    half->setPosition(perVec2(0.5f, 0.5f));
+    addChild(half);
+  }
+}
+
+void GameLayer::addCenterPanel() {
+  centerBg = eng::Scale9Sprite::createWithSpriteFrameName("game_center_bg.png", eng::Rect(106, 358, 2, 2));
+  if (!centerBg) return;
+  centerBg->setPreferredSize(eng::Size(720, 720));
+  centerBg->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+  centerBg->setPosition(perVec2(0.5f, kBoardY));
+  addChild(centerBg);
+}
+
+void GameLayer::addBottomPanel(bool slide) {
+  bottomBg = eng::Sprite::createWithSpriteFrameName("game_bottom_bg.png");
+  if (!bottomBg) return;
+  if (GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL) {
+    eng::Sprite* gauge = eng::Sprite::createWithSpriteFrameName("game_power_bord.png");
+    gauge->setPosition(perVec2(0.09f, 0.495f, bottomBg));
+    bottomBg->addChild(gauge);
+  }
+  addChild(bottomBg);
+  if (slide) {
+    slideIn(bottomBg, perVec2(0.5f, kBottomPanelStartY), perVec2(0.5f, kBottomPanelY));
+  } else {
+    bottomBg->setPosition(perVec2(0.5f, kBottomPanelY));
+  }
+}
+
+void GameLayer::addDecorations() {
+  struct Decoration {
+    const char* frame;
+    eng::Vec2 anchor;
+    eng::Vec2 place;
+    bool flipped;
+  };
+  const Decoration decorations[] = {
+      {"game_dcr_top.png", {0.5f, 1}, {0.5f, 1}, false},        {"game_dcr_top1.png", {0, 1}, {0, 1}, false},
+      {"game_dcr_top1.png", {1, 1}, {1, 1}, true},              {"game_dcr_bottom_left.png", {0, 0}, {0, 0}, false},
+      {"game_dcr_bottom_right.png", {1, 0}, {1, 0}, false},
+  };
+  for (const Decoration& d : decorations) {
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(d.frame);
+    sprite->setAnchorPoint(d.anchor);
+    sprite->setFlippedX(d.flipped);
+    sprite->setPosition(perVec2(d.place.x, d.place.y));
+    addChild(sprite, kDecorationZ);
+  }
+}
+
+void GameLayer::addTray(bool slide) {
+  touchBoard = TouchBoard::create(bottomBg ? bottomBg->getContentSize() : eng::Size());
+  if (!touchBoard) {
+    eng::log("GameLayer: the tray could not be built");
+    return;
+  }
+  touchBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+  addChild(touchBoard, kTrayZ);
+  if (slide) {
+    slideIn(touchBoard, perVec2(0.5f, kTrayStartY), perVec2(0.5f, kTrayY));
+  } else {
+    touchBoard->setPosition(perVec2(0.5f, kTrayY));
+  }
+}
+
+// --- tutorials --------------------------------------------------------------------------------------------
+
+// STAND-IN (guides): the spotlight layer and the hand are built by the tutorial code.
+void GameLayer::showGuideLayer() {}
+void GameLayer::showHand() {}
 
 void GameLayer::hideGuideLayer() {
   if (!guideLayer) return;
@@ -67,6 +274,8 @@ void GameLayer::hideHand() {
   guideHand->setVisible(false);
 }
 
+// --- resuming, saving and leaving -------------------------------------------------------------------------
+
 void GameLayer::loadGameInfo(bool skip) {
   if (skip) return;
   GameBoard* board = getGameBoard();
@@ -77,6 +286,7 @@ void GameLayer::loadGameInfo(bool skip) {
   board->copyGameInfoToPreState();
   board->resumePreState();
   if (ItemLayer* display = getItemLayer()) display->setCanResetGameBoard(false);
+  if (GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL && isContinueWithBomb) continueWithBomb();
 }
 
 // The board's keys and the continue state go in one commit: a crash keeps the old save or the new one.
@@ -99,6 +309,24 @@ void GameLayer::storeRewardState() {
   data->setRewardBlocksCount(rewardCounter);
 }
 
+void GameLayer::returnHomePage() {
+  saveGame();
+  SceneManager::getInstance()->replaceScene("HomeLayer");
+}
+
+void GameLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
+  if (key != eng::KeyCode::BACK) return;
+  if (event) event->stopPropagation();
+  if (getChildByName(kVideoDialogName)) return;
+  if (auto* rate = dynamic_cast<RateFlowDialog*>(getChildByName(kRateDialogName))) {
+    rate->closeFlow();
+    return;
+  }
+  if (getChildByName(kOverLayerName)) returnHomePage();
+}
+
+// --- score and shake --------------------------------------------------------------------------------------
+
 void GameLayer::updateScore(int score) {
   if (ItemLayer* display = getItemLayer()) {
     display->updateScore(score);
@@ -117,55 +345,3 @@ void GameLayer::shake() {
   }
   runAction(eng::Sequence::create(jolt, eng::CallFunc::create([] {})));
 }
-
-void GameLayer::gameOver() {
-  ++gameOverCount;
-  if (getChildByName("overLayer")) return;
-  isGameOver = true;
-  ItemLayer* display = getItemLayer();
-  if (display) display->setPauseEnable(false);
-
-  clearSavedGameFlag();
-  GameData* data = GameData::getInstance();
-  data->setIsStartNewGame(true);
-  Audio::getInstance()->pauseBackgroundMusic();
-  storeBestScore(display ? display->getCurScoreNum() : data->getCurScoreNum());
-  scheduleOnce([this](float delta) { turnGray(delta); }, kTurnGraySeconds, "turnGray");
-}
-
-// A finished game is never offered for resuming.
-void GameLayer::clearSavedGameFlag() {
-  GameData* data = GameData::getInstance();
-  switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC: data->setIsNeedTipLoadGameInfo(false); break;
-    case GAMEMODE_SURVIVAL: data->setIsNeedTipLoadStairGameInfo(false); break;
-    case GAMEMODE_BOMB: data->setIsNeedTipLoadBombGameInfo(false); break;
-  }
-}
-
-// Stored at once, so a best beaten in a game that is then continued is kept whatever follows.
-void GameLayer::storeBestScore(int score) {
-  GameData* data = GameData::getInstance();
-  switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC:
-      if (score <= data->getBestScoreClassicNum()) return;
-      data->setBestScoreClassicNum(score);
-      break;
-    case GAMEMODE_SURVIVAL:
-      if (score <= data->getBestScoreSurvivalNum()) return;
-      data->setBestScoreSurvivalNum(score);
-      break;
-    case GAMEMODE_BOMB:
-      if (score <= data->getBestScoreBombNum()) return;
-      data->setBestScoreBombNum(score);
-      break;
-  }
-  data->submitScore(score);
-}
-
-void GameLayer::turnGray(float delta) {
-  Audio::getInstance()->playEffect("audio/over.mp3");
-  if (GameBoard* board = getGameBoard()) board->playGrayAni();
-}
-
-void GameLayer::showRecordAni() {}

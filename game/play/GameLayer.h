@@ -1,9 +1,27 @@
-// The game screen's layer: parent of the board, the tray and the head-up display; runs what happens around
-// the rules (score, shake, game over, tutorial hooks). The dialogs and the celebration come with the screens.
+// The game screen's layer: builds the screen (board, tray, head-up display, backgrounds, frame decorations),
+// resumes a saved game and runs what happens around the rules: score, shake, the game-over sequence with its
+// continue offer, rating prompt and full-screen ad, the new-best celebration, leaving and the back key.
+//
+// The members are implemented across several files, one per concern:
+//   GameLayer.cpp          building the screen, accessors, saving and leaving, the back key, the shake
+//   GameLayerGameOver.cpp  the game-over sequence, the rating and ad pacing, continuing, the dialogs
+//   GameLayerRecord.cpp    the new-best celebration: particles, the armature and the flying crown
+// Main thread only.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "game/shell/BasicLayer.h"
+
+namespace eng {
+class Armature;
+class Event;
+class Scale9Sprite;
+class Sprite;
+enum class KeyCode;
+enum class MovementEventType;
+}  // namespace eng
 
 class GameBoard;
 class ItemLayer;
@@ -14,9 +32,27 @@ class GameLayer : public BasicLayer {
   static constexpr float kShakeSeconds = 0.2f;
   static constexpr float kShakeStrengthPerWidth = 0.02f;
   static constexpr float kTurnGraySeconds = 1.0f;
+  static constexpr float kShowVideoAdsSeconds = 3.0f;
+  static constexpr float kSlideDelay = 0.4f;
+  static constexpr float kSlideSeconds = 0.3f;
+  static constexpr int kRefillsOwedAfterVideo = 5;
+  static constexpr int kOverLayerZ = 200;
+  static constexpr int kRateDialogZ = 300;
+  static constexpr int kVideoDialogZ = 400;
+  static constexpr int kDecorationZ = 201;
+  static constexpr int kCelebrationZ = 199;
+  static constexpr int kCrownZ = 200;
+  static constexpr const char* kOverLayerName = "overLayer";
+  static constexpr const char* kRateDialogName = "rate_dialog";
+  static constexpr const char* kVideoDialogName = "video_ads_dialog";
 
+  // The whole screen, built from the game state of the current mode.
   static GameLayer* create();
+  // The layer alone: no stored state is read and no child is built, so a caller (tests, tools) can assemble
+  // the screen piece by piece with the setters below.
+  static GameLayer* createBare();
   bool init() override;
+  bool init(bool buildScreen);
   ~GameLayer() override;
 
   // The children the screen is built from; null until set. The layer does not own them beyond being their
@@ -34,6 +70,10 @@ class GameLayer : public BasicLayer {
   virtual bool getInVideoCellGuide() const { return inVideoCellGuide; }
   virtual void setInVideoCellGuide(bool inGuide) { inVideoCellGuide = inGuide; }
 
+  // Reads the mode's best, continue state and refill guarantee from the store (and clears what was read).
+  void initData();
+  void initView();
+
   // The game's single rewarded-video continue has been offered.
   bool getRewardVideoUsed() const { return rewardVideoUsed; }
   void setRewardVideoUsed(bool used) { rewardVideoUsed = used; }
@@ -42,14 +82,22 @@ class GameLayer : public BasicLayer {
   void setRewardCounter(int count) { rewardCounter = count; }
   // The game-over sequence has started and no continue has followed.
   bool getIsGameOver() const { return isGameOver; }
-  // How often the sequence was started on this screen (a second call while over counts too).
+  // How often the sequence was asked for on this screen (a second call while over counts too).
   int getGameOverCount() const { return gameOverCount; }
+  // The mode's best score when the screen was built.
+  int getBestScoreAtStart() const { return bestScoreAtStart; }
+  eng::Sprite* getBottomBg() const { return bottomBg; }
+  eng::Scale9Sprite* getCenterBg() const { return centerBg; }
+  // The flying crown of the celebration; null before it starts.
+  eng::Sprite* getCrown() const { return crown; }
 
   // Tutorial nodes built by the guide code; held here so the board can hide them after a step.
   eng::Node* getGuideLayer() const { return guideLayer.get(); }
   void setGuideLayer(eng::Node* node) { guideLayer.reset(node); }
   eng::Node* getGuideHand() const { return guideHand.get(); }
   void setGuideHand(eng::Node* node) { guideHand.reset(node); }
+  void showGuideLayer();
+  void showHand();
   void hideGuideLayer();
   void hideHand();
 
@@ -57,31 +105,78 @@ class GameLayer : public BasicLayer {
   void loadGameInfo(bool skip);
   // Keeps the game in progress for later; a finished game is not kept.
   void saveGame();
+  // Saves a game in progress and goes to the home screen.
+  void returnHomePage();
+  // The head-up display's replay button calls this before it restarts the scene; nothing to do here.
+  void replay() {}
+  // The back key: closes the rating dialog, leaves the game-over screen for home, else nothing.
+  void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
   // Adds points to the running score (through the head-up display when there is one).
   virtual void updateScore(int score);
   // A short jolt of the whole screen.
   void shake();
-  // Nothing in the tray can be played: ends the game, stores a new best, greys the board a moment later.
+
+  // --- game over and continuing ----------------------------------------------------------------------
+  // Nothing in the tray can be played: ends the game, stores a new best, greys the board a moment later and
+  // then offers the video continue.
   void gameOver();
   void turnGray(float delta);
-  // The new-best celebration; its particles and crown come with the screen.
+  void showVideoAds(float delta);
+  // After the offer (or without one): the rating prompt, a full-screen ad or straight to the result.
+  virtual void playOverAni(bool allowInterstitial);
+  void onFullAdClosed(bool showRate);
+  virtual void createOverLayer(float delta);
+  void hideOverLayer();
+  virtual void showOverLayer();
+  virtual void showFeedback(bool isAuto);
+  virtual void showFeedbackFinish(bool isAuto);
+  // The rewarded video of the offer was watched: the game goes on with a tray of single squares.
+  virtual void continueGame();
+  // The tray's video piece was granted, or its video failed.
+  virtual void continueWithBomb();
+  virtual void cancelWithBomb();
+  // The tray's video button: the video runs at once, without the offer panel.
+  void showVideoDialog();
+
+  // --- new best --------------------------------------------------------------------------------------
   void showRecordAni();
+  void showCrown();
+  void crownMoveEnd(eng::Node* node);
+  void movement_callback(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
 
  private:
+  void listenToBackKey();
+  void readModeState();
+  bool anyGuidePending() const;
+  void addHeadUpDisplay(bool slideIn);
+  void addBoard();
+  void addBackground();
+  void addCenterPanel();
+  void addBottomPanel(bool slideIn);
+  void addDecorations();
+  void addTray(bool slideIn);
   void clearSavedGameFlag();
   void storeBestScore(int score);
   void storeRewardState();
+  bool shouldPromptRating();
+  eng::Vec2 celebrationPoint(float heightFraction) const;
 
   GameBoard* gameBoard = nullptr;    // a child, not owned
   ItemLayer* itemLayer = nullptr;    // a child, not owned
   TouchBoard* touchBoard = nullptr;  // a child, not owned
   bool isContinueWithBomb = false;
   bool inVideoCellGuide = false;
+  eng::Sprite* bottomBg = nullptr;         // a child, not owned
+  eng::Scale9Sprite* centerBg = nullptr;   // a child, not owned
+  int bestScoreAtStart = 0;
+  eng::RefPtr<eng::Node> guideLayer;
+  eng::RefPtr<eng::Node> guideHand;
   bool rewardVideoUsed = false;
   int rewardCounter = 0;
   bool isGameOver = false;
   int gameOverCount = 0;
-  eng::RefPtr<eng::Node> guideLayer;
-  eng::RefPtr<eng::Node> guideHand;
+  eng::Vec2 guidePoint1;
+  eng::Vec2 guidePoint2;
+  eng::Sprite* crown = nullptr;  // a child, not owned
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
+#include "game/shell/MySprite.h"
 #include "game/shell/Audio.h"
 #include "game/state/GameData.h"
 
@@ -44,8 +45,9 @@ bool ItemLayer::init() {
     case GAMEMODE_BOMB: bestScoreNum = data->getBestScoreBombNum(); break;
   }
   oldScoreNum = curScoreNum = 0;
-  pauseEnabled = !anyGuidePending();
   buildScorePanels();
+  buildMenu();
+  setPauseEnable(!anyGuidePending());
   return true;
 }
 
@@ -54,19 +56,25 @@ ItemLayer::~ItemLayer() {
   for (eng::Node* child : getChildren()) child->stopAllActions();
 }
 
+GameLayer* ItemLayer::gameScreen() const { return dynamic_cast<GameLayer*>(getParent()); }
+
 bool ItemLayer::anyGuidePending() {
   const GameData* data = GameData::getInstance();
   return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
 }
 
-void ItemLayer::buildScorePanels() {
-  const eng::Size window = getWinSize();
-  topBg = eng::Sprite::createWithSpriteFrameName("game_top_bg.png");
-  topBg->setPosition(window.width * 0.5f, window.height * 0.89f);
-  addChild(topBg, 1);
-  const eng::Size bar = topBg->getContentSize();
+// Places on the strip are fractions of its size from its lower-left corner.
+eng::Vec2 ItemLayer::onBar(float px, float py) const {
+  if (!topBg) return perVec2(px, py);
+  const eng::Size& bar = topBg->getContentSize();
   const eng::Vec2 barOrigin = topBg->getPosition() - eng::Vec2(bar.width / 2, bar.height / 2);
-  auto onBar = [&](float px, float py) { return barOrigin + eng::Vec2(bar.width * px, bar.height * py); };
+  return barOrigin + eng::Vec2(bar.width * px, bar.height * py);
+}
+
+void ItemLayer::buildScorePanels() {
+  topBg = eng::Sprite::createWithSpriteFrameName("game_top_bg.png");
+  topBg->setPosition(perVec2(0.5f, 0.89f));
+  addChild(topBg, 1);
 
   bestScoreBg = eng::Sprite::createWithSpriteFrameName("game_best_score_bg.png");
   bestScoreBg->setPosition(onBar(0.23f, 0.5f));
@@ -104,7 +112,7 @@ void ItemLayer::updateScore(int delta) {
   if (!isNewRecord && curScoreNum > bestScoreNum && bestScoreNum >= 1 && !anyGuidePending()) {
     isNewRecord = true;
     Audio::getInstance()->playEffect("audio/newRecord.mp3");
-    if (auto* screen = dynamic_cast<GameLayer*>(getParent())) screen->showRecordAni();
+    if (GameLayer* screen = gameScreen()) screen->showRecordAni();
   }
 
   const int steps = curScoreNum - oldScoreNum;

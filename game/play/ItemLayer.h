@@ -1,5 +1,10 @@
 // The head-up display at the top of the game screen: the running score with its quick count-up, the mode's
-// best score and the new-best crown. The pause menu's buttons come with the screen's buttons.
+// best score, the new-best crown, and the pause button that slides open a menu of four round buttons
+// (sound, replay, home, vibration).
+//
+//   ItemLayer.cpp      the score panels, the count-up and the new-best check
+//   ItemLayerMenu.cpp  the pause menu, its animation and its buttons
+// Main thread only.
 #pragma once
 
 #include "game/shell/BasicLayer.h"
@@ -9,9 +14,14 @@ class Label;
 class Sprite;
 }  // namespace eng
 
+class GameLayer;
+class MySprite;
+
 class ItemLayer : public BasicLayer {
  public:
   static constexpr float kCountUpSeconds = 0.5f;
+  static constexpr float kMenuSeconds = 0.2f;
+  static constexpr int kSoundOnTag = 1;
 
   static ItemLayer* create();
   bool init() override;
@@ -41,15 +51,42 @@ class ItemLayer : public BasicLayer {
   void hideRecord();
   eng::Vec2 getCrownWorldPos() const;
   eng::Sprite* getCrown() const { return crown; }
+  eng::Label* getBestScoreLabel() const { return bestScoreLabel; }
+  eng::Sprite* getScoreBg() const { return scoreBg; }
+  eng::Sprite* getBestScoreBg() const { return bestScoreBg; }
 
-  void setPauseEnable(bool enabled) { pauseEnabled = enabled; }
-  bool isPauseEnabled() const { return pauseEnabled; }
+  // Disabled while the game is over, enabled again when play continues.
+  void setPauseEnable(bool enabled);
+  bool isPauseEnabled() const;
+  // The menu is open; the game ignores play meanwhile.
   bool isOnPuaseOn() const { return onPauseOn; }
+  // A menu animation is running; the pause button waits for it.
+  bool isPauseActing() const { return pauseActing; }
+
+  // The buttons' actions (each is also what a touch on the button runs).
+  void pause_callBack();
+  void sound_callBack();
+  void replay_callBack();
+  void home_callBack();
+  void shake_callBack();
+  // Null when the button's frame is missing.
+  MySprite* getPauseBtn() const { return pauseBtn; }
+  MySprite* getSoundBtn() const { return soundBtn; }
+  MySprite* getReplayBtn() const { return replayBtn; }
+  MySprite* getHomeBtn() const { return homeBtn; }
+  MySprite* getShakeBtn() const { return shakeBtn; }
 
  private:
   void buildScorePanels();
+  void buildMenu();
+  MySprite* addMenuButton(const char* icon, float barX, void (ItemLayer::*action)());
+  eng::Vec2 onBar(float px, float py) const;
+  void openMenu();
+  void closeMenu();
+  void showSoundState(bool on);
   void countUpStep();
   void showScore(int score);
+  GameLayer* gameScreen() const;
   static bool anyGuidePending();
 
   int oldScoreNum = 0;
@@ -59,11 +96,17 @@ class ItemLayer : public BasicLayer {
   bool canResetGameBoard = false;
   eng::Label* curScoreLabel = nullptr;   // child of scoreBg, or null
   eng::Label* bestScoreLabel = nullptr;  // child of bestScoreBg, or null
-  eng::Sprite* topBg = nullptr;
+  bool isNewRecord = false;
+  eng::Sprite* topBg = nullptr;  // children, not owned
   eng::Sprite* bestScoreBg = nullptr;
   eng::Sprite* scoreBg = nullptr;
+  MySprite* soundBtn = nullptr;
+  MySprite* replayBtn = nullptr;
+  MySprite* shakeBtn = nullptr;
+  MySprite* homeBtn = nullptr;
   eng::Sprite* crown = nullptr;
-  bool isNewRecord = false;
-  bool pauseEnabled = true;
+  MySprite* pauseBtn = nullptr;
   bool onPauseOn = false;
+  bool pauseActing = false;
+  bool pauseEnabled = true;  // kept also without a pause button, so the state can be asked
 };

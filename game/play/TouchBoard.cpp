@@ -1,4 +1,4 @@
-// The tray's building, its slot table and accessors, and the data of the rotation power and video button.
+// The tray's building, its slot table and accessors.
 #include "game/play/TouchBoard.h"
 
 #include <algorithm>
@@ -16,8 +16,8 @@ constexpr float kHomeYOfHeight = 0.52f;
 // In survival the rotation controls take the left part of the tray.
 constexpr float kSurvivalControlsWidth = 80;
 constexpr float kSurvivalSlotShift = 10;
-constexpr float kRotateGaugeXOfWidth = 0.076f;
-constexpr float kRotateGaugeYOfHeight = 0.504f;
+// A lifted piece sits this far above the finger, so the finger does not hide it.
+constexpr float kDragOffsetOfHeight = 0.35f;
 
 bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 
@@ -32,6 +32,7 @@ TouchBoard* TouchBoard::create(const eng::Size& size) { return eng::createAutore
 
 bool TouchBoard::init(const eng::Size& size) {
   if (!eng::Node::init()) return false;
+  initListener();
   initData(size);
   if (anyTutorialPending()) {
     initGuide();
@@ -45,7 +46,9 @@ bool TouchBoard::init(const eng::Size& size) {
     starCount = std::clamp(stored, 0, kMaxStars);
     if (starCount != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, starCount);
     data->setSurvivalStarCount(0);
+    createCircle();
   }
+  scheduleUpdate();
   return true;
 }
 
@@ -59,18 +62,26 @@ void TouchBoard::initData(const eng::Size& size) {
   nextCellsVec.assign(static_cast<size_t>(nextCellsNum), nullptr);
   lastSetKinds.assign(static_cast<size_t>(nextCellsNum), -1);
   isBusy = false;
-  isRotating = false;
-  rotateUses = 0;
+  isSelSellMoving = false;
+  selectCell = movingCell = nullptr;
+  dragOffset = eng::Vec2(0, kDragOffsetOfHeight * size.height);
   starCount = 0;
+  displayedPercent = 0;
+  isRotating = rotatePending = isInRotateGuide = powerShown = false;
+  turningCells.clear();
   videoBtnVisible = false;
 }
 
 void TouchBoard::initView() {
   initSlotTable();
+  if (inSurvival()) initPowerView();
   createFirstCells();
 }
 
-void TouchBoard::initGuide() { initSlotTable(); }
+void TouchBoard::initGuide() {
+  initSlotTable();
+  if (inSurvival()) initPowerView();
+}
 
 void TouchBoard::initSlotTable() {
   const eng::Size& size = getContentSize();
@@ -106,6 +117,13 @@ bool TouchBoard::removeCellFromSlot(int slot) {
     return false;
   }
   Cell*& piece = nextCellsVec[static_cast<size_t>(slot)];
+  // Nothing may keep pointing at a piece that leaves the tray.
+  if (piece == selectCell) selectCell = nullptr;
+  if (piece == movingCell) {
+    movingCell = nullptr;
+    isSelSellMoving = false;
+  }
+  std::erase(turningCells, piece);
   if (piece && piece->getParent() == this) removeChild(piece);
   piece = nullptr;
   return true;
@@ -117,21 +135,3 @@ GameBoard* TouchBoard::getGameBoard() const {
   const GameLayer* layer = getGameLayer();
   return layer ? layer->getGameBoard() : nullptr;
 }
-
-// --- rotation power and video button ----------------------------------------------------------------
-
-eng::Vec2 TouchBoard::getRotatePos() const {
-  const eng::Size& size = getContentSize();
-  return eng::Vec2(kRotateGaugeXOfWidth * size.width, kRotateGaugeYOfHeight * size.height);
-}
-
-void TouchBoard::updateStar() { starCount = std::min(starCount + 1, kMaxStars); }
-
-void TouchBoard::checkAfterRotate() {}
-
-void TouchBoard::showVideoBtn(const eng::Vec2& position) {
-  videoBtnPos = position;
-  videoBtnVisible = true;
-}
-
-void TouchBoard::hideVideoBtn() { videoBtnVisible = false; }

@@ -1,9 +1,11 @@
 // The tray below the board that holds the pieces on offer; the pieces are its children.
 //
 // The members are implemented across several files, one per concern:
-//   TouchBoard.cpp            building, the slot table, accessors, stand-ins for the rotation power and the
-//                             video button (their data only, so the board and tests can drive them)
+//   TouchBoard.cpp            building, the slot table, accessors
 //   TouchBoardGeneration.cpp  the first set and every later set: kinds, limits, markers, playability
+//   TouchBoardRotation.cpp    survival's star gauge and rotation power, the video button and video pieces,
+//                             the refill of single squares after a continue
+//   TouchBoardTouch.cpp       picking a piece up, dragging it over the board, dropping or sending it back
 // Main thread only.
 #pragma once
 
@@ -13,9 +15,18 @@
 
 #include "engine/core/Node.h"
 
+namespace eng {
+class Event;
+class Label;
+class ProgressTimer;
+class Sprite;
+class Touch;
+}  // namespace eng
+
 class Cell;
 class GameBoard;
 class GameLayer;
+class MySprite;
 
 class TouchBoard : public eng::Node {
  public:
@@ -31,7 +42,13 @@ class TouchBoard : public eng::Node {
   static constexpr float kSlideInEaseRate = 0.3f;
   static constexpr float kSettleSeconds = 0.4f;  // from a new set to the playability test
   static constexpr int kMaxStars = 54;
+  static constexpr int kStarsPerRotation = 6;
   static constexpr int kSingleSquareKind = 0;
+  static constexpr int kVideoPieceKind = 18;   // the 3 x 3 square, the only piece a video can change
+  static constexpr float kControlsStripWidth = 90;  // survival: left of this the rotation controls take touches
+  static constexpr float kDragThreshold = 15;  // finger travel before a touch counts as a drag
+  static constexpr float kLiftSeconds = 0.1f;  // lifting a piece and sending it home
+  static constexpr float kLiftAboveFinger = 123;  // scaled by the screen's height scale
 
   // A tray of the given size; null when the node cannot be set up.
   static TouchBoard* create(const eng::Size& size);
@@ -79,26 +96,75 @@ class TouchBoard : public eng::Node {
   bool getIsBusy() const { return isBusy; }
   void setIsBusy(bool busy) { isBusy = busy; }
 
-  // --- rotation power and video button (data only for now) ---------------------------------------------
-  virtual bool getIsRotating() const { return isRotating; }
-  virtual void setIsRotating(bool rotating) { isRotating = rotating; }
-  // Banked uses of the rotation power.
-  int getRotateUses() const { return rotateUses; }
-  void setRotateUses(int uses) { rotateUses = uses; }
-  bool canRotate() const { return rotateUses > 0; }
-  // Where collected stars fly to, in tray coordinates: the rotation gauge at the left of the tray.
-  eng::Vec2 getRotatePos() const;
+  // --- rotation power (survival) ---------------------------------------------------------------------
+  // Runs the gauge, the counter badge and the rotate button's look every frame.
+  void update(float delta) override;
+  // Builds the spinning circle under each slot; they show which pieces can be turned.
+  void createCircle();
   // One collected star has arrived; the count is capped at kMaxStars.
   void updateStar();
   int getStarCount() const { return starCount; }
   void setStarCount(int count) { starCount = count; }
+  // Whole uses of the power the stars pay for; setting it sets the star count to that many uses.
+  int getRotateUses() const { return starCount / kStarsPerRotation; }
+  void setRotateUses(int uses);
+  bool canRotate() const { return starCount >= kStarsPerRotation; }
+  // Where collected stars fly to, in tray coordinates: the gauge at the left of the tray.
+  eng::Vec2 getRotatePos() const;
+  // Switches the rotate button and its glow on or off when canRotate() changes.
+  void setCanRotate();
+  void rotate_callBack(eng::Node* sender);
+  void beginRotate();
+  // Pays for the power once a piece has been placed, however many turns were made.
+  void endRotate();
+  // Shows the circles under the occupied slots, or hides them all.
+  void setCircleVisible(bool visible);
   // Called by a piece when its quarter turn has finished.
   void checkAfterRotate();
+  virtual bool getIsRotating() const { return isRotating; }
+  virtual void setIsRotating(bool rotating) { isRotating = rotating; }
+  virtual bool getIsInRotateGuide() const { return isInRotateGuide; }
+  virtual void setIsInRotateGuide(bool inGuide) { isInRotateGuide = inGuide; }
+  // The gauge as it is drawn, 0..100 (a full gauge is one banked use).
+  float getGaugePercentage() const;
+  // The survival controls; null in the other modes, or when their art is missing.
+  eng::ProgressTimer* getPowerGauge() const { return powerGauge; }
+  MySprite* getRotateBtn() const { return rotateBtn; }
+  eng::Node* getPowerGlow() const { return powerGlow; }
+  eng::Node* getCountBadge() const { return countBadge; }
+  eng::Label* getCountLabel() const { return countLabel; }
+  const std::vector<eng::Sprite*>& getCircles() const { return circles; }
+  bool isPowerShown() const { return powerShown; }
+
+  // --- video button and video pieces -----------------------------------------------------------------
   // The offer to turn the unplaceable 3 x 3 piece into a video piece, shown over that piece.
   void showVideoBtn(const eng::Vec2& position);
   void hideVideoBtn();
+  void video_callBack(eng::Node* sender);
+  // Whether the offer is up; it holds even when the button's art is missing.
   bool isVideoBtnVisible() const { return videoBtnVisible; }
   eng::Vec2 getVideoBtnPos() const { return videoBtnPos; }
+  MySprite* getVideoBtn() const { return videoBtn; }
+  // The video was watched: every 3 x 3 piece becomes a video piece, everything else is greyed until one
+  // of them has been dropped.
+  void continueWithBomb();
+  // After a continue at game over: a tray of single squares flies in while the tray takes no touches.
+  void createNextCellsAfterVideo();
+  void flyFinish(eng::Node* node);
+
+  // --- touch -------------------------------------------------------------------------------------------
+  void initListener();
+  // Selects the piece whose touch band holds the point (tray coordinates) and lifts it above the finger.
+  void setSelectCell(const eng::Vec2& point);
+  void selMoveEnd_callBack(eng::Node* node);
+  // Releases the selected piece: the board takes it, or it flies back to its slot.
+  void placeCell(const eng::Vec2& point);
+  Cell* getSelectCell() const { return selectCell; }
+  bool getIsSelSellMoving() const { return isSelSellMoving; }
+  void setIsSelSellMoving(bool moving) { isSelSellMoving = moving; }
+  const eng::Vec2& getDragOffset() const { return dragOffset; }
+  // The slot whose touch band holds the tray x, or -1.
+  int slotAt(const eng::Vec2& point) const;
 
  private:
   void initSlotTable();
@@ -114,6 +180,29 @@ class TouchBoard : public eng::Node {
   bool inTray(int kind) const;
   GameLayer* getGameLayer() const;
   GameBoard* getGameBoard() const;
+  // rotation and video
+  void initPowerView();
+  void updateGauge();
+  void updateRotateBadge();
+  bool rotateRefused() const;
+  bool beginRotateSelection(const eng::Vec2& point);
+  void turnSelectedCell();
+  bool greyedInRotateGuide(const Cell* piece) const;
+  void runVideoBtnBob();
+  void showVideoCellGuide();
+  void showVideoDialog();
+  void showGuideHand();
+  void landVideoRefill(int slot);
+  // touch
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+  void onTouchMoved(eng::Touch* touch, eng::Event* event);
+  void onTouchEnded(eng::Touch* touch, eng::Event* event);
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event);
+  bool inTrayRect(const eng::Vec2& point) const;
+  bool tutorialGateAllows(const Cell* piece) const;
+  eng::Vec2 liftedPoint(const eng::Vec2& point) const;
+  void sendSelectedHome();
+  int slotOf(const Cell* piece) const;
 
   int nextCellsNum = 0;
   std::vector<Cell*> nextCellsVec;  // children of the tray, not owned
@@ -121,9 +210,30 @@ class TouchBoard : public eng::Node {
   std::map<int, PosInfo> posInfoMap;
   bool isBusy = false;
 
-  bool isRotating = false;
-  int rotateUses = 0;
+  // rotation power
   int starCount = 0;
+  int displayedPercent = 0;  // how far the gauge animation has got; 100 per banked use
+  bool isRotating = false;
+  bool rotatePending = false;  // the touch picked a piece to turn and has not moved yet
+  bool isInRotateGuide = false;
+  bool powerShown = false;
+  std::vector<Cell*> turningCells;  // turned on release, waiting for checkAfterRotate; not owned
+  eng::ProgressTimer* powerGauge = nullptr;  // children of the tray, not owned
+  MySprite* rotateBtn = nullptr;
+  eng::Node* powerGlow = nullptr;
+  eng::Node* countBadge = nullptr;
+  eng::Label* countLabel = nullptr;
+  std::vector<eng::Sprite*> circles;
+
+  // video button and the refill after a continue
   bool videoBtnVisible = false;
   eng::Vec2 videoBtnPos;
+  MySprite* videoBtn = nullptr;  // a child once made, kept for later offers
+  int refillsInFlight = 0;
+
+  // touch
+  Cell* selectCell = nullptr;  // a child of the tray while selected, not owned
+  Cell* movingCell = nullptr;  // the piece whose lift or return runs; not owned
+  bool isSelSellMoving = false;
+  eng::Vec2 dragOffset;
 };

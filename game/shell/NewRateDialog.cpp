@@ -6,9 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SpriteFrame.h"
 #include "engine/render/Scale9Sprite.h"
-#include "game/guilib/Classes/gui/zubHelper.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/play/GameLayer.h"
 #include "game/shell/BackgroundLayer.h"
@@ -48,8 +46,7 @@ bool RateFlowDialog::initFrame(bool autoFlow, bool backgroundLayerVeil) {
   if (backgroundLayerVeil) {
     if (BackgroundLayer* veil = BackgroundLayer::create()) addChild(veil);
   } else {
-    eng::SpriteFrame* mask = zub_GetSpriteFrame("result_record_mask.png");
-    if (auto* veil = eng::Scale9Sprite::createWithSpriteFrame(mask, eng::Rect(2, 2, 2, 2))) {
+    if (auto* veil = eng::Scale9Sprite::createWithSpriteFrameName("result_record_mask.png", eng::Rect(2, 2, 2, 2))) {
       veil->setPreferredSize(winSize);
       veil->setPosition(centerPoint);
       veil->setOpacity(kVeilOpacity);
@@ -239,12 +236,12 @@ void NewRateDialog::updateTexts(int index) {
   }
   static const char* const kTitles[kStarCount] = {"rate_text_1", "rate_text_2", "rate_text_3", "rate_text_4",
                                                   "rate_text_5"};
-  const int stars = index < kStarCount ? index : kStarCount - 1;
+  const int choice = index < kStarCount ? index : kStarCount - 1;
   if (titleLabel) {
-    titleLabel->setString(localText(kTitles[stars]));
-    titleLabel->setTextColor(stars <= 2 ? kRed : stars == 3 ? kYellow : kGreen);
+    titleLabel->setString(localText(kTitles[choice]));
+    titleLabel->setTextColor(choice <= 2 ? kRed : choice == 3 ? kYellow : kGreen);
   }
-  if (tipLabel) tipLabel->setString(localText(stars == 4 ? "thanks" : "rate_tip"));
+  if (tipLabel) tipLabel->setString(localText(choice == 4 ? "thanks" : "rate_tip"));
 }
 
 int NewRateDialog::selectedCount() const {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"
+#include "game/shell/HomeLayer.h"
 #include "game/shell/SplashLayer.h"
 #include "game/state/GameData.h"
 
@@ -23,7 +24,7 @@ eng::Node* createGameLayer() {
 eng::Node* createLayer(const std::string& name) {
   if (name == "SplashLayer") return SplashLayer::create();
   if (name == "GameLayer") return createGameLayer();
-  if (name == "HomeLayer") return nullptr;  // the home screen is not built yet: a blank screen until then
+  if (name == "HomeLayer") return HomeLayer::create();
   return nullptr;
 }
 

@@ -38,7 +38,7 @@ constexpr const char* kKeys[] = {
     "game_bomb_nextBoard_0", "game_bomb_nextBoard_1", "game_bomb_nextBoard_2",
     "game_bomb_nextBoardFileNum_0", "game_bomb_nextBoardFileNum_1", "game_bomb_nextBoardFileNum_2",
     "game_bomb_nextBoard_bomb_0", "game_bomb_nextBoard_bomb_1", "game_bomb_nextBoard_bomb_2",
-    "survivalStarCount", "inContinueBombState", "isNeedTipLoadGameInfo",
+    "survivalStarCount", "inContinueBombState", "isNeedTipLoadGameInfo", "lastDate",
 };
 
 void storeLine(eng::SettingsStore& store, const std::string& key, std::string_view line) {
@@ -192,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto mode = static_cast<GAMEMODE>(data[0] % 3);
   const bool withDisplay = (data[0] / 3) % 2 == 1;
   freshStore(fuzz::asText(data + 1, size - 1));
+  // The daily reset reads the stored date; a new day must leave today's date behind.
+  if (GameData::getInstance()->checkNewDay(2031, 12, 31) && GameData::getInstance()->getLastDate() != "2031-12-31")
+    fuzz::fail("a new day did not store today's date");
   const Saved first = resumeAndSave(mode, withDisplay, true);
   const Saved second = resumeAndSave(mode, withDisplay, false);
   if (!(first == second)) fuzz::fail("resuming a save and saving again changed it");

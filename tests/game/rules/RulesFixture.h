@@ -65,7 +65,7 @@ class RulesFixture : public EngineFixture {
 
   // The game screen as the game builds it: the board and the tray are children of the layer.
   void buildScreen() {
-    layer = GameLayer::create();
+    layer = GameLayer::createBare();
     scene()->addChild(layer);
     board = GameBoard::create("img/play/play_gamebord.png");
     board->setPosition(kBoardX, kBoardY);

@@ -21,7 +21,7 @@ TEST_F(SceneManagerTest, KnownNamesBuildTheirScreenUnknownNamesAnEmptyScene) {
   ASSERT_EQ(game->getChildrenCount(), 1u);
   EXPECT_NE(dynamic_cast<GameLayer*>(game->getChildByName("GameLayer")), nullptr);
 
-  for (const char* name : {"NoSuchLayer", "", "splashlayer", "HomeLayer"}) {
+  for (const char* name : {"NoSuchLayer", "", "splashlayer"}) {
     eng::Scene* scene = scenes->createScene(name);
     ASSERT_NE(scene, nullptr) << name;
     EXPECT_EQ(scene->getChildrenCount(), 0u) << name;

@@ -201,7 +201,7 @@ class SaveCrashTest : public EngineFixture {
   }
 
   GameBoard* buildGame(const Game& game) {
-    GameLayer* layer = GameLayer::create();
+    GameLayer* layer = GameLayer::createBare();
     GameBoard* board = GameBoard::create("img/play/play_gamebord.png");
     TouchBoard* tray = TouchBoard::create(eng::Size(720, 280));
     if (!layer || !board || !tray) return nullptr;
@@ -283,7 +283,7 @@ TEST_F(SaveCrashTest, ASaveCutBySigkillLeavesTheOldGameOrTheNewOneWhole) {
   // No child is left: the game itself can now read the stored game back and continue it.
   GameData* data = GameData::getInstance();
   data->setGameMode(GAMEMODE_SURVIVAL);
-  GameLayer* layer = GameLayer::create();
+  GameLayer* layer = GameLayer::createBare();
   scene()->addChild(layer);
   GameBoard* board = GameBoard::create("img/play/play_gamebord.png");
   layer->addChild(board, 1);

@@ -1,0 +1,465 @@
+// Whole games played headless through the board and the tray, one per mode and seed, from the first set to
+// game over; after every move the board, the score, the stars and the game-over moment are checked against
+// an independent model of the rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../rules/RulesFixture.h"
+#include "RulesModel.h"
+#include "engine/core/Random.h"
+
+namespace rules_model {
+inline std::ostream& operator<<(std::ostream& out, const Offset& o) { return out << "(" << o.row << ", " << o.col << ")"; }
+}  // namespace rules_model
+
+namespace {
+
+using rules_model::Board;
+using rules_model::Drop;
+using rules_model::Offset;
+using rules_model::Outcome;
+using rules_model::shapeOf;
+
+struct GameCase {
+  const char* name;
+  GAMEMODE mode;
+  uint32_t seed;
+  int storedStars;  // survival: the stars a previous game left, which the new tray takes over
+};
+
+constexpr int kMaxMoves = 2000;
+constexpr int kMaxStars = 54;
+constexpr int kStarsPerTurn = 6;  // the price of one use of the rotation power
+
+// What the model has counted over a game.
+struct Tally {
+  int points = 0;
+  int lines = 0;
+  int blasted = 0;
+  int bombs = 0;
+  int stars = 0;   // held by the tray: taken over, cleared and landed, less the uses paid
+  int starsCleared = 0;
+  int turns = 0;
+  int refills = 0;
+};
+
+// The policy's pick: a tray slot, the quarter turns to make first, the kind they give and the head square.
+struct Choice {
+  bool found = false;
+  int slot = -1;
+  int turns = 0;
+  int kind = 0;
+  int row = 0;
+  int col = 0;
+  int lines = -1;
+};
+
+bool isBlockFrame(const std::string& frame) {
+  if (frame == "game_block_gray.png") return true;
+  return frame.size() == std::string("game_block_1.png").size() && frame.starts_with("game_block_") &&
+         frame[11] >= '1' && frame[11] <= '7' && frame.ends_with(".png");
+}
+
+std::string caseName(const ::testing::TestParamInfo<GameCase>& param) { return param.param.name; }
+
+char markOf(bool occupied, bool star, bool bomb) { return !occupied ? '.' : bomb ? 'B' : star ? 'S' : 'X'; }
+
+}  // namespace
+
+class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<GameCase> {
+ protected:
+  static constexpr float kFineStep = 0.05f;
+  static constexpr float kCoarseStep = 0.1f;       // where only the end state matters
+  static constexpr double kClearDelay = 0.15;      // the board clears 0.1 s after a commit
+  static constexpr double kHalfGameOverWait = 0.3;  // the game ends 0.5 s after a clearing move
+  static constexpr double kTurnSeconds = 0.15;     // a quarter turn takes 0.1 s
+  // The latest removal of a wave, the longest star flight after it, and a new set sliding in and settling.
+  static constexpr double kSettle = 2.2;
+
+  void SetUp() override {
+    RulesFixture::SetUp();
+    registerPlaceholderFrames({"game_block_gray.png", "game_good.png", "game_cool.png", "game_excellent.png",
+                               "game_power_1.png", "game_power_bord_circle.png", "game_power_arrow_common.png",
+                               "game_power_arrow_light.png", "game_power_effect.png", "game_power_numbg.png",
+                               "game_power_circle.png", "game_power_video.png"},
+                              eng::Size(80, 80));
+  }
+
+  // The game screen as the game builds it, with the tray's first set drawn from the case's seed.
+  void buildGame(const GameCase& game) {
+    setMode(game.mode);
+    survival = game.mode == GAMEMODE_SURVIVAL;
+    GameData::getInstance()->setSurvivalStarCount(game.storedStars);
+    eng::seedRandom(game.seed);
+    layer = GameLayer::createBare();
+    scene()->addChild(layer);
+    board = GameBoard::create("img/play/play_gamebord.png");
+    board->setPosition(kBoardX, kBoardY);
+    layer->addChild(board, 1);
+    layer->setGameBoard(board);
+    tray = TouchBoard::create(eng::Size(720, 280));
+    tray->setPosition(0, 40);
+    layer->addChild(tray, 101);
+    layer->setTouchBoard(tray);
+  }
+
+  // Six stars held buy a use of the power. Stars of the move being judged are still flying: they count
+  // only once they land.
+  bool rotationAvailable(const Tally& tally) const { return survival && tally.stars >= kStarsPerTurn; }
+
+  // The game must go on exactly while this holds for the pieces left in the tray.
+  bool modelSaysPlayable(const Board& model, const std::vector<Cell*>& slots, const Tally& tally) const {
+    auto fits = [&](const Cell* piece) { return piece && model.fits(shapeOf(piece->getType())); };
+    auto fitsTurned = [&](const Cell* piece) { return piece && model.fitsTurned(shapeOf(piece->getType())); };
+    if (std::none_of(slots.begin(), slots.end(), [](const Cell* piece) { return piece; })) return true;
+    if (std::any_of(slots.begin(), slots.end(), fits)) return true;
+    return rotationAvailable(tally) && std::any_of(slots.begin(), slots.end(), fitsTurned);
+  }
+
+  // --- the policy ---------------------------------------------------------------------------------------
+
+  // The first legal head square of `kind` scanning rows from the top, or the one completing most lines.
+  static Choice spotFor(const Board& model, int kind, bool preferLines) {
+    Choice best;
+    for (int row = rules_model::kSide - 1; row >= 0; --row) {
+      for (int col = 0; col < rules_model::kSide; ++col) {
+        if (!model.canPlace(shapeOf(kind), row, col)) continue;
+        Drop drop;
+        drop.kind = kind;
+        drop.headRow = row;
+        drop.headCol = col;
+        const int lines = preferLines ? model.linesCompletedBy(drop) : 0;
+        if (!best.found || lines > best.lines) best = Choice{true, -1, 0, kind, row, col, lines};
+        if (!preferLines) return best;
+      }
+    }
+    return best;
+  }
+
+  // The first piece with a legal spot; every third move the spot that completes most lines. Pieces are
+  // turned only when nothing fits unturned and the rotation power can be used.
+  Choice choose(const Board& model, int move, const Tally& tally) const {
+    const bool preferLines = move % 3 == 2;
+    const std::vector<Cell*>& slots = tray->getNextCellsVec();
+    Choice best;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+      if (!slots[slot]) continue;
+      Choice spot = spotFor(model, slots[slot]->getType(), preferLines);
+      spot.slot = static_cast<int>(slot);
+      if (spot.found && !preferLines) return spot;
+      if (spot.found && (!best.found || spot.lines > best.lines)) best = spot;
+    }
+    if (best.found || !rotationAvailable(tally)) return best;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+      if (!slots[slot]) continue;
+      const int kind = slots[slot]->getType();
+      int turnedKind = kind;
+      for (int turns = 1; turns <= 3; ++turns) {
+        turnedKind = shapeOf(turnedKind).rotatesTo;
+        if (turnedKind == kind) break;
+        Choice spot = spotFor(model, turnedKind, false);
+        if (!spot.found) continue;
+        spot.slot = static_cast<int>(slot);
+        spot.turns = turns;
+        return spot;
+      }
+    }
+    return best;
+  }
+
+  // --- one move as the tray makes it ----------------------------------------------------------------------
+
+  // The model's view of a tray piece dropped with its head on the chosen square.
+  static Drop dropFor(const Cell* piece, const Choice& choice) {
+    Drop drop;
+    drop.kind = piece->getType();
+    drop.headRow = choice.row;
+    drop.headCol = choice.col;
+    drop.colour = piece->getFileNum();
+    for (const Pos& gird : piece->getGirds()) {
+      if (!gird.girdSprite) continue;
+      const bool star = gird.girdSprite->getChildByName("star") != nullptr;
+      const bool bomb = gird.girdSprite->getChildByName("bomb") != nullptr;
+      if (!star && !bomb) continue;
+      drop.hasMarker = true;
+      drop.marker = {gird.row, gird.col};
+      drop.star = star;
+      drop.bomb = bomb;
+    }
+    return drop;
+  }
+
+  static std::set<Offset> squaresOf(const Cell* piece) {
+    std::set<Offset> squares;
+    for (const Pos& gird : piece->getGirds()) squares.insert({gird.row, gird.col});
+    return squares;
+  }
+
+  // Varies where inside the target square the head's centre is held, so the drop has to snap.
+  static eng::Vec2 nudgeFor(int move) {
+    return eng::Vec2(static_cast<float>((move * 7) % 61 - 30), static_cast<float>((move * 13) % 61 - 30));
+  }
+
+  // The player taps the rotate button, then the piece, once per quarter turn.
+  void turnPiece(Cell* piece, const Choice& choice) {
+    tray->rotate_callBack(nullptr);
+    ASSERT_TRUE(tray->getIsRotating()) << "the power is on with " << tray->getStarCount() << " stars";
+    for (int i = 0; i < choice.turns; ++i) {
+      piece->rotateGird(false);
+      step(kTurnSeconds, kFineStep);
+    }
+    ASSERT_EQ(piece->getType(), choice.kind) << "quarter turns follow the kind's rotation cycle";
+  }
+
+  void expectPreviewOf(const Drop& drop, const Board& model) const {
+    const std::vector<Offset> inLines = model.squaresInLinesCompletedBy(drop);
+    std::set<Offset> highlighted;
+    for (const auto& [square, colour] : board->getHighlightRecord()) highlighted.insert({square.first, square.second});
+    EXPECT_EQ(highlighted, std::set<Offset>(inLines.begin(), inLines.end()))
+        << "the preview recolours the squares of the lines the drop completes";
+
+    std::set<Offset> target, shown;
+    for (const Offset& o : shapeOf(drop.kind).squares) target.insert({drop.headRow + o.row, drop.headCol + o.col});
+    for (const eng::Sprite* preview : board->getPreviewSprites()) {
+      if (!preview->isVisible()) continue;
+      const Pos at = board->getRowColByPosition(preview->getPosition());
+      shown.insert({at.row, at.col});
+      EXPECT_LT(preview->getPosition().distance(board->getPositionByRowCol(at.row, at.col)), 0.01f)
+          << "a preview square snaps to its square's centre";
+    }
+    EXPECT_EQ(shown, target) << "the preview shows the squares the piece will take";
+  }
+
+  // Lift, drag over the spot with a preview, drop, and empty the slot, as the tray does with a finger.
+  void dropAsTheTrayDoes(const Choice& choice, const Board& model, int move, Drop& drop) {
+    Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(choice.slot)];
+    if (choice.turns > 0) {
+      ASSERT_NO_FATAL_FAILURE(turnPiece(piece, choice));
+    }
+    const std::vector<Offset>& modelSquares = shapeOf(piece->getType()).squares;
+    ASSERT_EQ(squaresOf(piece), std::set<Offset>(modelSquares.begin(), modelSquares.end()))
+        << "kind " << piece->getType() << " has the squares of its picture";
+    drop = dropFor(piece, choice);
+
+    piece->setScale(1.0f);
+    piece->setGridScale(0.9f, 0);
+    board->showHint(piece);
+    holdOver(piece, choice.row, choice.col, nudgeFor(move));
+    board->preAddCell(piece);
+    expectPreviewOf(drop, model);
+    ASSERT_TRUE(board->addCell(piece)) << "kind " << drop.kind << " with its head on (" << choice.row << ", "
+                                       << choice.col << ")\n" << boardsText(model);
+    piece->setGridScale(1.0f, 0.2f);
+    tray->removeCellFromSlot(choice.slot);
+    if (survival) tray->endRotate();
+    board->hideHint();
+  }
+
+  // --- checks -------------------------------------------------------------------------------------------
+
+  std::string boardsText(const Board& model) const {
+    std::string text = "game      model\n";
+    for (int row = rules_model::kSide - 1; row >= 0; --row) {
+      for (int col = 0; col < rules_model::kSide; ++col) {
+        const eng::Sprite* gird = board->getGirdAt(row, col);
+        text += markOf(gird, gird && gird->getChildByName("star"), gird && gird->getChildByName("bomb"));
+      }
+      text += "  ";
+      for (int col = 0; col < rules_model::kSide; ++col) {
+        const rules_model::Square& s = model.at(row, col);
+        text += markOf(s.occupied, s.star, s.bomb);
+      }
+      text += '\n';
+    }
+    return text;
+  }
+
+  // One square against the model: its sprite, colour, markers, place and size.
+  void compareSquare(int row, int col, const Board& model, bool greyed, std::vector<std::string>& faults) const {
+    const rules_model::Square& expected = model.at(row, col);
+    const eng::Sprite* gird = board->getGirdAt(row, col);
+    const std::string where = "(" + std::to_string(row) + ", " + std::to_string(col) + ") ";
+    if (!gird) {
+      if (expected.occupied) faults.push_back(where + "is empty but the model has a square there");
+      return;
+    }
+    if (!expected.occupied) faults.push_back(where + "holds a square the model has cleared");
+    if (gird->getParent() != board) faults.push_back(where + "holds a sprite that is not the board's child");
+    if (!expected.occupied) return;
+    if (gird->getTag() != expected.colour) faults.push_back(where + "has colour " + std::to_string(gird->getTag()));
+    if (!greyed && gird->getSpriteFrameName() != Cell::blockFrameName(expected.colour)) {
+      faults.push_back(where + "shows " + gird->getSpriteFrameName());
+    }
+    if ((gird->getChildByName("star") != nullptr) != expected.star) faults.push_back(where + "star differs");
+    if ((gird->getChildByName("bomb") != nullptr) != expected.bomb) faults.push_back(where + "bomb differs");
+    if (gird->getPosition().distance(board->getPositionByRowCol(row, col)) > 0.01f) {
+      faults.push_back(where + "is off its square's centre");
+    }
+    if (std::abs(gird->getScale() - 1.0f) > 1e-4f) faults.push_back(where + "is not back to full size");
+  }
+
+  // The grid agrees with the model square by square, and the board's block sprites are exactly the grid's.
+  ::testing::AssertionResult boardAgrees(const Board& model, bool greyed) const {
+    std::vector<std::string> faults;
+    std::set<const eng::Node*> inGrid;
+    for (int row = 0; row < rules_model::kSide; ++row) {
+      for (int col = 0; col < rules_model::kSide; ++col) {
+        compareSquare(row, col, model, greyed, faults);
+        if (const eng::Sprite* gird = board->getGirdAt(row, col)) inGrid.insert(gird);
+      }
+    }
+    int blocks = 0;
+    for (const eng::Node* child : board->getChildren()) {
+      const auto* sprite = dynamic_cast<const eng::Sprite*>(child);
+      if (!sprite || !isBlockFrame(sprite->getSpriteFrameName())) continue;
+      ++blocks;
+      if (!inGrid.count(child)) faults.push_back("a block sprite on the board belongs to no square");
+    }
+    if (blocks != model.occupiedCount()) {
+      faults.push_back(std::to_string(blocks) + " block sprites on the board, the model has " +
+                       std::to_string(model.occupiedCount()) + " squares");
+    }
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    for (const std::string& fault : faults) failure << fault << '\n';
+    return failure << boardsText(model);
+  }
+
+  // The tray holds exactly its slots' pieces, and every flown star has landed.
+  ::testing::AssertionResult trayIsTidy() const {
+    const std::vector<Cell*>& slots = tray->getNextCellsVec();
+    const long pieces = std::count_if(slots.begin(), slots.end(), [](const Cell* piece) { return piece; });
+    long cells = 0, stars = 0;
+    for (const eng::Node* child : tray->getChildren()) {
+      cells += dynamic_cast<const Cell*>(child) != nullptr;
+      stars += child->getName() == "star";
+    }
+    if (cells == pieces && stars == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cells << " pieces in the tray for " << pieces << " filled slots, "
+                                         << stars << " stars still flying";
+  }
+
+  // A piece is greyed exactly when it fits nowhere unturned.
+  void expectGreying(const Board& model) const {
+    for (const Cell* piece : tray->getNextCellsVec()) {
+      if (!piece) continue;
+      EXPECT_EQ(piece->isGray(), !model.fits(shapeOf(piece->getType()))) << "kind " << piece->getType();
+    }
+  }
+
+  // --- the loop -----------------------------------------------------------------------------------------
+
+  void countOutcome(const Outcome& outcome, Tally& tally) const {
+    tally.points += outcome.points;
+    tally.lines += outcome.lines;
+    tally.blasted += outcome.blasted;
+    tally.bombs += outcome.bombsExploded;
+    tally.starsCleared += outcome.starsCleared;
+    tally.stars = std::min(kMaxStars, tally.stars + outcome.starsCleared);
+  }
+
+  // After the clear: a refill when the tray is empty, else the game ends exactly when the model says so,
+  // at once after a move that cleared nothing and half a second after one that cleared lines.
+  void expectWhatComesNext(const Board& model, const std::vector<Cell*>& left, const Outcome& outcome,
+                           Tally& tally, bool& over) {
+    const bool refillDue = std::none_of(left.begin(), left.end(), [](const Cell* piece) { return piece; });
+    over = !refillDue && !modelSaysPlayable(model, left, tally);
+    step(kClearDelay, kFineStep);
+    const std::vector<Cell*>& slots = tray->getNextCellsVec();
+    if (refillDue) {
+      ++tally.refills;
+      ASSERT_TRUE(std::all_of(slots.begin(), slots.end(), [](const Cell* piece) { return piece; }))
+          << "an emptied tray is refilled";
+      ASSERT_TRUE(modelSaysPlayable(model, slots, tally)) << "a new set has a piece that fits\n" << boardsText(model);
+    } else {
+      ASSERT_EQ(slots, left) << "no refill while pieces are left";
+    }
+    const bool overAtOnce = over && outcome.lines == 0;
+    ASSERT_EQ(layer->getGameOverCount(), overAtOnce ? 1 : 0)
+        << (over ? "the model finds no piece that fits" : "the model finds a piece that fits") << "\n"
+        << boardsText(model);
+    if (!over || overAtOnce) return;
+    step(kHalfGameOverWait, kFineStep);
+    ASSERT_EQ(layer->getGameOverCount(), 0) << "the clearing is seen before the game ends";
+    step(kHalfGameOverWait, kFineStep);
+    ASSERT_EQ(layer->getGameOverCount(), 1) << "the game ends half a second after the clear";
+  }
+
+  void playMove(int move, Board& model, Tally& tally, bool& over) {
+    ASSERT_FALSE(tray->getIsBusy()) << "the last set has settled";
+    const Choice choice = choose(model, move, tally);
+    ASSERT_TRUE(choice.found) << "the game goes on, but no tray piece can be placed, even turned\n"
+                              << boardsText(model);
+    Drop drop;
+    ASSERT_NO_FATAL_FAILURE(dropAsTheTrayDoes(choice, model, move, drop));
+    tally.turns += choice.turns;
+    // The power is paid for as the piece lands; the stars this move clears land later.
+    if (choice.turns > 0) tally.stars = std::max(0, tally.stars - kStarsPerTurn);
+    const Outcome outcome = model.play(drop);
+    const std::vector<Cell*> left = tray->getNextCellsVec();
+    ASSERT_NO_FATAL_FAILURE(expectWhatComesNext(model, left, outcome, tally, over));
+    countOutcome(outcome, tally);
+
+    step(kSettle, kCoarseStep);
+    ASSERT_TRUE(boardAgrees(model, over));
+    ASSERT_EQ(score(), tally.points) << "squares, 5 a (a + 1) per move and one per blasted square";
+    ASSERT_EQ(tray->getStarCount(), tally.stars) << "stars counted on arrival";
+    ASSERT_TRUE(trayIsTidy());
+    expectGreying(model);
+  }
+
+  bool survival = false;
+};
+
+TEST_P(WholeGameTest, PlaysFromTheFirstSetToGameOverAsTheRulesSay) {
+  const GameCase& game = GetParam();
+  buildGame(game);
+  Board model;
+  Tally tally;
+  tally.stars = survival ? std::min(kMaxStars, game.storedStars) : 0;
+  ASSERT_TRUE(boardAgrees(model, false));
+  bool over = false;
+  int moves = 0;
+  for (; moves < kMaxMoves && !over; ++moves) {
+    SCOPED_TRACE("move " + std::to_string(moves));
+    ASSERT_NO_FATAL_FAILURE(playMove(moves, model, tally, over));
+  }
+  ASSERT_TRUE(over) << "the game has not ended after " << kMaxMoves << " moves";
+  EXPECT_TRUE(layer->getIsGameOver());
+  step(kSettle, kCoarseStep);
+  EXPECT_EQ(layer->getGameOverCount(), 1) << "the game ends once";
+
+  // A seed is only worth its row when the mode's own rules came into play.
+  EXPECT_GT(tally.lines, 0);
+  EXPECT_GT(tally.refills, 0);
+  if (game.mode == GAMEMODE_BOMB) {
+    EXPECT_GT(tally.blasted, 0);
+  }
+  if (game.mode == GAMEMODE_SURVIVAL) {
+    EXPECT_GT(tally.starsCleared, 0);
+    EXPECT_GT(tally.turns, 0);
+  }
+  RecordProperty("moves", moves);
+  RecordProperty("score", tally.points);
+  std::printf("%s: %d moves, %d points, %d lines, %d bombs, %d blasted, %d stars, %d turns\n", game.name, moves,
+              tally.points, tally.lines, tally.bombs, tally.blasted, tally.starsCleared, tally.turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeGameTest,
+                         ::testing::Values(GameCase{"classic_a", GAMEMODE_CLASSIC, 11, 0},
+                                           GameCase{"classic_b", GAMEMODE_CLASSIC, 12, 0},
+                                           GameCase{"classic_c", GAMEMODE_CLASSIC, 13, 0},
+                                           GameCase{"survival_a", GAMEMODE_SURVIVAL, 21, 0},
+                                           GameCase{"survival_b", GAMEMODE_SURVIVAL, 22, 0},
+                                           GameCase{"survival_stored", GAMEMODE_SURVIVAL, 23, 18},
+                                           GameCase{"bomb_a", GAMEMODE_BOMB, 31, 0},
+                                           GameCase{"bomb_b", GAMEMODE_BOMB, 32, 0},
+                                           GameCase{"bomb_c", GAMEMODE_BOMB, 33, 0}),
+                         caseName);
