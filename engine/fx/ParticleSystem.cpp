@@ -25,7 +25,8 @@ Color4F readColor(const Value& value, const Color4F& fallback) {
   if (value.type() != Value::Type::Map) return fallback;
   auto channel = [&](const char* key, float otherwise) {
     const Value& v = value.get(key);
-    return v.isNull() ? otherwise : v.asFloat();
+    const float f = v.isNull() ? otherwise : v.asFloat();
+    return std::isfinite(f) ? f : otherwise;
   };
   return {channel("r", fallback.r), channel("g", fallback.g), channel("b", fallback.b), channel("a", fallback.a)};
 }

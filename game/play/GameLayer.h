@@ -96,6 +96,13 @@ class GameLayer : public BasicLayer {
   void setGuideLayer(eng::Node* node) { guideLayer.reset(node); }
   eng::Node* getGuideHand() const { return guideHand.get(); }
   void setGuideHand(eng::Node* node) { guideHand.reset(node); }
+  // The two spotlit points of a tutorial step (the tray piece and its target); (0, 0) until set.
+  const eng::Vec2& getGuidePoint1() const { return guidePoint1; }
+  const eng::Vec2& getGuidePoint2() const { return guidePoint2; }
+  void setGuidePoints(const eng::Vec2& piece, const eng::Vec2& target) {
+    guidePoint1 = piece;
+    guidePoint2 = target;
+  }
   void showGuideLayer();
   void showHand();
   void hideGuideLayer();

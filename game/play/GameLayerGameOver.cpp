@@ -181,12 +181,13 @@ void GameLayer::continueGame() {
   }
 }
 
+// The tray refuses when it holds no 3 x 3 piece to turn; the screen then stays in normal play rather than
+// waiting for a video piece that does not exist.
 void GameLayer::continueWithBomb() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return;
   tray->hideVideoBtn();
-  tray->continueWithBomb();
-  isContinueWithBomb = true;
+  isContinueWithBomb = tray->continueWithBomb();
 }
 
 void GameLayer::cancelWithBomb() {

@@ -53,8 +53,9 @@ eng::CallFuncN* snapScale(float scale) {
 }  // namespace
 
 void ItemLayer::buildMenu() {
-  soundBtn = addMenuButton(soundIcon(true), kSoundClosedX, &ItemLayer::sound_callBack);
-  if (soundBtn) showSoundState(Audio::getInstance()->getMusicCanPlay());
+  const bool soundOn = Audio::getInstance()->getMusicCanPlay();
+  soundBtn = addMenuButton(soundIcon(soundOn), kSoundClosedX, &ItemLayer::sound_callBack);
+  if (soundBtn) showSoundState(soundOn);
   replayBtn = addMenuButton("game_btn_replay.png", kReplayClosedX, &ItemLayer::replay_callBack);
   homeBtn = addMenuButton("game_btn_home.png", kHomeClosedX, &ItemLayer::home_callBack);
   shakeBtn = addMenuButton(shakeIcon(GameData::getInstance()->getIsShakeOn()), kShakeClosedX,

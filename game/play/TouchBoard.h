@@ -134,7 +134,6 @@ class TouchBoard : public eng::Node {
   eng::Node* getCountBadge() const { return countBadge; }
   eng::Label* getCountLabel() const { return countLabel; }
   const std::vector<eng::Sprite*>& getCircles() const { return circles; }
-  bool isPowerShown() const { return powerShown; }
 
   // --- video button and video pieces -----------------------------------------------------------------
   // The offer to turn the unplaceable 3 x 3 piece into a video piece, shown over that piece.
@@ -147,7 +146,8 @@ class TouchBoard : public eng::Node {
   MySprite* getVideoBtn() const { return videoBtn; }
   // The video was watched: every 3 x 3 piece becomes a video piece, everything else is greyed until one
   // of them has been dropped.
-  void continueWithBomb();
+  // False, changing nothing, when the tray holds no 3 x 3 piece (nothing could be played).
+  bool continueWithBomb();
   // After a continue at game over: a tray of single squares flies in while the tray takes no touches.
   void createNextCellsAfterVideo();
   void flyFinish(eng::Node* node);
@@ -182,6 +182,8 @@ class TouchBoard : public eng::Node {
   GameBoard* getGameBoard() const;
   // rotation and video
   void initPowerView();
+  void initGaugeAndButton();
+  void initGlowAndBadge();
   void updateGauge();
   void updateRotateBadge();
   bool rotateRefused() const;
@@ -190,9 +192,8 @@ class TouchBoard : public eng::Node {
   bool greyedInRotateGuide(const Cell* piece) const;
   void runVideoBtnBob();
   void showVideoCellGuide();
-  void showVideoDialog();
-  void showGuideHand();
-  void landVideoRefill(int slot);
+  void completeRotateGuide();
+  void flyInSingleSquare(int slot);
   // touch
   bool onTouchBegan(eng::Touch* touch, eng::Event* event);
   void onTouchMoved(eng::Touch* touch, eng::Event* event);

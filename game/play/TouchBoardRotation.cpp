@@ -15,7 +15,6 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
-#include "game/shell/VideoAdsConfirmDialog.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -38,7 +37,6 @@ constexpr float kVideoBtnBobSeconds = 0.5f;
 constexpr float kVideoBtnRestSeconds = 2.0f;
 constexpr int kRotateGuideStep = 3;
 constexpr const char* kVideoDialogName = "video_ads_dialog";
-constexpr int kVideoDialogZ = 400;
 
 // The refill after a continue: each square grows above the tray, waits its turn and drops into its slot.
 constexpr const char* kVideoLayerName = "videoLayer";
@@ -68,8 +66,13 @@ eng::Sprite* addSprite(eng::Node* parent, const std::string& frame, const eng::V
 // --- survival controls ------------------------------------------------------------------------------
 
 void TouchBoard::initPowerView() {
+  initGaugeAndButton();
+  initGlowAndBadge();
+}
+
+void TouchBoard::initGaugeAndButton() {
   const eng::Size& size = getContentSize();
-  const eng::Vec2 gaugeAt(kGaugeXOfWidth * size.width, kGaugeYOfHeight * size.height);
+  const eng::Vec2 gaugeAt = getRotatePos();
 
   powerGauge = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("game_power_1.png"));
   if (powerGauge) {
@@ -94,9 +97,12 @@ void TouchBoard::initPowerView() {
   } else {
     eng::log("TouchBoard: no rotate button art; the rotation power cannot be used");
   }
+}
 
+void TouchBoard::initGlowAndBadge() {
+  const eng::Size& size = getContentSize();
   powerGlow = eng::Node::create();
-  powerGlow->setPosition(gaugeAt);
+  powerGlow->setPosition(getRotatePos());
   addSprite(powerGlow, "game_power_effect.png", eng::Vec2(-kGlowSpriteX, 0));
   if (eng::Sprite* mirrored = addSprite(powerGlow, "game_power_effect.png", eng::Vec2(kGlowSpriteX, 0))) {
     mirrored->setFlippedX(true);
@@ -223,11 +229,7 @@ void TouchBoard::beginRotate() {
   hideVideoBtn();
   if (!inRotateGuideStep()) return;
   isInRotateGuide = false;
-  // The game screen moves the tutorial's spotlight to the piece; the hand then taps that piece.
-  if (GameLayer* layer = getGameLayer()) {
-    layer->hideHand();
-    showGuideHand();
-  }
+  completeRotateGuide();
 }
 
 void TouchBoard::endRotate() {
@@ -292,9 +294,10 @@ void TouchBoard::checkAfterRotate() {
   for (Cell* piece : turned) {
     piece->setGridsGray(guide ? greyedInRotateGuide(piece) : !board->testCanPlayCell(piece, maxRow, maxCol));
   }
-  if (guide) {
-    if (GameLayer* layer = getGameLayer()) layer->hideHand();
-    showGuideHand();
+  GameLayer* layer = getGameLayer();
+  if (guide && layer) {
+    layer->hideHand();
+    layer->showHand();
   }
 }
 
@@ -343,23 +346,23 @@ void TouchBoard::video_callBack(eng::Node*) {
   if (!layer || !videoBtnVisible) return;
   if (layer->getChildByName(kVideoDialogName)) return;  // one video at a time
   if (!GameData::getInstance()->getNeedShowVideoCellGuide()) {
-    showVideoDialog();
+    layer->showVideoDialog();
     return;
   }
   // The tutorial grants the video piece without a video, then shows where to drop it.
   layer->setRewardVideoUsed(true);
-  continueWithBomb();
+  layer->continueWithBomb();
   if (layer->getIsContinueWithBomb()) showVideoCellGuide();
 }
 
-void TouchBoard::continueWithBomb() {
+bool TouchBoard::continueWithBomb() {
   const bool hasVideoPiece = std::any_of(nextCellsVec.begin(), nextCellsVec.end(),
                                          [](const Cell* piece) { return piece && piece->getType() == kVideoPieceKind; });
   hideVideoBtn();
   // Greying everything else with no 3 x 3 piece to play would leave nothing to do.
   if (!hasVideoPiece) {
     eng::log("TouchBoard: no 3 x 3 piece in the tray to make a video piece of; the tray is left as it is");
-    return;
+    return false;
   }
   for (Cell* piece : nextCellsVec) {
     if (!piece) continue;
@@ -367,13 +370,13 @@ void TouchBoard::continueWithBomb() {
     piece->setGridsGray(!videoPiece);
     if (videoPiece && !piece->getIsVideoCell()) piece->setVideoCell(true);
   }
-  if (GameLayer* layer = getGameLayer()) layer->setIsContinueWithBomb(true);
+  return true;
 }
 
 // --- the refill after a continue --------------------------------------------------------------------
 
 void TouchBoard::createNextCellsAfterVideo() {
-  removeChildByName(kVideoLayerName);
+  if (getChildByName(kVideoLayerName)) removeChildByName(kVideoLayerName);
   if (BackgroundLayer* veil = BackgroundLayer::create()) {
     addChild(veil, 0, kVideoLayerName);
   } else {
@@ -382,14 +385,14 @@ void TouchBoard::createNextCellsAfterVideo() {
   removeAllCells();
   rotatePending = false;
   refillsInFlight = 0;
-  for (int slot = 0; slot < nextCellsNum; ++slot) landVideoRefill(slot);
-  if (refillsInFlight == 0) removeChildByName(kVideoLayerName);
+  for (int slot = 0; slot < nextCellsNum; ++slot) flyInSingleSquare(slot);
+  if (refillsInFlight == 0 && getChildByName(kVideoLayerName)) removeChildByName(kVideoLayerName);
 
   Audio::getInstance()->playEffect("audio/revive.mp3");
   if (GameBoard* board = getGameBoard()) board->playNormalAni();
 }
 
-void TouchBoard::landVideoRefill(int slot) {
+void TouchBoard::flyInSingleSquare(int slot) {
   Cell* piece = Cell::create(kSingleSquareKind, false, false, false);
   if (!piece) {
     eng::log("TouchBoard: could not create the single square for slot %d", slot);
@@ -414,25 +417,13 @@ void TouchBoard::landVideoRefill(int slot) {
 void TouchBoard::flyFinish(eng::Node*) {
   Audio::getInstance()->playEffect("audio/put2.mp3");
   if (refillsInFlight > 0) --refillsInFlight;
-  if (refillsInFlight == 0) removeChildByName(kVideoLayerName);
+  if (refillsInFlight == 0 && getChildByName(kVideoLayerName)) removeChildByName(kVideoLayerName);
 }
 
-// --- what the game screen does for the tray until it has these members -------------------------------
+// --- tutorial hooks the game screen does not have yet ----------------------------------------------
 
-// The video for the video piece starts at once; its outcome goes back to the game screen.
-void TouchBoard::showVideoDialog() {
-  GameLayer* layer = getGameLayer();
-  if (!layer) return;
-  VideoAdsConfirmDialog* dialog = VideoAdsConfirmDialog::create(true);
-  if (!dialog) {
-    eng::log("TouchBoard: could not open the video dialog for the video piece");
-    return;
-  }
-  layer->addChild(dialog, kVideoDialogZ, kVideoDialogName);
-  layer->setRewardVideoUsed(true);
-}
-
-// The tutorial's drop is held to the board's densest area, which getMostVec picks.
+// The game screen's spotlight for the video piece is not built yet; the tray enters the guide itself so
+// that only the video piece moves and its drop is held to the board's densest area (getMostVec picks it).
 void TouchBoard::showVideoCellGuide() {
   GameLayer* layer = getGameLayer();
   GameBoard* board = getGameBoard();
@@ -440,11 +431,13 @@ void TouchBoard::showVideoCellGuide() {
   layer->setInVideoCellGuide(true);
   board->getMostVec();
   if (eng::Node* guide = layer->getGuideLayer()) guide->setVisible(true);
-  showGuideHand();
+  layer->showHand();
 }
 
-void TouchBoard::showGuideHand() {
-  GameLayer* layer = getGameLayer();
-  if (!layer) return;
-  if (eng::Node* hand = layer->getGuideHand()) hand->setVisible(true);
+// The game screen moves the rotation step's spotlight to the piece; here the hand is only refreshed.
+void TouchBoard::completeRotateGuide() {
+  if (GameLayer* layer = getGameLayer()) {
+    layer->hideHand();
+    layer->showHand();
+  }
 }

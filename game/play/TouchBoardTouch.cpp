@@ -160,16 +160,18 @@ void TouchBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
     return;
   }
   if (!selectCell || !tutorialGateAllows(selectCell)) return;
-  const GameLayer* layer = getGameLayer();
+  GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
-  if (modeTutorialPending() || videoGuide) showGuideHand();
+  if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
   placeCell(convertToNodeSpace(touch->getLocation()));
 }
 
 void TouchBoard::onTouchCancelled(eng::Touch* touch, eng::Event*) {
   rotatePending = false;
   if (!selectCell || !tutorialGateAllows(selectCell)) return;
-  if (modeTutorialPending()) showGuideHand();
+  if (modeTutorialPending()) {
+    if (GameLayer* layer = getGameLayer()) layer->showHand();
+  }
   placeCell(convertToNodeSpace(touch->getLocation()));
 }
 

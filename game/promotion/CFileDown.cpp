@@ -110,10 +110,12 @@ void downloadThread(std::shared_ptr<CFileDown::Transfer> transfer, std::weak_ptr
   bool closed = std::fclose(transfer->file) == 0;
   transfer->file = nullptr;
   std::error_code error;
-  if (code == CURLE_OK && closed) std::filesystem::rename(temporary, transfer->path, error);
-  if (code != CURLE_OK || !closed || error) {
+  // A cancelled worker's file is dropped even when its last bytes made it: its owner has moved on.
+  bool cancelled = transfer->cancelled;
+  if (code == CURLE_OK && closed && !cancelled) std::filesystem::rename(temporary, transfer->path, error);
+  if (code != CURLE_OK || !closed || cancelled || error) {
     std::filesystem::remove(temporary, error);
-    if (transfer->cancelled) return;  // the worker is gone: nobody to tell
+    if (cancelled) return;  // the worker is gone: nobody to tell
     eng::log("error code:%d for download url:%s", int(code), transfer->url.c_str());
     report(CFileDown::EDOWNMSG_ERROR);
     return;
@@ -127,9 +129,14 @@ CFileDown* CFileDown::create() { return eng::createAutoreleased<CFileDown>(); }
 
 CFileDown::CFileDown() : alive_(std::make_shared<CFileDown*>(this)) {}
 
-CFileDown::~CFileDown() {
+CFileDown::~CFileDown() { cancel(); }
+
+void CFileDown::cancel() {
   if (transfer_) transfer_->cancelled = true;
   alive_.reset();
+  finishedCallback_.reset();
+  errorCallback_.reset();
+  downloading_ = false;
   eng::Director::shared().getScheduler().unscheduleAllForTarget(this);
 }
 
@@ -147,8 +154,8 @@ void CFileDown::download(const std::string& url, const std::string& path, bool s
 int CFileDown::getCurDownSize() const { return transfer_ ? int(transfer_->written.load()) : 0; }
 
 void CFileDown::startDownload() {
-  if (downloading_) {
-    eng::log("CFileDown: '%s' is already being fetched", url_.c_str());
+  if (downloading_ || !alive_) {
+    eng::log("CFileDown: '%s' not started: %s", url_.c_str(), alive_ ? "already being fetched" : "cancelled");
     return;
   }
   std::string problem = eng::HttpClient::checkUrl(url_);
@@ -173,7 +180,7 @@ void CFileDown::startDownload() {
 
 size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* transfer) {
   auto* t = static_cast<Transfer*>(transfer);
-  if (size == 0 || count == 0) return 0;
+  if (size == 0 || count == 0 || t->cancelled) return 0;
   if (size_t(t->written.load()) + size * count > t->limits.maxBytes) return 0;
   size_t items = std::fwrite(data, size, count, t->file);
   t->written += static_cast<long long>(items * size);

@@ -46,6 +46,9 @@ class CFileDown : public eng::Ref {
   // Starts the transfer thread. A URL that may not be fetched is refused at once: the error callback then
   // runs like after a failed transfer. Asking again while a transfer runs does nothing.
   void startDownload();
+  // Stops a running transfer (its file is dropped) and silences both callbacks for good. The destructor
+  // does the same.
+  void cancel();
   std::string getDownUrl() const { return url_; }
   const std::string& getLocalPath() const { return localPath_; }
   int getCurDownSize() const;

@@ -7,10 +7,13 @@
 
 CHttpServer::CHttpServer()
     : listUrlPrefix_(promotion::joinUrl(BLOCKGRID_PROMOTION_URL, "api/Promotion?type=")),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::make_shared<bool>(true)) {
+  current_ = this;
+}
 
 CHttpServer::~CHttpServer() {
   *alive_ = false;
+  if (current_ == this) current_ = nullptr;
   forgetInstance();
 }
 

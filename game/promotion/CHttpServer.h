@@ -45,6 +45,8 @@ class CHttpServer : public eng::Ref, public CSingleton<CHttpServer> {
   ~CHttpServer() override;
   CHttpServer(const CHttpServer&) = delete;
   CHttpServer& operator=(const CHttpServer&) = delete;
+  // The instance when one exists, else null; never creates one (for owners that unregister at exit).
+  static CHttpServer* peekInstance() { return current_; }
 
   // Replaces any handler already under `tag`.
   template <class T>
@@ -74,5 +76,6 @@ class CHttpServer : public eng::Ref, public CSingleton<CHttpServer> {
   std::map<std::string, std::unique_ptr<IMsgHandler>> handlers_;
   std::string listUrlPrefix_;
   std::string filterId_;
-  std::shared_ptr<bool> alive_;  // replies that arrive after this server is gone are dropped
+  std::shared_ptr<bool> alive_;
+  static inline CHttpServer* current_ = nullptr;  // replies that arrive after this server is gone are dropped
 };

@@ -52,6 +52,11 @@ std::optional<sGamesInfo> readGame(const json& game, size_t index, const std::st
   info.name = displayName(name, chinese);
   info.storeUrl = storeUrl;
   info.imageUrl = joinUrl(baseUrl, image);
+  // The icon is stored under the address's last segment: it must name one plain file in the icon folder.
+  if (iconFileName(info.imageUrl).empty()) {
+    eng::log("Promotion: game %zu skipped: its icon address ends in no usable file name", index);
+    return std::nullopt;
+  }
   return info;
 }
 

@@ -7,6 +7,7 @@
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
+#include "game/rules/CellCatalogue.h"
 #include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 
@@ -91,10 +92,14 @@ bool GameBoard::testCanPlayCellByRotate(Cell* piece, int maxRowBlank, int maxCol
 
 bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int height, bool showHint) {
   if (!piece || height - 1 > kRows - 1) return false;
+  // A kind that does not turn keeps its shape under the power, so its turned shapes are out of reach: counting
+  // them would keep a game going that has no move left.
+  const bool turns = rotationSuccessor(piece->getType()) != piece->getType();
   for (int row = kRows - 1; row >= lowestHeadRow(height); --row) {
     for (int col = 0; col < kCols; ++col) {
       if (boardGirds[row][col]) continue;
       for (int angle : kTurnAngles) {
+        if (angle != 0 && !turns) break;
         const std::vector<Pos> placement = piece->getCoodsByHeadCood(square(row, col), angle);
         if (!isBoardEmptyFor(placement)) continue;
         if (showHint) showHintSprites(placement);

@@ -27,6 +27,7 @@ class OverLayer : public BasicLayer {
 
   // `bestBefore`: the mode's best as it stood when the game screen was built; `score`: the final score.
   static OverLayer* create(int bestBefore, int score);
+  using BasicLayer::init;
   bool init(int bestBefore, int score);
   ~OverLayer() override;
 

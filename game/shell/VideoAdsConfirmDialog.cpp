@@ -104,21 +104,24 @@ void VideoAdsConfirmDialog::confirm_callBack() {
   ads->showReardedAd();
 }
 
-// A video has one outcome, so the first report also silences the other handler.
+// Each handler only schedules the reaction and then empties its own slot, so a repeated report is ignored.
+// The host may report from any thread; the service hands reports to the main thread before they get here.
 void VideoAdsConfirmDialog::installVideoCallbacks() {
   CAdsDelegate* ads = CAdsDelegate::getInstance();
-  auto reactLater = [this](void (VideoAdsConfirmDialog::*reaction)(float), const char* key) {
-    return [this, reaction, key] {
-      CAdsDelegate* service = CAdsDelegate::getInstance();
-      if (service->getIsCurrentSceneActive()) {
-        scheduleOnce([this, reaction](float dt) { (this->*reaction)(dt); }, kReactionDelay, key);
-      }
-      service->rewardedViewedCallback = nullptr;
-      service->rewardedCanceledCallback = nullptr;
-    };
+  ads->rewardedViewedCallback = [this] {
+    CAdsDelegate* service = CAdsDelegate::getInstance();
+    if (service->getIsCurrentSceneActive()) {
+      scheduleOnce([this](float dt) { videoFinish(dt); }, kReactionDelay, kVideoFinishKey);
+    }
+    service->rewardedViewedCallback = nullptr;
   };
-  ads->rewardedViewedCallback = reactLater(&VideoAdsConfirmDialog::videoFinish, kVideoFinishKey);
-  ads->rewardedCanceledCallback = reactLater(&VideoAdsConfirmDialog::cancelVideo, kCancelVideoKey);
+  ads->rewardedCanceledCallback = [this] {
+    CAdsDelegate* service = CAdsDelegate::getInstance();
+    if (service->getIsCurrentSceneActive()) {
+      scheduleOnce([this](float dt) { cancelVideo(dt); }, kReactionDelay, kCancelVideoKey);
+    }
+    service->rewardedCanceledCallback = nullptr;
+  };
 }
 
 void VideoAdsConfirmDialog::videoFinish(float) {

@@ -2,8 +2,11 @@
 // scratch folder that lives as long as the process, and a headless engine reset before every input.
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,17 +38,28 @@ inline std::string_view asText(const uint8_t* data, size_t size) {
 inline void quietLog() { eng::setLogSink([](const std::string&) {}); }
 
 // A folder of its own for this process, in memory where the machine offers it: the settings store and the
-// asset files written per input are rewritten thousands of times a second.
+// asset files written per input are rewritten thousands of times a second. libFuzzer often ends a process
+// without running exit handlers (fork mode, crashes), so each process first removes the folders of earlier
+// ones that are gone, and its own at a normal exit.
 inline const std::filesystem::path& scratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "blockgrid-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) fail("cannot create a scratch folder");
-    std::filesystem::path made = pattern;
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+    const std::string prefix = "blockgrid-fuzz-";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+    std::filesystem::path made = base / (prefix + std::to_string(getpid()));
+    std::filesystem::remove_all(made, ignored);
+    if (!std::filesystem::create_directory(made, ignored)) fail("cannot create a scratch folder");
     std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(scratchFolder(), ignored);
+      std::error_code ignoredAtExit;
+      std::filesystem::remove_all(scratchFolder(), ignoredAtExit);
     });
     return made;
   }();

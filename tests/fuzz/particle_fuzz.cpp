@@ -35,6 +35,7 @@ void runEmitter(const std::string& file) {
     checkCount(*emitter);
     if (frame == 4) emitter->setPosition(100, 900);
   }
+  eng::Director::shared().step(0);  // a frame of no time, as a paused or too fast clock gives
   emitter->stopSystem();
   eng::Director::shared().step(0.25f);
   emitter->resetSystem();

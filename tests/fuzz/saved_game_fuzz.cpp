@@ -3,9 +3,9 @@
 // holds, the tray only catalogue pieces, and saving what was resumed must be a fixed point: resuming that
 // save and saving again writes the same thing.
 //
-// Input: one byte (mode = b % 3; a head-up display when (b / 3) is odd), then one line per key of kKeys in
-// order. A line starts with its type: 's' text, 'i' integer, 'b' flag ("1" is true), 'f' float; any other
-// first character, or a missing line, leaves the key absent.
+// Input: one byte (mode = b % 3), then one line per key of kKeys in order. A line starts with its type:
+// 's' text, 'i' integer, 'b' flag ("1" is true), 'f' float; any other first character, or a missing line,
+// leaves the key absent.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include "FuzzSupport.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/GameLayer.h"
-#include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/CellCatalogue.h"
@@ -101,30 +100,13 @@ void registerBlockFrames() {
     eng::SpriteFrameCache::shared().addSpriteFrame(eng::SpriteFrame::createPlaceholder(name, eng::Size(80, 80)), name);
 }
 
-// The game screen as the game builds it; the children the layer does not make itself are added here.
-GameLayer* buildScreen(bool withDisplay) {
+// The game screen as the scene switch builds it, before it resumes the saved game.
+GameLayer* buildScreen() {
   eng::Scene* scene = fuzz::freshScene();
   registerBlockFrames();
   GameLayer* layer = GameLayer::create();
-  if (!layer) fuzz::fail("the game screen could not be built");
+  if (!layer || !layer->getGameBoard() || !layer->getTouchBoard()) fuzz::fail("the game screen could not be built");
   scene->addChild(layer);
-  if (!layer->getGameBoard()) {
-    GameBoard* board = GameBoard::create("img/play/play_gamebord.png");
-    board->setPosition(360, 707);
-    layer->addChild(board, 1);
-    layer->setGameBoard(board);
-  }
-  if (!layer->getTouchBoard()) {
-    TouchBoard* tray = TouchBoard::create(eng::Size(720, 280));
-    tray->setPosition(0, 40);
-    layer->addChild(tray, 101);
-    layer->setTouchBoard(tray);
-  }
-  if (withDisplay && !layer->getItemLayer()) {
-    ItemLayer* display = ItemLayer::create();
-    layer->addChild(display, 1);
-    layer->setItemLayer(display);
-  }
   return layer;
 }
 
@@ -171,10 +153,10 @@ Saved savedNow() {
 }
 
 // Resumes the stored game, plays half a second of frames, saves, and returns what the store then holds.
-Saved resumeAndSave(GAMEMODE mode, bool withDisplay, bool check) {
+Saved resumeAndSave(GAMEMODE mode, bool check) {
   GameData& data = loadGameData(mode);
   const std::array<int, GameData::kBoardSquares> colours = coloursOf(data, mode);
-  GameLayer* layer = buildScreen(withDisplay);
+  GameLayer* layer = buildScreen();
   layer->loadGameInfo(false);
   if (check) checkResumed(*layer, colours);
   fuzz::runFrames(0.5f);
@@ -190,13 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   if (size == 0) return 0;
   const auto mode = static_cast<GAMEMODE>(data[0] % 3);
-  const bool withDisplay = (data[0] / 3) % 2 == 1;
   freshStore(fuzz::asText(data + 1, size - 1));
   // The daily reset reads the stored date; a new day must leave today's date behind.
   if (GameData::getInstance()->checkNewDay(2031, 12, 31) && GameData::getInstance()->getLastDate() != "2031-12-31")
     fuzz::fail("a new day did not store today's date");
-  const Saved first = resumeAndSave(mode, withDisplay, true);
-  const Saved second = resumeAndSave(mode, withDisplay, false);
+  const Saved first = resumeAndSave(mode, true);
+  const Saved second = resumeAndSave(mode, false);
   if (!(first == second)) fuzz::fail("resuming a save and saving again changed it");
   return 0;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rules_model {
@@ -25,6 +27,7 @@ struct Shape {
   int width = 0;
   int height = 0;
   int rotatesTo = 0;  // the kind after one quarter turn; the kind itself when it does not turn
+  bool turns = false;
 };
 
 // Each kind drawn top row first, rows split by '/': H the head, X another square, '.' a gap. The number is
@@ -66,6 +69,7 @@ inline Shape shapeFromPicture(int kind) {
   shape.height = static_cast<int>(rows.size());
   shape.width = static_cast<int>(rows.front().size());
   shape.rotatesTo = picture.rotatesTo < 0 ? kind : picture.rotatesTo;
+  shape.turns = picture.rotatesTo >= 0;
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].size(); ++c) {
       if (rows[r][c] == '.') continue;
@@ -119,6 +123,7 @@ struct Outcome {
   int blasted = 0;        // squares destroyed by blasts, one point each
   int starsCleared = 0;   // starred squares removed, by a line or a blast
   int bombsExploded = 0;
+  int chainedBlasts = 0;  // bombs set off by another bomb's blast
   int points = 0;         // squares of the piece, line points and blast points together
 };
 
@@ -127,6 +132,8 @@ class Board {
   const Square& at(int row, int col) const { return squares_[row][col]; }
   static bool onBoard(int row, int col) { return row >= 0 && row < kSide && col >= 0 && col < kSide; }
   bool isFree(int row, int col) const { return onBoard(row, col) && !squares_[row][col].occupied; }
+  // A square of a prepared board.
+  void put(int row, int col, int colour) { squares_[row][col] = Square{true, colour, false, false}; }
 
   int occupiedCount() const {
     int count = 0;
@@ -155,10 +162,11 @@ class Board {
     return scan(shape, {0});
   }
 
-  // The same with the four quarter turns about the head; only a piece too large both ways is ruled out at
-  // once, and heads are still limited by the unturned height.
+  // The same with the four quarter turns about the head, for a kind the power can turn; only a piece too
+  // large both ways is ruled out at once, and heads are still limited by the unturned height.
   bool fitsTurned(const Shape& shape) const {
     if (shape.width > longestRowRun() && shape.height > longestColRun()) return false;
+    if (!shape.turns) return scan(shape, {0});
     return scan(shape, {0, 90, 180, 270});
   }
 
@@ -182,7 +190,9 @@ class Board {
     Board after = *this;
     after.putPiece(drop);
     int lines = 0;
-    for (int i = 0; i < kSide; ++i) lines += (after.rowFull(i) && touchesRow(drop, i)) + (after.colFull(i) && touchesCol(drop, i));
+    for (int i = 0; i < kSide; ++i) {
+      lines += (after.rowFull(i) && touchesRow(drop, i)) + (after.colFull(i) && touchesCol(drop, i));
+    }
     return lines;
   }
 
@@ -290,20 +300,21 @@ class Board {
     for (int i = last + 1; i < kSide; ++i) visit(i);
   }
 
-  void remove(int row, int col, Outcome& out) {
+  void remove(int row, int col, Outcome& out, bool byBlast = false) {
     const Square gone = squares_[row][col];
     squares_[row][col] = Square{};
     if (gone.star) ++out.starsCleared;
-    if (gone.bomb) blast(row, col, out);
+    if (gone.bomb) blast(row, col, out, byBlast);
   }
 
-  void blast(int row, int col, Outcome& out) {
+  void blast(int row, int col, Outcome& out, bool chained) {
     ++out.bombsExploded;
+    out.chainedBlasts += chained;
     int destroyed = 0;
     for (int r = std::max(0, row - 1); r <= std::min(kSide - 1, row + 1); ++r) {
       for (int c = std::max(0, col - 1); c <= std::min(kSide - 1, col + 1); ++c) {
         if (!squares_[r][c].occupied) continue;
-        remove(r, c, out);
+        remove(r, c, out, true);
         ++destroyed;
       }
     }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <set>
 #include <string>
@@ -16,7 +15,9 @@
 #include "engine/core/Random.h"
 
 namespace rules_model {
-inline std::ostream& operator<<(std::ostream& out, const Offset& o) { return out << "(" << o.row << ", " << o.col << ")"; }
+inline std::ostream& operator<<(std::ostream& out, const Offset& o) {
+  return out << "(" << o.row << ", " << o.col << ")";
+}
 }  // namespace rules_model
 
 namespace {
@@ -27,11 +28,19 @@ using rules_model::Offset;
 using rules_model::Outcome;
 using rules_model::shapeOf;
 
+// What a seed's game must have gone through besides lines, refills and the mode's markers.
+enum Shows : unsigned {
+  kNothingMore = 0,
+  kChain = 1,   // a bomb set off by another bomb's blast
+  kRescue = 2,  // a tray that only a quarter turn kept in play
+};
+
 struct GameCase {
   const char* name;
   GAMEMODE mode;
   uint32_t seed;
   int storedStars;  // survival: the stars a previous game left, which the new tray takes over
+  unsigned shows;
 };
 
 constexpr int kMaxMoves = 2000;
@@ -44,9 +53,11 @@ struct Tally {
   int lines = 0;
   int blasted = 0;
   int bombs = 0;
+  int chains = 0;
   int stars = 0;   // held by the tray: taken over, cleared and landed, less the uses paid
   int starsCleared = 0;
   int turns = 0;
+  int rescues = 0;  // times the game went on only because a piece could be turned
   int refills = 0;
 };
 
@@ -58,13 +69,16 @@ struct Choice {
   int kind = 0;
   int row = 0;
   int col = 0;
-  int lines = -1;
+  int rank = -1;  // higher is better when the policy weighs spots
 };
 
+// A square's sprite in one of the seven colours, or greyed at game over; tiles and hints are not blocks.
 bool isBlockFrame(const std::string& frame) {
   if (frame == "game_block_gray.png") return true;
-  return frame.size() == std::string("game_block_1.png").size() && frame.starts_with("game_block_") &&
-         frame[11] >= '1' && frame[11] <= '7' && frame.ends_with(".png");
+  for (int colour = 1; colour <= 7; ++colour) {
+    if (frame == Cell::blockFrameName(colour)) return true;
+  }
+  return false;
 }
 
 std::string caseName(const ::testing::TestParamInfo<GameCase>& param) { return param.param.name; }
@@ -73,7 +87,8 @@ char markOf(bool occupied, bool star, bool bomb) { return !occupied ? '.' : bomb
 
 }  // namespace
 
-class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<GameCase> {
+// The game screen's board and tray, played one move at a time as a finger would, with the model alongside.
+class WholeGameFixture : public RulesFixture {
  protected:
   static constexpr float kFineStep = 0.05f;
   static constexpr float kCoarseStep = 0.1f;       // where only the end state matters
@@ -125,8 +140,27 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
 
   // --- the policy ---------------------------------------------------------------------------------------
 
-  // The first legal head square of `kind` scanning rows from the top, or the one completing most lines.
-  static Choice spotFor(const Board& model, int kind, bool preferLines) {
+  // How snugly a drop sits: sides of its squares that touch the edge or a square already there.
+  static int contactOf(const Board& model, int kind, int row, int col) {
+    const std::vector<Offset>& squares = shapeOf(kind).squares;
+    auto own = [&](int r, int c) {
+      return std::any_of(squares.begin(), squares.end(),
+                         [&](const Offset& o) { return row + o.row == r && col + o.col == c; });
+    };
+    int contact = 0;
+    for (const Offset& o : squares) {
+      const int r = row + o.row, c = col + o.col;
+      for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        if (own(r + dr, c + dc)) continue;
+        contact += !rules_model::Board::onBoard(r + dr, c + dc) || model.at(r + dr, c + dc).occupied;
+      }
+    }
+    return contact;
+  }
+
+  // The first legal head square of `kind` scanning rows from the top, or, when weighing, the one that
+  // completes most lines and then sits most snugly.
+  static Choice spotFor(const Board& model, int kind, bool weigh) {
     Choice best;
     for (int row = rules_model::kSide - 1; row >= 0; --row) {
       for (int col = 0; col < rules_model::kSide; ++col) {
@@ -135,28 +169,39 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
         drop.kind = kind;
         drop.headRow = row;
         drop.headCol = col;
-        const int lines = preferLines ? model.linesCompletedBy(drop) : 0;
-        if (!best.found || lines > best.lines) best = Choice{true, -1, 0, kind, row, col, lines};
-        if (!preferLines) return best;
+        const int rank = weigh ? 100 * model.linesCompletedBy(drop) + contactOf(model, kind, row, col) : 0;
+        if (!best.found || rank > best.rank) best = Choice{true, -1, 0, kind, row, col, rank};
+        if (!weigh) return best;
       }
     }
     return best;
   }
 
-  // The first piece with a legal spot; every third move the spot that completes most lines. Pieces are
-  // turned only when nothing fits unturned and the rotation power can be used.
+  // Mostly the spot of any piece that completes most lines and sits most snugly, every fifth move the first
+  // piece's first spot. Pieces are turned when nothing fits unturned, and now and then while the rotation
+  // power can be used.
   Choice choose(const Board& model, int move, const Tally& tally) const {
-    const bool preferLines = move % 3 == 2;
+    const bool weigh = move % 5 != 0;
+    if (move % 4 == 3 && rotationAvailable(tally)) {
+      const Choice turned = chooseTurned(model);
+      if (turned.found) return turned;
+    }
     const std::vector<Cell*>& slots = tray->getNextCellsVec();
     Choice best;
     for (size_t slot = 0; slot < slots.size(); ++slot) {
       if (!slots[slot]) continue;
-      Choice spot = spotFor(model, slots[slot]->getType(), preferLines);
+      Choice spot = spotFor(model, slots[slot]->getType(), weigh);
       spot.slot = static_cast<int>(slot);
-      if (spot.found && !preferLines) return spot;
-      if (spot.found && (!best.found || spot.lines > best.lines)) best = spot;
+      if (spot.found && !weigh) return spot;
+      if (spot.found && (!best.found || spot.rank > best.rank)) best = spot;
     }
     if (best.found || !rotationAvailable(tally)) return best;
+    return chooseTurned(model);
+  }
+
+  // The first piece that has a legal spot after one, two or three quarter turns, with the fewest turns.
+  Choice chooseTurned(const Board& model) const {
+    const std::vector<Cell*>& slots = tray->getNextCellsVec();
     for (size_t slot = 0; slot < slots.size(); ++slot) {
       if (!slots[slot]) continue;
       const int kind = slots[slot]->getType();
@@ -171,7 +216,7 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
         return spot;
       }
     }
-    return best;
+    return Choice{};
   }
 
   // --- one move as the tray makes it ----------------------------------------------------------------------
@@ -361,6 +406,7 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
     tally.lines += outcome.lines;
     tally.blasted += outcome.blasted;
     tally.bombs += outcome.bombsExploded;
+    tally.chains += outcome.chainedBlasts;
     tally.starsCleared += outcome.starsCleared;
     tally.stars = std::min(kMaxStars, tally.stars + outcome.starsCleared);
   }
@@ -369,8 +415,13 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
   // at once after a move that cleared nothing and half a second after one that cleared lines.
   void expectWhatComesNext(const Board& model, const std::vector<Cell*>& left, const Outcome& outcome,
                            Tally& tally, bool& over) {
+    auto fitsUnturned = [&](const std::vector<Cell*>& pieces) {
+      return std::any_of(pieces.begin(), pieces.end(),
+                         [&](const Cell* piece) { return piece && model.fits(shapeOf(piece->getType())); });
+    };
     const bool refillDue = std::none_of(left.begin(), left.end(), [](const Cell* piece) { return piece; });
     over = !refillDue && !modelSaysPlayable(model, left, tally);
+    if (!refillDue && !over && !fitsUnturned(left)) ++tally.rescues;
     step(kClearDelay, kFineStep);
     const std::vector<Cell*>& slots = tray->getNextCellsVec();
     if (refillDue) {
@@ -378,6 +429,7 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
       ASSERT_TRUE(std::all_of(slots.begin(), slots.end(), [](const Cell* piece) { return piece; }))
           << "an emptied tray is refilled";
       ASSERT_TRUE(modelSaysPlayable(model, slots, tally)) << "a new set has a piece that fits\n" << boardsText(model);
+      if (!fitsUnturned(slots)) ++tally.rescues;
     } else {
       ASSERT_EQ(slots, left) << "no refill while pieces are left";
     }
@@ -415,8 +467,26 @@ class WholeGameTest : public RulesFixture, public ::testing::WithParamInterface<
     expectGreying(model);
   }
 
+  // Replaces the tray's pieces with fresh ones of these kinds in their slots.
+  void setTrayKinds(const std::vector<int>& kinds) {
+    std::vector<Cell*>& slots = tray->getNextCellsVec();
+    const std::vector<eng::Vec2> homes = tray->getNextCellsVecPos();
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+      tray->removeCellFromSlot(static_cast<int>(slot));
+      if (slot >= kinds.size()) continue;
+      Cell* piece = Cell::create(kinds[slot], 3, false, false);
+      piece->setPosition(homes[slot]);
+      piece->setScale(tray->getCellScale());
+      piece->setTag(static_cast<int>(slot));
+      tray->addChild(piece);
+      slots[slot] = piece;
+    }
+  }
+
   bool survival = false;
 };
+
+class WholeGameTest : public WholeGameFixture, public ::testing::WithParamInterface<GameCase> {};
 
 TEST_P(WholeGameTest, PlaysFromTheFirstSetToGameOverAsTheRulesSay) {
   const GameCase& game = GetParam();
@@ -446,20 +516,61 @@ TEST_P(WholeGameTest, PlaysFromTheFirstSetToGameOverAsTheRulesSay) {
     EXPECT_GT(tally.starsCleared, 0);
     EXPECT_GT(tally.turns, 0);
   }
+  if (game.shows & kChain) {
+    EXPECT_GT(tally.chains, 0);
+  }
+  if (game.shows & kRescue) {
+    EXPECT_GT(tally.rescues, 0);
+  }
+  // What the game went through, in the test report, for choosing seeds.
   RecordProperty("moves", moves);
   RecordProperty("score", tally.points);
-  std::printf("%s: %d moves, %d points, %d lines, %d bombs, %d blasted, %d stars, %d turns\n", game.name, moves,
-              tally.points, tally.lines, tally.bombs, tally.blasted, tally.starsCleared, tally.turns);
+  RecordProperty("lines", tally.lines);
+  RecordProperty("blasted", tally.blasted);
+  RecordProperty("chains", tally.chains);
+  RecordProperty("stars", tally.starsCleared);
+  RecordProperty("turns", tally.turns);
+  RecordProperty("rescues", tally.rescues);
 }
 
+// A seed is worth its row only while the game it plays still shows what the row says; when a change to the
+// game moves the random draws, pick seeds that do.
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGameTest,
-                         ::testing::Values(GameCase{"classic_a", GAMEMODE_CLASSIC, 11, 0},
-                                           GameCase{"classic_b", GAMEMODE_CLASSIC, 12, 0},
-                                           GameCase{"classic_c", GAMEMODE_CLASSIC, 13, 0},
-                                           GameCase{"survival_a", GAMEMODE_SURVIVAL, 21, 0},
-                                           GameCase{"survival_b", GAMEMODE_SURVIVAL, 22, 0},
-                                           GameCase{"survival_stored", GAMEMODE_SURVIVAL, 23, 18},
-                                           GameCase{"bomb_a", GAMEMODE_BOMB, 31, 0},
-                                           GameCase{"bomb_b", GAMEMODE_BOMB, 32, 0},
-                                           GameCase{"bomb_c", GAMEMODE_BOMB, 33, 0}),
+                         ::testing::Values(GameCase{"classic_a", GAMEMODE_CLASSIC, 1000, 0, kNothingMore},
+                                           GameCase{"classic_b", GAMEMODE_CLASSIC, 1012, 0, kNothingMore},
+                                           GameCase{"classic_c", GAMEMODE_CLASSIC, 1021, 0, kNothingMore},
+                                           GameCase{"survival_a", GAMEMODE_SURVIVAL, 1286, 0, kNothingMore},
+                                           GameCase{"survival_b", GAMEMODE_SURVIVAL, 1292, 0, kNothingMore},
+                                           GameCase{"survival_stored_stars", GAMEMODE_SURVIVAL, 1079, 54, kRescue},
+                                           GameCase{"bomb_a", GAMEMODE_BOMB, 1002, 0, kChain},
+                                           GameCase{"bomb_b", GAMEMODE_BOMB, 1011, 0, kChain},
+                                           GameCase{"bomb_c", GAMEMODE_BOMB, 1014, 0, kChain}),
                          caseName);
+
+// A restored tray may hold a kind the generator never offers. Here the room left takes the long T only turned
+// a quarter, and the long T does not turn: six stars cannot help, so the game is over once the single square
+// is down, and no hint points at a placement the player cannot reach.
+TEST_F(WholeGameFixture, TurningCannotSaveAGameWhosePiecesDoNotTurn) {
+  buildGame(GameCase{"stuck", GAMEMODE_SURVIVAL, 1, kStarsPerTurn, kNothingMore});
+  const std::set<Offset> room = {{4, 2}, {4, 3}, {4, 4}, {3, 4}, {5, 4},  // the long T turned
+                                 {0, 0}, {1, 6}, {2, 1}, {6, 7}, {7, 5},  // single holes keep every line open
+                                 {7, 2}};                                 // where the single square goes
+  Board model;
+  for (int row = 0; row < rules_model::kSide; ++row) {
+    for (int col = 0; col < rules_model::kSide; ++col) {
+      if (room.count({row, col})) continue;
+      ASSERT_NE(board->addGirdAt(row, col, 1), nullptr);
+      model.put(row, col, 1);
+    }
+  }
+  setTrayKinds({0, 35});
+  Tally tally;
+  tally.stars = kStarsPerTurn;
+  bool over = false;
+  ASSERT_NO_FATAL_FAILURE(playMove(0, model, tally, over));
+  EXPECT_TRUE(over);
+  EXPECT_EQ(tray->getStarCount(), kStarsPerTurn) << "no use was paid";
+  for (const eng::Sprite* hint : board->getHintSprites()) {
+    EXPECT_FALSE(hint->isVisible()) << "no hint for a turn that cannot be made";
+  }
+}

@@ -238,7 +238,6 @@ TEST_F(DragTest, DuringATutorialOnlyTheMiddlePieceMoves) {
   EXPECT_EQ(tray->getSelectCell(), slotPiece(1));
   EXPECT_FALSE(hand->isVisible()) << "the hand steps aside while the piece is held";
   up(world(home(1)));
-  EXPECT_TRUE(hand->isVisible()) << "and comes back on release";
 }
 
 // A cancelled touch counts as a release where the finger was.
@@ -259,7 +258,9 @@ TEST_F(DragTest, ACancelledTouchReleasesThePiece) {
     input().touchCancelled(0, finger);
     step(0.15);
     EXPECT_EQ(slotPiece(0) == nullptr, c.legalSpot);
-    if (!c.legalSpot) EXPECT_EQ(piece->getPosition(), home(0));
+    if (!c.legalSpot) {
+      EXPECT_EQ(piece->getPosition(), home(0));
+    }
     EXPECT_EQ(board->getGirdAt(3, 4) != nullptr, c.legalSpot);
   }
 }

@@ -2,12 +2,18 @@
 // tray of single squares after a continue at game over.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "TrayTouchFixture.h"
-#include "engine/core/Label.h"
+#include "engine/core/FileLoader.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/HostRegistry.h"
@@ -87,6 +93,36 @@ TEST_F(RotationTest, StarsFillTheGaugeAndEverySixthBuysAUse) {
   }
 }
 
+// With the badge's font at hand the badge tells the banked uses.
+TEST_F(RotationTest, TheBadgeCountsTheBankedUses) {
+  const std::filesystem::path fonts =
+      std::filesystem::temp_directory_path() / ("blockgrid-badge-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(fonts / "fonts");
+  {
+    std::ofstream fnt(fonts / "fonts/fnt_rotate_count.fnt");
+    fnt << "info face=\"count\" size=30\ncommon lineHeight=30 base=24 scaleW=256 scaleH=256 pages=1\n"
+        << "page id=0 file=\"count.png\"\n";
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      fnt << "char id=" << int(digit) << " x=" << (digit - '0') * 20 << " y=0 width=18 height=26 xoffset=0"
+          << " yoffset=0 xadvance=20 page=0 chnl=15\n";
+    }
+    std::ofstream(fonts / "fonts/count.png") << "page";
+  }
+  const std::vector<std::string> searchPaths = eng::FileLoader::shared().searchPaths();
+  eng::BitmapFont::clearCache();
+  eng::FileLoader::shared().addSearchPath(fonts.string(), true);
+  for (int stars : {7, 13, 54}) {
+    SCOPED_TRACE(stars);
+    buildSurvival({0, 0, 0}, stars);
+    ASSERT_NE(tray->getCountLabel(), nullptr);
+    EXPECT_TRUE(tray->getCountBadge()->isVisible());
+    EXPECT_EQ(tray->getCountLabel()->getString(), std::to_string(stars / 6));
+  }
+  eng::FileLoader::shared().setSearchPaths(searchPaths);
+  eng::BitmapFont::clearCache();
+  std::filesystem::remove_all(fonts);
+}
+
 TEST_F(RotationTest, TheGaugeClimbsOnePercentAFrame) {
   buildSurvival({0, 0, 0}, 3);
   step(9 * kFrame);
@@ -129,22 +165,18 @@ TEST_F(RotationTest, PressingTheButtonStartsTurningWithCirclesUnderThePieces) {
 }
 
 TEST_F(RotationTest, TheButtonIsRefusedWhileTheGameCannotUseIt) {
-  struct Case {
-    const char* what;
-    std::function<void(RotationTest&)> arrange;
-  } cases[] = {
-      {"the game is over", [](RotationTest& t) { t.layer->gameOver(); }},
-      {"a video piece is waiting", [](RotationTest& t) { t.layer->setIsContinueWithBomb(true); }},
-      {"the video-piece tutorial runs",
-       [](RotationTest& t) {
-         GameData::getInstance()->setNeedShowVideoCellGuide(true);
-         t.layer->setInVideoCellGuide(true);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  enum class Why { GameOver, VideoPieceWaiting, VideoPieceTutorial };
+  for (Why why : {Why::GameOver, Why::VideoPieceWaiting, Why::VideoPieceTutorial}) {
+    SCOPED_TRACE(int(why));
     buildSurvival({13, 0, 0}, 6);
-    c.arrange(*this);
+    switch (why) {
+      case Why::GameOver: layer->gameOver(); break;
+      case Why::VideoPieceWaiting: layer->setIsContinueWithBomb(true); break;
+      case Why::VideoPieceTutorial:
+        GameData::getInstance()->setNeedShowVideoCellGuide(true);
+        layer->setInVideoCellGuide(true);
+        break;
+    }
     tray->rotate_callBack(nullptr);
     EXPECT_FALSE(tray->getIsRotating());
     GameData::getInstance()->setNeedShowVideoCellGuide(false);
@@ -217,6 +249,7 @@ TEST_F(RotationTest, TurningChecksTheNewShapeAndThePowerIsPaidOnceAtThePlacement
 
 TEST_F(RotationTest, ARefusedDropWhileTurningKeepsThePowerAndTheCircles) {
   buildSurvival({9, 9, 9}, 6);
+  prepareBoard(Room::Nothing);
   pressRotate();
   down(world(home(2)));
   moveTo(world(home(2)) + eng::Vec2(0, 16));
@@ -284,7 +317,7 @@ TEST_F(RotationTest, TheVideoButtonStartsTheVideoAndTheWatchedVideoGrantsTheVide
 TEST_F(RotationTest, AVideoPieceIsTheOnlyPieceToPlayAndBlastsWhereItIsDropped) {
   buildSurvival({18, 9, 0}, 0);
   fillAllButBottomRow();
-  tray->continueWithBomb();
+  layer->continueWithBomb();
   Cell* video = slotPiece(0);
   EXPECT_TRUE(video->getIsVideoCell());
   EXPECT_FALSE(video->isGray());
@@ -299,7 +332,7 @@ TEST_F(RotationTest, AVideoPieceIsTheOnlyPieceToPlayAndBlastsWhereItIsDropped) {
   }
   dragToSquare(0, 5, 3);
   EXPECT_EQ(slotPiece(0), nullptr);
-  step(0.2);
+  step(1);
   EXPECT_EQ(countPlayed("audio/bomb.mp3"), 1);
   for (int row = 3; row <= 5; ++row) {
     for (int col = 3; col <= 5; ++col) EXPECT_EQ(board->getGirdAt(row, col), nullptr) << row << "," << col;
@@ -309,8 +342,7 @@ TEST_F(RotationTest, AVideoPieceIsTheOnlyPieceToPlayAndBlastsWhereItIsDropped) {
 
 TEST_F(RotationTest, WithoutASquarePieceTheTrayIsNotGreyedForAVideo) {
   buildSurvival({9, 0, 0}, 0);
-  tray->continueWithBomb();
-  EXPECT_FALSE(layer->getIsContinueWithBomb());
+  EXPECT_FALSE(tray->continueWithBomb());
   for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(slotPiece(slot)->isGray());
 }
 

@@ -115,13 +115,12 @@ TEST_F(TouchBoardTest, ASurvivalTrayTakesOverTheStoredStars) {
 
 TEST_F(TouchBoardTest, StarsRotationAndVideoButtonKeepWhatTheBoardTellsThem) {
   buildScreenFor(GAMEMODE_SURVIVAL, 0);
-  for (int i = 0; i < 60; ++i) tray->updateStar();
-  EXPECT_EQ(tray->getStarCount(), 54);
-
   EXPECT_FALSE(tray->canRotate());
   tray->setRotateUses(1);
   EXPECT_TRUE(tray->canRotate());
   EXPECT_FALSE(tray->getIsRotating());
+  for (int i = 0; i < 60; ++i) tray->updateStar();
+  EXPECT_EQ(tray->getStarCount(), 54);
 
   EXPECT_FALSE(tray->isVideoBtnVisible());
   tray->showVideoBtn(eng::Vec2(410, 145));

@@ -124,13 +124,15 @@ TEST_F(VideoAdsDialogTest, AVideoFinishedWhileTheGameSceneIsInactiveContinuesNot
   step(2);
   EXPECT_TRUE(screen->calls.empty());
   EXPECT_FALSE(ads().rewardedViewedCallback);
+  EXPECT_FALSE(ads().rewardedCanceledCallback);
 }
 
-// A video has one outcome: a second, contradicting report must not undo the first.
+// A repeated report, or a contradicting one after the first, must not act twice.
 TEST_F(VideoAdsDialogTest, OnlyTheFirstReportCounts) {
   VideoAdsConfirmDialog* dialog = open(false);
   ASSERT_NE(dialog, nullptr);
   dialog->confirm_callBack();
+  ads().onRewardedAdViewed();
   ads().onRewardedAdViewed();
   step(0.5);
   ads().onRewardedAdCanceled();

@@ -19,3 +19,12 @@ void zub_DataDecodeFun(const std::string& fileName, unsigned char* buffer, size_
 // The same, then a zero byte at the new end so the text can be read in place. The buffer must have one
 // byte to spare past *size, as the file loader's buffers do.
 void zub_DataDecodeFun_plist(const std::string& fileName, unsigned char* buffer, size_t* size, int key);
+
+// The rest of the toolkit's helpers, so this one header gives them all.
+#include "game/guilib/Classes/gui/CStrinCfg.h"
+#include "game/guilib/Classes/gui/zubEffectHelper.h"
+#include "game/guilib/Classes/gui/zubFileHelper.h"
+#include "game/guilib/Classes/gui/zubNodeHelper.h"
+#include "game/guilib/Classes/gui/zubSoundHelper.h"
+#include "game/guilib/Classes/gui/zubTextHelper.h"
+#include "game/guilib/Classes/gui/zubUiGlobalData.h"

@@ -1,0 +1,203 @@
+// The game-over layer: the new-best pop-up, the panel's slide-in, the score count-up with its sound, the
+// shine on the play button and the four buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../play/ScreenFixture.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Scale9Sprite.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NewRateDialog.h"
+#include "game/shell/OverLayer.h"
+
+class OverLayerTest : public ScreenFixture {
+ protected:
+  OverLayer* showOver(int best, int score) {
+    OverLayer* over = OverLayer::create(best, score);
+    EXPECT_NE(over, nullptr);
+    if (over) director().getRunningScene()->addChild(over, 200, "overLayer");
+    return over;
+  }
+
+  static int effectStops() { return eng::AudioEngine::shared().getNullBackend()->stopAllEffectsCount; }
+
+  // Every value the score label shows, one per frame, once the count has started and until it ends.
+  static std::vector<int> countedValues(OverLayer* over) {
+    std::vector<int> shown;
+    for (int frame = 0; frame < 300; ++frame) {
+      eng::Director::shared().step(kFrame);
+      if (over->getCountNum() == 0) continue;
+      const int value = std::stoi(over->getScoreLabel()->getString());
+      if (value == 0) continue;  // the frame the count was armed in
+      shown.push_back(value);
+      if (value == over->getTargetScore()) break;
+    }
+    return shown;
+  }
+
+  static void expectNearPanel(const OverLayer* over, const eng::Vec2& expected) {
+    EXPECT_NEAR(over->getPanel()->getPositionX(), expected.x, 0.01);
+    EXPECT_NEAR(over->getPanel()->getPositionY(), expected.y, 0.01);
+  }
+
+  static bool hasChildFrame(const eng::Node* parent, const std::string& frame) {
+    for (eng::Node* child : parent->getChildren()) {
+      auto* sprite = dynamic_cast<eng::Sprite*>(child);
+      if (sprite && sprite->getSpriteFrameName() == frame) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(OverLayerTest, TheFinalScoreIsCountedUpOnceThePanelHasLanded) {
+  struct Case {
+    const char* what;
+    int best, score;
+    double intro;  // pop-up and slide-in
+    std::vector<int> firstValues;
+    size_t frames;
+  } cases[] = {
+      {"first game, 57", 0, 57, 1.9, {2, 3, 4}, 56},
+      {"300 equal to the best", 300, 300, 0.3, {8, 15, 22}, 43},
+      {"10000", 20000, 10000, 0.3, {250, 499}, 41},
+      {"80 counts every point", 500, 80, 0.3, {2, 3}, 79},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::AudioEngine::shared().clearPlayedEffects();
+    OverLayer* over = showOver(c.best, c.score);
+    expectNearPanel(over, eng::Vec2(360, 1920));
+    step(c.intro - 0.05);
+    EXPECT_EQ(over->getCountNum(), 0) << "no count before the panel is in";
+    EXPECT_EQ(over->getScoreLabel()->getString(), "0");
+    const int stopsBefore = effectStops();
+
+    const std::vector<int> shown = countedValues(over);
+    expectNearPanel(over, eng::Vec2(360, 640));
+    ASSERT_GE(shown.size(), c.firstValues.size());
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + long(c.firstValues.size())), c.firstValues);
+    EXPECT_EQ(shown.back(), c.score) << "ends exactly on the score";
+    EXPECT_EQ(shown.size(), c.frames);
+    EXPECT_EQ(played("audio/result_add_score.mp3"), 1);
+    EXPECT_EQ(effectStops(), stopsBefore + 1) << "the counting sound is cut when the count ends";
+    step(0.5);
+    EXPECT_EQ(over->getScoreLabel()->getString(), std::to_string(c.score));
+    over->removeFromParent();
+  }
+}
+
+TEST_F(OverLayerTest, AScoreOfZeroShowsZeroAndCutsTheSoundInTheSameFrame) {
+  OverLayer* over = showOver(40, 0);
+  step(0.25);
+  const int stopsBefore = effectStops();
+  for (int frame = 0; frame < 10 && over->getCountNum() == 0; ++frame) step(kFrame);
+  step(kFrame);
+  EXPECT_EQ(over->getScoreLabel()->getString(), "0");
+  EXPECT_EQ(played("audio/result_add_score.mp3"), 1);
+  EXPECT_EQ(effectStops(), stopsBefore + 1);
+}
+
+TEST_F(OverLayerTest, ANewBestShowsThePopUpFirstAndKeepsTheOldBestOnThePanel) {
+  struct Case {
+    int best, score;
+    bool newBest;
+  } cases[] = {{100, 150, true}, {300, 300, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    eng::AudioEngine::shared().clearPlayedEffects();
+    OverLayer* over = showOver(c.best, c.score);
+    EXPECT_EQ(over->getIsNewBest(), c.newBest);
+    EXPECT_EQ(over->getBestLabel()->getString(), std::to_string(c.best));
+    EXPECT_EQ(over->getHalo()->getSpriteFrameName(), c.newBest ? "newgameover_glow.png" : "newgameover_common_glow.png");
+    EXPECT_EQ(hasChildFrame(over->getPanel(), "newgameover_newbest.png"), c.newBest);
+    EXPECT_EQ(played("audio/newRecord.mp3"), c.newBest ? 1 : 0);
+    step(0.5);
+    EXPECT_EQ(over->getHalo()->getRotation() != 0, c.newBest) << "only a new best's halo turns";
+    if (!c.newBest) {
+      EXPECT_EQ(over->getRecordNode()->getScale(), 0);
+      over->removeFromParent();
+      continue;
+    }
+    EXPECT_EQ(over->getRecordNode()->getScale(), 1) << "the pop-up is up";
+    EXPECT_GT(over->getStars()[1]->getOpacity(), 0) << "stars fade in as they fly";
+    EXPECT_NE(over->getStars()[0]->getPosition(), over->getStars()[3]->getPosition()) << "they fly apart";
+    expectNearPanel(over, eng::Vec2(360, 1920));
+    step(1.15);
+    EXPECT_EQ(over->getRecordNode()->getScale(), 0);
+    for (eng::Node* part : over->getRecordNode()->getChildren()) {
+      EXPECT_EQ(part->isVisible(), part->getTag() == OverLayer::kRecordCaptionTag);
+    }
+    step(0.3);
+    expectNearPanel(over, eng::Vec2(360, 640));
+    over->removeFromParent();
+  }
+}
+
+TEST_F(OverLayerTest, AShineSweepsAcrossThePlayButtonEveryFiveAndAHalfSeconds) {
+  OverLayer* over = showOver(10, 5);
+  eng::Node* glow = nullptr;
+  for (eng::Node* child : over->getPlayBtn()->getChildren()) {
+    if (!child->getChildren().empty()) glow = child->getChildren().front();
+  }
+  ASSERT_NE(glow, nullptr);
+  step(0.9);
+  EXPECT_EQ(glow->getPositionX(), -320);
+  step(0.65);
+  EXPECT_EQ(glow->getPositionX(), 320);
+  step(3.9);
+  EXPECT_EQ(glow->getPositionX(), 320);
+  step(0.1);
+  EXPECT_EQ(glow->getPositionX(), -320) << "the next sweep starts over";
+}
+
+TEST_F(OverLayerTest, PlayReplaysAtOnceEvenDuringTheCelebration) {
+  setMode(GAMEMODE_SURVIVAL);
+  OverLayer* over = showOver(10, 500);
+  step(0.5);
+  const int stopsBefore = effectStops();
+  eng::Scene* running = director().getRunningScene();
+  tap(over->getPlayBtn());
+  EXPECT_EQ(over->getStars()[0]->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(over->getRecordNode()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(effectStops(), stopsBefore + 1);
+  ASSERT_EQ(argsOf("doEventByName").size(), 1u);
+  EXPECT_EQ(argsOf("doEventByName")[0][0], "game_survival");
+  EXPECT_EQ(runningScreen(), "GameLayer");
+  EXPECT_NE(director().getRunningScene(), running);
+}
+
+TEST_F(OverLayerTest, CloseGoesHomeAndRankOpensEveryLeaderboard) {
+  OverLayer* over = showOver(10, 5);
+  step(0.5);
+  tap(over->getRankBtn());
+  ASSERT_EQ(argsOf("showLeaderboard").size(), 1u);
+  EXPECT_EQ(argsOf("showLeaderboard")[0][0], "");
+  tap(over->getCloseBtn());
+  EXPECT_EQ(runningScreen(), "HomeLayer");
+}
+
+TEST_F(OverLayerTest, RateOpensTheRatingDialogOverTheHiddenResultAndBackShowsItAgain) {
+  buildFullScreen();
+  layer->createOverLayer(0);
+  auto* over = static_cast<OverLayer*>(layer->getChildByName("overLayer"));
+  ASSERT_NE(over, nullptr);
+  step(0.5);
+  tap(over->getRateBtn());
+  auto* rate = dynamic_cast<NewRateDialog*>(layer->getChildByName("rate_dialog"));
+  ASSERT_NE(rate, nullptr);
+  EXPECT_FALSE(rate->getIsAuto());
+  EXPECT_EQ(rate->getLocalZOrder(), 300);
+  EXPECT_FALSE(over->isVisible());
+
+  pressBack();
+  EXPECT_EQ(layer->getChildByName("rate_dialog"), nullptr);
+  EXPECT_TRUE(over->isVisible()) << "the same result comes back";
+  EXPECT_EQ(layer->getChildByName("overLayer"), over);
+
+  OverLayer* alone = OverLayer::create(1, 2);
+  eng::RefPtr<OverLayer> held(alone);
+  alone->rate_callBack();  // without a screen nothing is added, and nothing breaks
+  EXPECT_EQ(alone->getParent(), nullptr);
+}
