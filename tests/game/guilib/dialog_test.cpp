@@ -37,7 +37,7 @@ class DialogTest : public GuiFixture {
 TEST_F(DialogTest, AShownDialogSwallowsEveryTouchBelowIt) {
   tapAt(eng::Vec2(360, 640));
   ASSERT_EQ(belowTaps, 1);
-  zubUIDialog* dialog = shownDialog();
+  eng::RefPtr<zubUIDialog> dialog(shownDialog());
   EXPECT_EQ(dialog->getParent(), scene()) << "no parent: the running scene";
   EXPECT_EQ(dialog->getLocalZOrder(), 500);
   EXPECT_EQ(dialog->getColor(), eng::Color3B::black());

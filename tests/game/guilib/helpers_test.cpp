@@ -242,14 +242,18 @@ TEST_F(HelpersTest, FrameAnimationsShowEachFrameAndStayOnTheLast) {
 }
 
 TEST_F(HelpersTest, SheetAnimationsStopAtTheFirstMissingFrameAndAreCached) {
-  writeAsset("img/walk.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>texture</key><string>walk.png</string><key>width</key><integer>64</integer><key>height</key><integer>64</integer>
-<key>frames</key><dict>
-<key>walk1.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer><key>h</key><integer>8</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer><key>sourceW</key><integer>8</integer><key>sourceH</key><integer>8</integer><key>rotated</key><false/></dict>
-<key>walk2.png</key><dict><key>x</key><integer>8</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer><key>h</key><integer>8</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer><key>sourceW</key><integer>8</integer><key>sourceH</key><integer>8</integer><key>rotated</key><false/></dict>
-<key>walk4.png</key><dict><key>x</key><integer>16</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer><key>h</key><integer>8</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer><key>sourceW</key><integer>8</integer><key>sourceH</key><integer>8</integer><key>rotated</key><false/></dict>
-</dict></dict></plist>)");
+  std::string frames;
+  for (int i : {1, 2, 4}) {
+    const std::string x = std::to_string(8 * i);
+    frames += "<key>walk" + std::to_string(i) + ".png</key><dict><key>x</key><integer>" + x +
+              "</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer><key>h</key><integer>8"
+              "</integer><key>offsetX</key><integer>0</integer><key>offsetY</key><integer>0</integer><key>sourceW"
+              "</key><integer>8</integer><key>sourceH</key><integer>8</integer><key>rotated</key><false/></dict>";
+  }
+  writeAsset("img/walk.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                               "<key>texture</key><string>walk.png</string><key>width</key><integer>64</integer>"
+                               "<key>height</key><integer>64</integer><key>frames</key><dict>" +
+                                   frames + "</dict></dict></plist>");
   eng::Animate* animate = zub_CreateAniFromPlist("img/walk.plist", "img/walk.png", "walk", 0.2f);
   ASSERT_NE(animate, nullptr);
   eng::Animation* animation = animate->getAnimation();

@@ -117,7 +117,8 @@ TEST_F(RatePromptTest, TheDialogsButtonRatesReportsAndNeverAsksAgain) {
   tapAt(eng::Vec2(360 - 200 + 200, 640 - 150 + 300 * 0.447f));
   auto names = [] {
     std::vector<std::string> out;
-    for (const HostRegistry::Call& call : host().calls()) out.push_back(call.name + (call.args.empty() ? "" : ":" + call.args[0]));
+    for (const HostRegistry::Call& call : host().calls())
+      out.push_back(call.name + (call.args.empty() ? "" : ":" + call.args[0]));
     return out;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"doRate", "doEventByName:rating-last"}));

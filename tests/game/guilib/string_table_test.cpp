@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GuiFixture.h"
+#include "engine/core/Device.h"
 #include "game/guilib/Classes/gui/zubHelper.h"
 
 class StringTableTest : public GuiFixture {
@@ -88,4 +89,12 @@ TEST(ToStr, IsDecimalText) {
   EXPECT_EQ(toStr(0), "0");
   EXPECT_EQ(toStr(-42), "-42");
   EXPECT_EQ(toStr(2147483647), "2147483647");
+}
+
+TEST(IsChinese, FollowsTheDeviceLanguage) {
+  eng::Device::setLanguageOverride("zh_CN.UTF-8");
+  EXPECT_TRUE(isChinese());
+  eng::Device::setLanguageOverride("pt_BR");
+  EXPECT_FALSE(isChinese());
+  eng::Device::setLanguageOverride("");
 }

@@ -93,8 +93,8 @@ void zubUIDialog::hide() {
     removeFromParentAndCleanup(cleanupOnRemove);
     return;
   }
-  eng::FiniteTimeAction* shrink =
-      hideAct ? hideAct->clone() : static_cast<eng::FiniteTimeAction*>(eng::ScaleTo::create(kShrinkSeconds, backgroundScale - kHideShrink));
+  eng::FiniteTimeAction* shrink = hideAct ? hideAct->clone() : nullptr;
+  if (!shrink) shrink = eng::ScaleTo::create(kShrinkSeconds, backgroundScale - kHideShrink);
   eng::Action* animation = eng::Sequence::create(shrink, eng::CallFunc::create([this] { onHideActionEnd(); }));
   background->stopAllActions();
   if (animation) {

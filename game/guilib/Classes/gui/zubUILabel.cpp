@@ -30,7 +30,8 @@ bool zubUILabel::init(eng::SpriteFrame* glyphs, float width, float height, char 
 
 // Glyphs lie side by side from the frame's left edge, in the frame's pixels (origin top left).
 eng::SpriteFrame* zubUILabel::glyphFrame(char character) const {
-  const float x = glyphWidth * float(static_cast<unsigned char>(character) - static_cast<unsigned char>(firstCharacter));
+  const int index = int(static_cast<unsigned char>(character)) - int(static_cast<unsigned char>(firstCharacter));
+  const float x = glyphWidth * float(index);
   const eng::Rect& whole = frame->getRect();
   eng::Rect rect(whole.getMinX() + x, whole.getMinY(), glyphWidth, glyphHeight);
   return eng::SpriteFrame::create(frame->getName(), frame->getTexture(), rect, false, eng::Vec2(),
