@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,31 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitter) {
   ASSERT_EQ(emitter->getParticleCount(), 2u);
   EXPECT_EQ(emitter->getParticles()[0].origin, born);
   EXPECT_EQ(emitter->getParticles()[1].origin, Vec2(300, 400));
+}
+
+// Descriptions a fuzzer found: out-of-range numbers must neither overflow the emitter's counts nor reach
+// the particles as NaN.
+TEST_F(ParticleSystemTest, HostileNumbersAreTamed) {
+  const struct {
+    const char* what;
+    const char* body;
+  } cases[] = {
+      {"huge emission rate", "<key>emissionRate</key><real>1668333333</real>"},
+      {"huge particle count", "<key>maxParticles</key><real>1e30</real><key>emissionRate</key><real>100</real>"},
+      {"NaN colour", "<key>startColor</key><dict><key>r</key><real>nan</real></dict>"
+                     "<key>emissionRate</key><real>100</real><key>maxParticles</key><integer>20</integer>"},
+  };
+  for (const auto& c : cases) {
+    ParticleSystem* emitter = ParticleSystem::create(write("hostile.plist", c.body));
+    ASSERT_NE(emitter, nullptr) << c.what;
+    scene()->addChild(emitter);
+    step(0.2);
+    EXPECT_LE(emitter->getParticleCount(), emitter->getTotalParticles()) << c.what;
+    for (const ParticleSystem::Particle& p : emitter->getParticles()) {
+      EXPECT_TRUE(std::isfinite(p.color.r) && std::isfinite(p.color.a)) << c.what;
+    }
+    emitter->removeFromParent();
+  }
 }
 
 }  // namespace
