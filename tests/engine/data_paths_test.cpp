@@ -22,10 +22,10 @@ struct DataCase {
   const char* expected;  // relative to <tmp>
 };
 
-std::optional<std::string> xdgValue(const char* spec, const fs::path& root) {
-  if (!spec) return std::nullopt;
-  if (std::string(spec) == "@") return (root / "xdg").string();
-  return std::string(spec);
+std::optional<std::string> xdgValue(const char* setting, const fs::path& root) {
+  if (!setting) return std::nullopt;
+  if (std::string(setting) == "@") return (root / "xdg").string();
+  return std::string(setting);
 }
 
 }  // namespace
