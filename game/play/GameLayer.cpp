@@ -256,24 +256,6 @@ void GameLayer::addTray(bool slide) {
   }
 }
 
-// --- tutorials --------------------------------------------------------------------------------------------
-
-// STAND-IN (guides): the spotlight layer and the hand are built by the tutorial code.
-void GameLayer::showGuideLayer() {}
-void GameLayer::showHand() {}
-
-void GameLayer::hideGuideLayer() {
-  if (!guideLayer) return;
-  if (eng::Node* border = guideLayer->getChildByName("border1")) border->stopAllActions();
-  guideLayer->setVisible(false);
-}
-
-void GameLayer::hideHand() {
-  if (!guideHand) return;
-  guideHand->stopAllActions();
-  guideHand->setVisible(false);
-}
-
 // --- resuming, saving and leaving -------------------------------------------------------------------------
 
 void GameLayer::loadGameInfo(bool skip) {

@@ -6,6 +6,7 @@
 //   GameLayer.cpp          building the screen, accessors, saving and leaving, the back key, the shake
 //   GameLayerGameOver.cpp  the game-over sequence, the rating and ad pacing, continuing, the dialogs
 //   GameLayerRecord.cpp    the new-best celebration: particles, the armature and the flying crown
+//   GameLayerGuide.cpp     the tutorials: the dimmed layer with its spotlights and the animated hand
 // Main thread only.
 #pragma once
 
@@ -103,10 +104,20 @@ class GameLayer : public BasicLayer {
     guidePoint1 = piece;
     guidePoint2 = target;
   }
+  static constexpr int kGuideLayerZ = 300;
+  static constexpr int kGuideHandZ = 301;
+  // The step's spotlights: the tray piece (or the rotate button) and its target. Built once per screen;
+  // later calls only show it again.
   void showGuideLayer();
+  // Starts the hand's tap or drag for what the tutorial waits for now; nothing outside a tutorial.
   void showHand();
   void hideGuideLayer();
   void hideHand();
+  // The rotate button was pressed in the rotation step: the lower spotlight moves to the piece to turn.
+  void completeRotateGuide();
+  // The video-piece tutorial: spotlights on the video piece (`from`) and its target (`to`), both in world
+  // coordinates; the points are kept for the hand.
+  void showVideoCellGuide(const eng::Vec2& from, const eng::Vec2& to);
 
   // Resumes the mode's saved game unless `skip` (a new game or a tutorial step).
   void loadGameInfo(bool skip);
@@ -168,6 +179,18 @@ class GameLayer : public BasicLayer {
   void storeRewardState();
   bool shouldPromptRating();
   eng::Vec2 celebrationPoint(float heightFraction) const;
+  // tutorials
+  struct Spotlight;
+  void buildGuideLayer(const Spotlight& lower, const Spotlight& upper, float upperFrame);
+  eng::Node* createDimmedArea(const Spotlight& spot, const char* holeName) const;
+  eng::Vec2 bottomPanelPoint(float dx, float dy) const;
+  eng::Vec2 centerPanelPoint(float dx, float dy) const;
+  eng::Vec2 lowerSpotlightPoint() const;
+  eng::Vec2 guideDragStart() const;
+  eng::Vec2 guideDragEnd() const;
+  bool handTapsRotatedPiece() const;
+  void runHandTap(const eng::Vec2& at);
+  void runHandDrag(const eng::Vec2& from, const eng::Vec2& to);
 
   GameBoard* gameBoard = nullptr;    // a child, not owned
   ItemLayer* itemLayer = nullptr;    // a child, not owned

@@ -34,20 +34,21 @@ bool TouchBoard::init(const eng::Size& size) {
   if (!eng::Node::init()) return false;
   initListener();
   initData(size);
-  if (anyTutorialPending()) {
-    initGuide();
-  } else {
-    initView();
-  }
-  // A survival tray takes over the stars the saved game held; the save writes them back.
+  // A survival tray takes over the stars the saved game held; the save writes them back. Taken before the
+  // pieces so that a tutorial step's own star count wins.
   if (inSurvival()) {
     GameData* data = GameData::getInstance();
     const int stored = data->getSurvivalStarCount();
     starCount = std::clamp(stored, 0, kMaxStars);
     if (starCount != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, starCount);
     data->setSurvivalStarCount(0);
-    createCircle();
   }
+  if (anyTutorialPending()) {
+    initGuide();
+  } else {
+    initView();
+  }
+  if (inSurvival()) createCircle();
   scheduleUpdate();
   return true;
 }
@@ -81,6 +82,7 @@ void TouchBoard::initView() {
 void TouchBoard::initGuide() {
   initSlotTable();
   if (inSurvival()) initPowerView();
+  createGuideCells();
 }
 
 void TouchBoard::initSlotTable() {

@@ -57,7 +57,8 @@ class TouchBoard : public eng::Node {
   void initData(const eng::Size& size);
   // Lays the slots out and draws the first set.
   void initView();
-  // The tutorial tray: lays the slots out; the tutorial's fixed pieces are added by the guide code.
+  // The tutorial tray: the slot layout of a game, the step's fixed piece in slot 1 and first-set pieces
+  // in the other slots.
   void initGuide();
 
   // --- slots -------------------------------------------------------------------------------------------
@@ -169,6 +170,8 @@ class TouchBoard : public eng::Node {
  private:
   void initSlotTable();
   void createFirstCells();
+  void createGuideCells();
+  void placeInSlot(Cell* piece, int slot);
   // One attempt at a whole set; false when the playability guarantees want it redrawn.
   bool drawSet(bool firstIsSingle);
   Cell* drawCellForSlot(int slot, bool firstIsSingle);
@@ -192,7 +195,6 @@ class TouchBoard : public eng::Node {
   bool greyedInRotateGuide(const Cell* piece) const;
   void runVideoBtnBob();
   void showVideoCellGuide();
-  void completeRotateGuide();
   void flyInSingleSquare(int slot);
   // touch
   bool onTouchBegan(eng::Touch* touch, eng::Event* event);

@@ -25,6 +25,37 @@ constexpr int kStarOneIn = 4;
 constexpr int kBombOneIn = 7;
 const char* const kSettleKey = "moveEnd_callBack";
 
+constexpr int kGuideSlot = 1;
+constexpr int kRotateGuideStep = 3;
+constexpr int kGuideStarsStep2 = 3;
+
+int drawFirstSetKind(TouchBoard& tray) {
+  int kind = tray.getNextCellKind();
+  while (kind == kTallFiveLine) kind = tray.getNextCellKind();
+  return kind;
+}
+
+// The fixed piece of the pending tutorial step; kind -1 when no mode tutorial is pending.
+struct GuidePiece {
+  int kind = -1;
+  bool star = false;
+  bool bomb = false;
+};
+
+GuidePiece guidePieceForStep() {
+  const GameData* data = GameData::getInstance();
+  if (data->getNeedShowGuide()) return {data->getGuideStep() == 2 ? 5 : 9, false, false};
+  if (data->getNeedShowSurvivalGuide()) {
+    switch (data->getSurvivalGuideStep()) {
+      case 2: return {5, true, false};
+      case kRotateGuideStep: return {3, false, false};  // turned three times it becomes the fitting kind 6
+      default: return {9, true, false};
+    }
+  }
+  if (data->getNeedShowBombGuide()) return {0, false, true};
+  return {};
+}
+
 bool isLargeLimited(int kind) { return kind >= kLargeCornerFirst && kind <= kBigSquare; }
 bool countsAsLarge(int kind) { return isLargeLimited(kind) || kind == kLargeCounted; }
 
@@ -70,22 +101,52 @@ bool TouchBoard::inTray(int kind) const {
 
 // The first set follows no limit but the tall line's, and carries no markers.
 void TouchBoard::createFirstCells() {
-  const std::vector<eng::Vec2> homes = getNextCellsVecPos();
   for (int slot = 0; slot < nextCellsNum; ++slot) {
-    int kind = getNextCellKind();
-    while (kind == kTallFiveLine) kind = getNextCellKind();
+    const int kind = drawFirstSetKind(*this);
     Cell* piece = Cell::create(kind, false, false, false);
     if (!piece) {
       eng::log("TouchBoard: could not create a piece of kind %d for slot %d", kind, slot);
       continue;
     }
-    piece->setPosition(homes[static_cast<size_t>(slot)]);
-    piece->setScale(getCellScale());
-    piece->setTag(slot);
-    addChild(piece);
-    nextCellsVec[static_cast<size_t>(slot)] = piece;
-    lastSetKinds[static_cast<size_t>(slot)] = kind;
+    placeInSlot(piece, slot);
   }
+}
+
+// The step's piece goes in the middle slot, the only one a tutorial lets the player take; the others are
+// drawn like a first set so the tray looks like a game's.
+void TouchBoard::createGuideCells() {
+  const GuidePiece guide = guidePieceForStep();
+  for (int slot = 0; slot < nextCellsNum; ++slot) {
+    const bool tutorialSlot = slot == kGuideSlot && guide.kind >= 0;
+    const int kind = tutorialSlot ? guide.kind : drawFirstSetKind(*this);
+    Cell* piece = Cell::create(kind, false, tutorialSlot && guide.star, tutorialSlot && guide.bomb);
+    if (!piece) {
+      eng::log("TouchBoard: could not create the tutorial piece of kind %d for slot %d", kind, slot);
+      continue;
+    }
+    placeInSlot(piece, slot);
+  }
+  const GameData* data = GameData::getInstance();
+  if (!data->getNeedShowSurvivalGuide()) return;
+  const int step = data->getSurvivalGuideStep();
+  if (step == 2) starCount = kGuideStarsStep2;
+  if (step != kRotateGuideStep) return;
+  // The rotation step: a full gauge, and the pieces that must be turned before they fit are greyed.
+  starCount = kStarsPerRotation;
+  isInRotateGuide = true;
+  for (int slot = kGuideSlot; slot < nextCellsNum && slot <= kGuideSlot + 1; ++slot) {
+    Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+    if (piece && greyedInRotateGuide(piece)) piece->setGridsGray(true);
+  }
+}
+
+void TouchBoard::placeInSlot(Cell* piece, int slot) {
+  piece->setPosition(posInfoMap[slot].pos);
+  piece->setScale(getCellScale());
+  piece->setTag(slot);
+  addChild(piece);
+  nextCellsVec[static_cast<size_t>(slot)] = piece;
+  lastSetKinds[static_cast<size_t>(slot)] = piece->getType();
 }
 
 void TouchBoard::createNextCells(bool firstIsSingle) {

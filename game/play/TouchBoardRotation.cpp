@@ -229,7 +229,7 @@ void TouchBoard::beginRotate() {
   hideVideoBtn();
   if (!inRotateGuideStep()) return;
   isInRotateGuide = false;
-  completeRotateGuide();
+  if (GameLayer* layer = getGameLayer()) layer->completeRotateGuide();
 }
 
 void TouchBoard::endRotate() {
@@ -420,24 +420,17 @@ void TouchBoard::flyFinish(eng::Node*) {
   if (refillsInFlight == 0 && getChildByName(kVideoLayerName)) removeChildByName(kVideoLayerName);
 }
 
-// --- tutorial hooks the game screen does not have yet ----------------------------------------------
+// --- the video-piece tutorial -------------------------------------------------------------------------
 
-// The game screen's spotlight for the video piece is not built yet; the tray enters the guide itself so
-// that only the video piece moves and its drop is held to the board's densest area (getMostVec picks it).
+// Spotlights from the video piece to the densest area, whose 3 x 3 squares are the only ones the board
+// then accepts (getMostVec picks it).
 void TouchBoard::showVideoCellGuide() {
   GameLayer* layer = getGameLayer();
   GameBoard* board = getGameBoard();
   if (!layer || !board) return;
-  layer->setInVideoCellGuide(true);
-  board->getMostVec();
-  if (eng::Node* guide = layer->getGuideLayer()) guide->setVisible(true);
+  const auto videoPiece = std::find_if(nextCellsVec.begin(), nextCellsVec.end(),
+                                       [](const Cell* piece) { return piece && piece->getIsVideoCell(); });
+  const eng::Vec2 from = convertToWorldSpace(videoPiece != nextCellsVec.end() ? (*videoPiece)->getPosition() : videoBtnPos);
+  layer->showVideoCellGuide(from, board->getMostVec());
   layer->showHand();
-}
-
-// The game screen moves the rotation step's spotlight to the piece; here the hand is only refreshed.
-void TouchBoard::completeRotateGuide() {
-  if (GameLayer* layer = getGameLayer()) {
-    layer->hideHand();
-    layer->showHand();
-  }
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/FileLoader.h"
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace testing_support {
 
@@ -71,26 +71,6 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// Collects the log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    eng::setLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~LogCapture() { eng::setLogSink({}); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using eng::test::LogCapture;
 
 }  // namespace testing_support

@@ -22,6 +22,7 @@
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/Rumble.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 class FakeRumble : public host::toolkit::Rumble {
  public:
@@ -39,10 +40,7 @@ class ToolkitFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-toolkit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
+    ASSERT_TRUE(dataDir_.create("blockgrid-toolkit"));
     eng::SettingsStore::reopenShared();
     GameData::resetInstance();
     HostRegistry::shared().clear();
@@ -57,9 +55,7 @@ class ToolkitFixture : public EngineFixture {
     HostRegistry::shared().clear();
     EngineFixture::TearDown();
     GameData::resetInstance();
-    unsetenv("BLOCKGRID_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.remove();
   }
 
   // Replaces the toolkit, as a new run of the host with or without --no-ads would.
@@ -92,7 +88,7 @@ class ToolkitFixture : public EngineFixture {
     director().getEventDispatcher().touchEnded(0, point);
   }
 
-  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_.path(); }
   std::shared_ptr<FakeRumble> rumble_;
   std::vector<std::vector<std::string>> spawned_;
 
@@ -106,5 +102,5 @@ class ToolkitFixture : public EngineFixture {
   }
 
   std::unique_ptr<host::toolkit::DesktopToolkit> toolkit_;
-  std::filesystem::path dataDir_;
+  eng::test::TempFolder dataDir_{eng::test::kDataDirVariable};
 };

@@ -3,24 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <system_error>
 
 #include "engine/core/SettingsStore.h"
 #include "game/state/GameData.h"
+#include "support/TempFolder.h"
 
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* previous = getenv("BLOCKGRID_DATA_DIR")) previousDataDir_ = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a temporary data folder";
-    dataDir_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
+    ASSERT_TRUE(dataDir_.create("blockgrid-test")) << "cannot create a temporary data folder";
     GameData::resetInstance();
     eng::SettingsStore::reopenShared();
   }
@@ -29,13 +22,7 @@ class StoreFixture : public ::testing::Test {
   // would open the player's real data folder.
   void TearDown() override {
     GameData::resetInstance();
-    if (previousDataDir_) {
-      setenv("BLOCKGRID_DATA_DIR", previousDataDir_->c_str(), 1);
-    } else {
-      unsetenv("BLOCKGRID_DATA_DIR");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.remove();
   }
 
   // What a new process would see: the store reopened on the same folder and GameData loaded again.
@@ -46,9 +33,8 @@ class StoreFixture : public ::testing::Test {
 
   static eng::SettingsStore& store() { return eng::SettingsStore::shared(); }
   static GameData& gameData() { return *GameData::getInstance(); }
-  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
  private:
-  std::filesystem::path dataDir_;
-  std::optional<std::string> previousDataDir_;
+  eng::test::TempFolder dataDir_{eng::test::kDataDirVariable};
 };

@@ -1,11 +1,7 @@
 // The HTTP client against a loopback server started here: success, error status, time-out, size cap,
 // refused schemes and redirects, POST, and shutdown with a transfer in flight.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,87 +13,23 @@
 
 #include "engine/net/HttpClient.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace eng {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A tiny HTTP/1.1 server on 127.0.0.1 with a few canned routes. Every wait in it is bounded, and it stops
-// by itself when the test ends.
+// The canned routes the client is tried against, on the tests' loopback server.
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~LoopbackServer() {
-    stop_ = true;
-    acceptor_.join();
-    for (std::thread& t : connections_) t.join();
-    ::close(listener_);
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int connectionCount() const { return accepted_; }
+  std::string url(const std::string& path) const { return server_.base() + path; }
+  int connectionCount() const { return server_.connectionCount(); }
 
  private:
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      ++accepted_;
-      connections_.emplace_back([this, fd] {
-        serve(fd);
-        ::close(fd);
-      });
-    }
-  }
-  // Waits up to `ms` for the peer; false when it closed or the server stops.
-  bool readable(int fd, int ms) {
-    for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end && !stop_;) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 10) > 0) return true;
-    }
-    return false;
-  }
-  void serve(int fd) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && readable(fd, 2000)) {
-      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      request.append(buffer, size_t(n));
-    }
-    size_t headEnd = request.find("\r\n\r\n");
-    if (headEnd == std::string::npos) return;
-    std::string path = request.substr(request.find(' ') + 1);
-    path = path.substr(0, path.find(' '));
-    std::string body = request.substr(headEnd + 4);
-    size_t lengthAt = request.find("Content-Length: ");
-    size_t expected = lengthAt == std::string::npos ? 0 : std::stoul(request.substr(lengthAt + 16));
-    while (body.size() < expected && readable(fd, 2000)) {
-      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      body.append(buffer, size_t(n));
-    }
-    route(fd, path, body);
-  }
-  void reply(int fd, const std::string& status, const std::string& body, const std::string& extra = "") {
-    std::string text = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
-                       "Connection: close\r\n\r\n" + body;
-    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+  static void reply(int fd, const std::string& status, const std::string& body, const std::string& extra = "") {
+    test::LoopbackHttpServer::send(fd, "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                                           "\r\n" + extra + "Connection: close\r\n\r\n" + body);
   }
   void route(int fd, const std::string& path, const std::string& body) {
     if (path == "/ok") return reply(fd, "200 OK", "hello");
@@ -106,34 +38,27 @@ class LoopbackServer {
     if (path == "/to-ok") return reply(fd, "302 Found", "", "Location: /ok\r\n");
     if (path == "/to-ftp") return reply(fd, "302 Found", "", "Location: ftp://127.0.0.1/secret\r\n");
     if (path == "/declared-huge") {
-      std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\nConnection: close\r\n\r\n";
-      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
-      readable(fd, 3000);
+      test::LoopbackHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\nConnection: close\r\n\r\n");
+      server_.readable(fd, 3000);
       return;
     }
     if (path == "/flood") {  // no length given: streams until the client hangs up (bounded at 64 MiB)
-      std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
-      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+      test::LoopbackHttpServer::send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
       std::string chunk(65536, 'x');
-      for (int i = 0; i < 1024 && !stop_; ++i)
+      for (int i = 0; i < 1024 && !server_.stopping(); ++i)
         if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;
       return;
     }
     if (path == "/stall") {  // headers, then silence until the client gives up
-      std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabc";
-      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
-      readable(fd, 10000);
+      test::LoopbackHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabc");
+      server_.readable(fd, 10000);
       return;
     }
     reply(fd, "500 Internal Server Error", "no route");
   }
 
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> accepted_{0};
-  std::thread acceptor_;
-  std::vector<std::thread> connections_;  // touched by the acceptor thread only until it is joined
+  test::LoopbackHttpServer server_{
+      [this](int fd, const test::LoopbackRequest& request) { route(fd, request.target, request.body); }};
 };
 
 class HttpClientTest : public test::EngineFixture {
@@ -141,8 +66,7 @@ class HttpClientTest : public test::EngineFixture {
   // A proxy from the environment must not carry loopback traffic away.
   void SetUp() override {
     EngineFixture::SetUp();
-    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    test::keepLoopbackOffProxies();
   }
   // Steps the engine until `done` holds or a generous deadline passes (replies arrive through the
   // main-thread queue, so only step() can deliver them).

@@ -18,6 +18,7 @@
 #include "game/platform/HostRegistry.h"
 #include "game/state/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 class PlatformFixture : public EngineFixture {
  protected:
@@ -29,10 +30,7 @@ class PlatformFixture : public EngineFixture {
 
   void SetUp() override {
     EngineFixture::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-platform-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
+    ASSERT_TRUE(dataDir_.create("blockgrid-platform"));
     eng::SettingsStore::reopenShared();
     GameData::resetInstance();
     host().clear();
@@ -45,9 +43,7 @@ class PlatformFixture : public EngineFixture {
     host().clear();
     EngineFixture::TearDown();
     GameData::resetInstance();
-    unsetenv("BLOCKGRID_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.remove();
   }
 
   static HostRegistry& host() { return HostRegistry::shared(); }
@@ -75,7 +71,7 @@ class PlatformFixture : public EngineFixture {
     return names;
   }
 
-  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
  private:
   static void resetFacades() {
@@ -90,5 +86,5 @@ class PlatformFixture : public EngineFixture {
     ads().setIsCurrentSceneActive(false);
   }
 
-  std::filesystem::path dataDir_;
+  eng::test::TempFolder dataDir_{eng::test::kDataDirVariable};
 };

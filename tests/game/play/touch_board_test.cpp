@@ -89,12 +89,13 @@ TEST_F(TouchBoardTest, EmptyingASlotRemovesItsPiece) {
   EXPECT_EQ(cellChildren(), 2);
 }
 
-TEST_F(TouchBoardTest, ATutorialTrayHasItsSlotsButNoDrawnPieces) {
+TEST_F(TouchBoardTest, ATutorialTrayHasItsSlotsAndTheStepsPieceInTheMiddle) {
   GameData::getInstance()->setNeedShowGuide(true);
   buildScreenFor(GAMEMODE_CLASSIC, 0);
   EXPECT_EQ(tray->getNextCellsVecPos().size(), 3u);
-  EXPECT_EQ(tray->getNextCellsVec(), (std::vector<Cell*>(3, nullptr)));
-  EXPECT_EQ(cellChildren(), 0);
+  EXPECT_EQ(cellChildren(), 3);
+  ASSERT_NE(tray->getNextCellsVec()[1], nullptr);
+  EXPECT_EQ(tray->getNextCellsVec()[1]->getType(), 9);
 }
 
 TEST_F(TouchBoardTest, ASurvivalTrayTakesOverTheStoredStars) {

@@ -11,46 +11,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "../platform/PlatformFixture.h"
 #include "PromoServer.h"
-#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 class PromoFixture : public PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
-    if (const char* previous = getenv("XDG_CACHE_HOME")) previousCache_ = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-promo-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    cacheRoot_ = pattern;
-    setenv("XDG_CACHE_HOME", cacheRoot_.c_str(), 1);
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-    eng::setLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(logMutex_);
-      logLines_.push_back(line);
-    });
+    ASSERT_TRUE(cache_.create("blockgrid-promo"));
+    eng::test::keepLoopbackOffProxies();
+    log_.emplace();
   }
 
   void TearDown() override {
     eng::HttpClient::destroyShared();  // nothing in flight reaches the next test
-    eng::setLogSink(nullptr);
+    log_.reset();
     PlatformFixture::TearDown();
-    if (previousCache_) {
-      setenv("XDG_CACHE_HOME", previousCache_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CACHE_HOME");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(cacheRoot_, ignored);
+    cache_.remove();
   }
 
   // Steps frames of `dt` until `done` holds or `seconds` of real time pass; true when it holds.
@@ -64,16 +49,8 @@ class PromoFixture : public PlatformFixture {
     return done();
   }
 
-  bool logged(const std::string& part) {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    for (const std::string& line : logLines_)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  void clearLog() {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    logLines_.clear();
-  }
+  bool logged(const std::string& part) { return log_->contains(part); }
+  void clearLog() { log_->clear(); }
 
   static std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,13 +70,11 @@ class PromoFixture : public PlatformFixture {
     return names;
   }
 
-  const std::filesystem::path& cacheRoot() const { return cacheRoot_; }
+  const std::filesystem::path& cacheRoot() const { return cache_.path(); }
 
   PromoServer server_;
 
  private:
-  std::filesystem::path cacheRoot_;
-  std::optional<std::string> previousCache_;
-  std::mutex logMutex_;
-  std::vector<std::string> logLines_;
+  eng::test::TempFolder cache_{"XDG_CACHE_HOME"};
+  std::optional<eng::test::LogCapture> log_;
 };

@@ -3,12 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "game/promotion/PromotionReply.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -17,25 +16,7 @@ using ::testing::ElementsAre;
 
 constexpr const char* kBase = "https://promo.example.test";
 
-// The log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    eng::setLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~LogCapture() { eng::setLogSink(nullptr); }
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using eng::test::LogCapture;
 
 std::string game(const std::string& name, const std::string& image, const std::string& sn = "") {
   std::string text = R"({"Name":")" + name + R"(","StoreUrl":"https://store.example.test/)" + name +

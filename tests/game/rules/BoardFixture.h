@@ -151,6 +151,29 @@ class BoardFixture : public RulesFixture {
     return left;
   }
 
+  // Commits a tray piece with its head exactly on (row, col), then runs the clearing and notes when each
+  // square (the piece's own too) leaves during the next `seconds`.
+  void departuresAfterDrop(int kind, int row, int col, double seconds, Departures& left) {
+    Cell* piece = pieceInTray(kind);
+    holdOver(piece, row, col, {0, 0});
+    ASSERT_TRUE(board->addCell(piece));
+    left = departuresDuring(
+        [&] {
+          board->unschedule("afterAddCell");
+          board->afterAddCell(0);
+        },
+        seconds);
+  }
+
+  // Every listed square left, each within a few milliseconds of its expected moment.
+  static void expectDepartures(const Departures& left,
+                               const std::vector<std::pair<std::pair<int, int>, double>>& expected) {
+    for (const auto& [square, delay] : expected) {
+      ASSERT_TRUE(left.count(square)) << square.first << "," << square.second << " never left";
+      EXPECT_NEAR(left.at(square), delay, 0.006) << square.first << "," << square.second;
+    }
+  }
+
   // Makes the host report a rewarded video as loaded (or not).
   static void setRewardedAdLoaded(bool loaded) {
     HostRegistry::shared().add<bool()>(hostclass::kRewardedAdsLibrary, "isRewardedAdLoaded",

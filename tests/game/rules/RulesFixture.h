@@ -20,6 +20,7 @@
 #include "game/shell/Audio.h"
 #include "game/state/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 class RulesFixture : public EngineFixture {
  protected:
@@ -28,10 +29,7 @@ class RulesFixture : public EngineFixture {
 
   void SetUp() override {
     EngineFixture::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-rules-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
+    ASSERT_TRUE(dataDir_.create("blockgrid-rules"));
     eng::SettingsStore::reopenShared();
     GameData::resetInstance();
     Audio::purgeInstance();
@@ -56,9 +54,7 @@ class RulesFixture : public EngineFixture {
     EngineFixture::TearDown();
     Audio::purgeInstance();
     GameData::resetInstance();
-    unsetenv("BLOCKGRID_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.remove();
   }
 
   static void setMode(GAMEMODE mode) { GameData::getInstance()->setGameMode(mode); }
@@ -110,5 +106,5 @@ class RulesFixture : public EngineFixture {
   TouchBoard* tray = nullptr;
 
  private:
-  std::filesystem::path dataDir_;
+  eng::test::TempFolder dataDir_{eng::test::kDataDirVariable};
 };

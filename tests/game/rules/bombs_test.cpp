@@ -51,21 +51,11 @@ TEST_F(BombsTest, BombsInAClearedLineBlastTheirNeighboursAndChain) {
     buildBoard();
     drawBoard(c.board);
     setTray({0});
-    Cell* piece = pieceInTray(c.kind);
-    holdOver(piece, c.row, c.col, {0, 0});
-    ASSERT_TRUE(board->addCell(piece));
-    const Departures left = departuresDuring(
-        [&] {
-          board->unschedule("afterAddCell");
-          board->afterAddCell(0);
-        },
-        0.5);
+    Departures left;
+    ASSERT_NO_FATAL_FAILURE(departuresAfterDrop(c.kind, c.row, c.col, 0.5, left));
     EXPECT_EQ(screen->awards, c.awards);
     EXPECT_EQ(boardText(), c.after);
-    for (const auto& [square, delay] : c.departures) {
-      ASSERT_TRUE(left.count(square)) << square.first << "," << square.second << " never left";
-      EXPECT_NEAR(left.at(square), delay, 0.006) << square.first << "," << square.second;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectDepartures(left, c.departures));
     screen->removeFromParent();
   }
 }

@@ -102,19 +102,9 @@ TEST_F(ClearingTest, SquaresLeaveInAWaveFromThePieceOutward) {
     buildBoard();
     drawBoard(c.board);
     setTray({0});
-    Cell* piece = pieceInTray(c.kind);
-    holdOver(piece, c.row, c.col, {0, 0});
-    ASSERT_TRUE(board->addCell(piece));
-    const Departures left = departuresDuring(
-        [&] {
-          board->unschedule("afterAddCell");
-          board->afterAddCell(0);
-        },
-        0.4);
-    for (const auto& [square, delay] : c.delays) {
-      ASSERT_TRUE(left.count(square)) << square.first << "," << square.second << " never left";
-      EXPECT_NEAR(left.at(square), delay, 0.006) << square.first << "," << square.second;
-    }
+    Departures left;
+    ASSERT_NO_FATAL_FAILURE(departuresAfterDrop(c.kind, c.row, c.col, 0.4, left));
+    ASSERT_NO_FATAL_FAILURE(expectDepartures(left, c.delays));
     screen->removeFromParent();
   }
 }

@@ -17,20 +17,18 @@
 #include "game/shell/Audio.h"
 #include "game/state/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 class ShellFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "blockgrid-shell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", folder_.c_str(), 1);
+    ASSERT_TRUE(folder_.create("blockgrid-shell"));
     eng::SettingsStore::reopenShared();
     GameData::resetInstance();
     Audio::purgeInstance();
     resetFiles();
-    eng::FileLoader::shared().setSearchPaths({folder_.string()});
+    eng::FileLoader::shared().setSearchPaths({folder_.path().string()});
   }
 
   void TearDown() override {
@@ -39,19 +37,17 @@ class ShellFixture : public EngineFixture {
     director().setFrameSize(eng::Size(720, 1280));
     Audio::purgeInstance();
     GameData::resetInstance();
-    unsetenv("BLOCKGRID_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    folder_.remove();
   }
 
   // Writes `bytes` to `name` below the asset folder, making its folders.
   void writeAsset(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path path = folder_ / name;
+    std::filesystem::path path = folder_.path() / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
   static const std::vector<std::string>& played() { return eng::AudioEngine::shared().playedEffects(); }
 
  private:
@@ -62,5 +58,5 @@ class ShellFixture : public EngineFixture {
     files.setDecodeFunction(nullptr);
   }
 
-  std::filesystem::path folder_;
+  eng::test::TempFolder folder_{eng::test::kDataDirVariable};
 };

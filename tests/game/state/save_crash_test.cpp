@@ -24,6 +24,7 @@
 #include "game/shell/Audio.h"
 #include "game/state/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -126,11 +127,8 @@ class SaveCrashTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "blockgrid-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    setenv("BLOCKGRID_DATA_DIR", dataDir_.c_str(), 1);
-    file_ = dataDir_ / "settings.db";
+    ASSERT_TRUE(dataDir_.create("blockgrid-crash"));
+    file_ = dataDir_.path() / "settings.db";
     std::vector<std::string> frames = {"game_block_shadow.png", "game_collect_star.png", "game_block_bg.png",
                                        "game_block_hint.png"};
     for (int colour = 1; colour <= 7; ++colour) frames.push_back(Cell::blockFrameName(colour));
@@ -141,9 +139,7 @@ class SaveCrashTest : public EngineFixture {
     EngineFixture::TearDown();
     Audio::purgeInstance();
     GameData::resetInstance();
-    unsetenv("BLOCKGRID_DATA_DIR");
-    std::error_code ignored;
-    fs::remove_all(dataDir_, ignored);
+    dataDir_.remove();
   }
 
   Child spawn(Plan plan) {
@@ -229,7 +225,7 @@ class SaveCrashTest : public EngineFixture {
     return board;
   }
 
-  fs::path dataDir_;
+  eng::test::TempFolder dataDir_{eng::test::kDataDirVariable};
   fs::path file_;
 };
 
