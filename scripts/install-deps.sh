@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Idempotent and non-interactive;
-# it touches the network only when a package is missing.
+# it touches the network only when a package is missing. `--fuzz` adds clang for the opt-in fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libtinyxml2-dev nlohmann-json3-dev
   libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang)
 
 missing=()
 for p in "${packages[@]}"; do
