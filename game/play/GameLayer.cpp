@@ -145,7 +145,7 @@ void GameLayer::initView() {
   const bool slide = !anyGuidePending();
   addHeadUpDisplay(slide);
   addBoard();
-  addBackground();
+  addWindowBackground();
   addCenterPanel();
   addBottomPanel(slide);
   addDecorations();
@@ -178,21 +178,6 @@ void GameLayer::addBoard() {
   }
   gameBoard->setPosition(perVec2(0.5f, kBoardY));
   addChild(gameBoard, kBoardZ);
-}
-
-// One image fills the right half, its mirror the left; both grow with the window.
-void GameLayer::addBackground() {
-  for (bool mirrored : {false, true}) {
-    auto* half = eng::Sprite::create("img/loading/loading_layer_bg.jpg");
-    if (!half) continue;
-    const float height = half->getContentSize().height;
-    const float fit = height > 0 ? 1280 / height : 1.0f;
-    half->setScale(fit * GameConfig::getInstance()->getMaxScale());
-    half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
-    half->setFlippedX(mirrored);
-    half->setPosition(perVec2(0.5f, 0.5f));
-    addChild(half);
-  }
 }
 
 void GameLayer::addCenterPanel() {

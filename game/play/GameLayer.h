@@ -169,7 +169,6 @@ class GameLayer : public BasicLayer {
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();
-  void addBackground();
   void addCenterPanel();
   void addBottomPanel(bool slideIn);
   void addDecorations();

@@ -32,15 +32,6 @@ constexpr float kScorePanelX = 0.595f, kScorePanelY = 0.49f, kScorePanelOpenX = 
 const char* soundIcon(bool on) { return on ? "main_btn_sound_on.png" : "main_btn_sound_off.png"; }
 const char* shakeIcon(bool on) { return on ? "game_btn_shake_on.png" : "game_btn_shake_off.png"; }
 
-const char* modeEvent(GAMEMODE mode) {
-  switch (mode) {
-    case GAMEMODE_CLASSIC: return "game_classic";
-    case GAMEMODE_SURVIVAL: return "game_survival";
-    case GAMEMODE_BOMB: return "game_bomb";
-  }
-  return "game_classic";
-}
-
 eng::FiniteTimeAction* moveAndScale(const eng::Vec2& to, float scale) {
   return eng::Spawn::create(eng::MoveTo::create(ItemLayer::kMenuSeconds, to),
                             eng::ScaleTo::create(ItemLayer::kMenuSeconds, scale));

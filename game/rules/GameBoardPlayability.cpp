@@ -29,6 +29,20 @@ Pos square(int row, int col) {
 // The head is every kind's top square, so a piece `height` rows tall never has its head below row height - 1.
 int lowestHeadRow(int height) { return std::max(0, height - 1); }
 
+// The longest run of empty squares along any of `lines` lines of `length` squares each.
+template <class Occupied>
+int longestEmptyRun(int lines, int length, Occupied occupied) {
+  int longest = 0;
+  for (int line = 0; line < lines; ++line) {
+    int run = 0;
+    for (int at = 0; at < length; ++at) {
+      run = occupied(line, at) ? 0 : run + 1;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
 }  // namespace
 
 TouchBoard* GameBoard::getTouchBoard() const {
@@ -39,27 +53,11 @@ TouchBoard* GameBoard::getTouchBoard() const {
 // --- longest empty runs -----------------------------------------------------------------------------
 
 int GameBoard::getMaxRow_continuousBlank() const {
-  int longest = 0;
-  for (int row = 0; row < kRows; ++row) {
-    int run = 0;
-    for (int col = 0; col < kCols; ++col) {
-      run = boardGirds[row][col] ? 0 : run + 1;
-      longest = std::max(longest, run);
-    }
-  }
-  return longest;
+  return longestEmptyRun(kRows, kCols, [this](int row, int col) { return boardGirds[row][col] != nullptr; });
 }
 
 int GameBoard::getMaxCol_continuousBlank() const {
-  int longest = 0;
-  for (int col = 0; col < kCols; ++col) {
-    int run = 0;
-    for (int row = 0; row < kRows; ++row) {
-      run = boardGirds[row][col] ? 0 : run + 1;
-      longest = std::max(longest, run);
-    }
-  }
-  return longest;
+  return longestEmptyRun(kCols, kRows, [this](int col, int row) { return boardGirds[row][col] != nullptr; });
 }
 
 // --- single-piece tests -----------------------------------------------------------------------------

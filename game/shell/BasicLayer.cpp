@@ -1,7 +1,9 @@
-// Window metrics for the screens, taken when the layer is initialised.
+// Window metrics for the screens, taken when the layer is initialised, and the backdrop they share.
 #include "game/shell/BasicLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "game/shell/GameConfig.h"
 
 bool BasicLayer::init() {
   if (!eng::Layer::init()) return false;
@@ -18,4 +20,18 @@ eng::Vec2 BasicLayer::perVec2(float px, float py, const eng::Node* node) const {
 
 eng::Vec2 BasicLayer::perVec2(float px, float py, const eng::Size& size) {
   return eng::Vec2(size.width * px, size.height * py);
+}
+
+void BasicLayer::addWindowBackground() {
+  for (bool mirrored : {false, true}) {
+    auto* half = eng::Sprite::create("img/loading/loading_layer_bg.jpg");
+    if (!half) continue;
+    const float height = half->getContentSize().height;
+    const float fit = height > 0 ? 1280 / height : 1.0f;
+    half->setScale(fit * GameConfig::getInstance()->getMaxScale());
+    half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
+    half->setFlippedX(mirrored);
+    half->setPosition(centerPoint);
+    addChild(half);
+  }
 }

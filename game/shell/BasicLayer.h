@@ -17,6 +17,9 @@ class BasicLayer : public eng::Layer {
   const eng::Vec2& getCenterPoint() const { return centerPoint; }
 
  protected:
+  // The screens' backdrop: one image fills the right half, its mirror the left; both grow with the window.
+  void addWindowBackground();
+
   eng::Size winSize;
   eng::Vec2 centerPoint;
   float winWidth = 0;

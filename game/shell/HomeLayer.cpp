@@ -12,7 +12,6 @@
 #include "game/platform/GameCenterPlatform.h"
 #include "game/shell/Audio.h"
 #include "game/shell/ExitDialog.h"
-#include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/SceneManager.h"
@@ -94,7 +93,7 @@ void HomeLayer::initData() {
 }
 
 void HomeLayer::initView() {
-  addBackground();
+  addWindowBackground();
   addLogoGlow();
   if (auto* logo = eng::Sprite::create("img/loading/sprite_logo.png")) {
     logo->setPosition(perVec2(0.5f, kLogoY));
@@ -107,21 +106,6 @@ void HomeLayer::initView() {
   addShootingStars();
   addModeButtons();
   addBottomBar();
-}
-
-// One image fills the right half, its mirror the left; both grow with the window.
-void HomeLayer::addBackground() {
-  for (bool mirrored : {false, true}) {
-    auto* half = eng::Sprite::create("img/loading/loading_layer_bg.jpg");
-    if (!half) continue;
-    const float height = half->getContentSize().height;
-    const float fit = height > 0 ? 1280 / height : 1.0f;
-    half->setScale(fit * GameConfig::getInstance()->getMaxScale());
-    half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
-    half->setFlippedX(mirrored);
-    half->setPosition(centerPoint);
-    addChild(half);
-  }
 }
 
 void HomeLayer::addLogoGlow() {

@@ -42,7 +42,6 @@ class HomeLayer : public BasicLayer {
   MySprite* getRankBtn() const { return rankBtn; }
 
  private:
-  void addBackground();
   void addLogoGlow();
   void addTwinklingStars();
   void addShootingStars();

@@ -44,15 +44,6 @@ constexpr float kStarFadeSeconds = 0.35f;
 constexpr float kSwingStartAngle = 120;
 constexpr float kSwingSeconds = 0.25f;
 
-const char* modeEvent(GAMEMODE mode) {
-  switch (mode) {
-    case GAMEMODE_CLASSIC: return "game_classic";
-    case GAMEMODE_SURVIVAL: return "game_survival";
-    case GAMEMODE_BOMB: return "game_bomb";
-  }
-  return "game_classic";
-}
-
 void stopSubtreeActions(eng::Node* node) {
   node->stopAllActions();
   for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);

@@ -11,7 +11,6 @@
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/shell/Audio.h"
-#include "game/shell/GameConfig.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
 
@@ -52,28 +51,13 @@ bool SplashLayer::init() {
 SplashLayer::~SplashLayer() { Audio::getInstance()->resumeBackgroundMusic(); }
 
 void SplashLayer::initView() {
-  addBackground();
+  addWindowBackground();
   if (auto* logo = eng::Sprite::create("img/loading/sprite_logo.png")) {
     logo->setPosition(perVec2(0.5f, 0.71f));
     addChild(logo, 2);
   }
   addProgressBar();
   addCaption();
-}
-
-// One image fills the right half, its mirror the left; both grow with the window.
-void SplashLayer::addBackground() {
-  for (bool mirrored : {false, true}) {
-    auto* half = eng::Sprite::create("img/loading/loading_layer_bg.jpg");
-    if (!half) continue;
-    const float height = half->getContentSize().height;
-    const float fit = height > 0 ? 1280 / height : 1.0f;
-    half->setScale(fit * GameConfig::getInstance()->getMaxScale());
-    half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
-    half->setFlippedX(mirrored);
-    half->setPosition(centerPoint);
-    addChild(half);
-  }
 }
 
 void SplashLayer::addProgressBar() {

@@ -35,7 +35,6 @@ class SplashLayer : public BasicLayer {
 
  private:
   void initView();
-  void addBackground();
   void addProgressBar();
   void addCaption();
   void finishLoading();

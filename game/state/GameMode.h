@@ -6,3 +6,13 @@ enum GAMEMODE : int {
   GAMEMODE_SURVIVAL = 1,  // the stored keys call this mode "stair"
   GAMEMODE_BOMB = 2,
 };
+
+// The analytics event that names a mode when a game of it starts.
+inline const char* modeEvent(GAMEMODE mode) {
+  switch (mode) {
+    case GAMEMODE_CLASSIC: return "game_classic";
+    case GAMEMODE_SURVIVAL: return "game_survival";
+    case GAMEMODE_BOMB: return "game_bomb";
+  }
+  return "game_classic";
+}

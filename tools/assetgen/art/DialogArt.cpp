@@ -131,12 +131,7 @@ Image recordBackdrop() {
   const int w = 560, h = 240;
   Image img(w, h);
   Painter p(img);
-  cairo_save(p);
-  cairo_translate(p, w / 2.0, h / 2.0);
-  cairo_scale(p, w / 2.0, h / 2.0);
-  setRadial(p, 0, 0, 0, 1, {{0, rgb(0xfff2b0, 0.9)}, {0.4, rgb(0xffb340, 0.5)}, {1, rgb(0xff7a20, 0)}});
-  cairo_paint(p);
-  cairo_restore(p);
+  paintStretchedRadial(p, w, h, {{0, rgb(0xfff2b0, 0.9)}, {0.4, rgb(0xffb340, 0.5)}, {1, rgb(0xff7a20, 0)}});
   // Sun rays.
   for (int i = 0; i < 16; ++i) {
     const double a = i * M_PI / 8;

@@ -47,6 +47,15 @@ void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, const st
   applyPattern(cr, cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1), stops);
 }
 
+void paintStretchedRadial(cairo_t* cr, int w, int h, const std::vector<Stop>& stops) {
+  cairo_save(cr);
+  cairo_translate(cr, w / 2.0, h / 2.0);
+  cairo_scale(cr, w / 2.0, h / 2.0);
+  setRadial(cr, 0, 0, 0, 1, stops);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::max(0.0, std::min({r, w / 2, h / 2}));
   cairo_new_sub_path(cr);

@@ -43,6 +43,8 @@ class Painter {
 void setColor(cairo_t* cr, Color c);
 void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, const std::vector<Stop>& stops);
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, const std::vector<Stop>& stops);
+// Paints the whole w x h surface with a radial gradient stretched to an ellipse that touches its edges.
+void paintStretchedRadial(cairo_t* cr, int w, int h, const std::vector<Stop>& stops);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void circle(cairo_t* cr, double cx, double cy, double r);

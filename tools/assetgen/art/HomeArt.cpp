@@ -10,12 +10,7 @@ namespace {
 Image logoGlow(int w, int h) {
   Image img(w, h);
   Painter p(img);
-  cairo_save(p);
-  cairo_translate(p, w / 2.0, h / 2.0);
-  cairo_scale(p, w / 2.0, h / 2.0);
-  setRadial(p, 0, 0, 0, 1, {{0, rgb(0xfff4c0, 0.85)}, {0.35, rgb(0xffc95a, 0.45)}, {0.7, rgb(0xff9a3a, 0.12)}, {1, rgb(0xff9a3a, 0)}});
-  cairo_paint(p);
-  cairo_restore(p);
+  paintStretchedRadial(p, w, h, {{0, rgb(0xfff4c0, 0.85)}, {0.35, rgb(0xffc95a, 0.45)}, {0.7, rgb(0xff9a3a, 0.12)}, {1, rgb(0xff9a3a, 0)}});
   return img;
 }
 

@@ -91,12 +91,7 @@ Image barGlowLine() {
   const int w = 620, h = 50;
   Image img(w, h);
   Painter p(img);
-  cairo_save(p);
-  cairo_translate(p, w / 2.0, h / 2.0);
-  cairo_scale(p, w / 2.0, h / 2.0);
-  setRadial(p, 0, 0, 0, 1, {{0, rgb(0x7fd8ff, 0.6)}, {0.5, rgb(0x3a8fff, 0.2)}, {1, rgb(0x3a8fff, 0)}});
-  cairo_paint(p);
-  cairo_restore(p);
+  paintStretchedRadial(p, w, h, {{0, rgb(0x7fd8ff, 0.6)}, {0.5, rgb(0x3a8fff, 0.2)}, {1, rgb(0x3a8fff, 0)}});
   return img;
 }
 
@@ -104,12 +99,7 @@ Image frontFlare() {
   const int w = 72, h = 96;
   Image img(w, h);
   Painter p(img);
-  cairo_save(p);
-  cairo_translate(p, w / 2.0, h / 2.0);
-  cairo_scale(p, w / 2.0, h / 2.0);
-  setRadial(p, 0, 0, 0, 1, {{0, rgb(0xffffff, 1)}, {0.25, rgb(0xbff0ff, 0.8)}, {1, rgb(0x3aa0ff, 0)}});
-  cairo_paint(p);
-  cairo_restore(p);
+  paintStretchedRadial(p, w, h, {{0, rgb(0xffffff, 1)}, {0.25, rgb(0xbff0ff, 0.8)}, {1, rgb(0x3aa0ff, 0)}});
   starPath(p, w / 2.0, h / 2.0, 30, 3, 4);
   setColor(p, rgb(0xffffff, 0.9));
   cairo_fill(p);
