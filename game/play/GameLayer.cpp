@@ -12,7 +12,6 @@
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
-#include "game/shell/GameConfig.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
