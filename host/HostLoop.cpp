@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/GLProgram.h"
@@ -70,6 +72,10 @@ void releaseEngine() {
 
 int runHost(const HostOptions& options) {
   if (!options.dataDir.empty()) setenv("BLOCKGRID_DATA_DIR", options.dataDir.c_str(), 1);
+  // The host owns the run, so it seeds the shared engine: pieces and colours differ from game to game.
+  const uint32_t seed = std::random_device{}();
+  eng::seedRandom(seed);
+  eng::log("host: random seed %u", seed);
   eng::installQuitSignalHandlers();
   eng::WindowOptions windowOptions;
   windowOptions.title = "Blockgrid";
