@@ -77,6 +77,18 @@ void move(Mover& m, float dt) {
 struct Timing {
   double frameMs = 0, cpuMs = 0;
   int drawCalls = 0;
+
+  // Shows the frame begun at `start` and handed to the GPU at `submitted`, waits for the GPU so the frame
+  // time is the whole of it, and counts the frame once the warm-up is over.
+  void finishFrame(eng::SdlWindow& window, bool warmingUp, Clock::time_point start, Clock::time_point submitted,
+                   int calls) {
+    window.swap();
+    glFinish();
+    if (warmingUp) return;
+    cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
+    frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    drawCalls = calls;
+  }
 };
 
 // The engine path: sprites in a scene, moved by a per-frame update, drawn by the Director.
@@ -126,12 +138,7 @@ Timing runEngine(eng::SdlWindow& window, const Options& options) {
     Clock::time_point start = Clock::now();
     director.step(1 / 60.f);
     Clock::time_point submitted = Clock::now();
-    window.swap();
-    glFinish();
-    if (frame < options.warmup) continue;
-    timing.cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
-    timing.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    timing.drawCalls = renderer.getDrawCallCount();
+    timing.finishFrame(window, frame < options.warmup, start, submitted, renderer.getDrawCallCount());
   }
   director.reset();
   eng::SpriteFrameCache::shared().removeAllSpriteFrames();
@@ -205,12 +212,7 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
       glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     Clock::time_point submitted = Clock::now();
-    window.swap();
-    glFinish();
-    if (frame < options.warmup) continue;
-    timing.cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
-    timing.frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    timing.drawCalls = calls;
+    timing.finishFrame(window, frame < options.warmup, start, submitted, calls);
   }
   glDeleteBuffers(2, buffers);
   glDeleteTextures(1, &texture);

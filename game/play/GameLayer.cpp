@@ -43,11 +43,6 @@ T* findChild(const eng::Node* parent, T* remembered) {
   return first;
 }
 
-void stopSubtreeActions(eng::Node* node) {
-  node->stopAllActions();
-  for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
-}
-
 // Puts the node at `from`; a moment after the screen appears it springs to `to`.
 void slideIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to) {
   node->setPosition(from);

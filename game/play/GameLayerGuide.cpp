@@ -8,6 +8,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
 #include "game/play/GameLayer.h"
+#include "game/play/SurvivalGuide.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/state/GameData.h"
@@ -28,17 +29,11 @@ constexpr float kFrameMargin = 35;  // the frame is drawn this much wider than i
 constexpr float kVideoUpperHole = 250;
 constexpr float kVideoUpperFrame = 285;
 constexpr int kBorderZ = 1;
-constexpr int kRotateGuideStep = 3;
 constexpr int kGuideSlot = 1;
 // The hand's loops: a tap rests this far off its point, a drag this far off its start.
 constexpr float kTapRest = 30;
 constexpr float kDragRest = 50;
 constexpr float kPressedScale = 0.8f;
-
-bool inRotateGuideStep() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowSurvivalGuide() && data->getSurvivalGuideStep() == kRotateGuideStep;
-}
 
 bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 bool inBomb() { return GameData::getInstance()->getGameMode() == GAMEMODE_BOMB; }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/play/GameLayer.h"
+#include "game/play/SurvivalGuide.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
@@ -26,7 +27,6 @@ constexpr int kBombOneIn = 7;
 const char* const kSettleKey = "moveEnd_callBack";
 
 constexpr int kGuideSlot = 1;
-constexpr int kRotateGuideStep = 3;
 constexpr int kGuideStarsStep2 = 3;
 
 int drawFirstSetKind(TouchBoard& tray) {

@@ -9,6 +9,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
+#include "game/play/SurvivalGuide.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
@@ -35,7 +36,6 @@ constexpr int kVideoBtnZ = 2;
 constexpr float kVideoBtnBob = 20;
 constexpr float kVideoBtnBobSeconds = 0.5f;
 constexpr float kVideoBtnRestSeconds = 2.0f;
-constexpr int kRotateGuideStep = 3;
 constexpr const char* kVideoDialogName = "video_ads_dialog";
 
 // The refill after a continue: each square grows above the tray, waits its turn and drops into its slot.
@@ -47,11 +47,6 @@ constexpr float kRefillWaitSeconds = 0.4f;
 constexpr float kRefillWaitPerSlot = 0.1f;
 constexpr float kRefillDropSeconds = 0.3f;
 constexpr float kRefillScale = 0.6f;
-
-bool inRotateGuideStep() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowSurvivalGuide() && data->getSurvivalGuideStep() == kRotateGuideStep;
-}
 
 eng::Sprite* addSprite(eng::Node* parent, const std::string& frame, const eng::Vec2& at) {
   eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);

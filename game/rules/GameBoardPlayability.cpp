@@ -1,6 +1,7 @@
 // Whether tray pieces fit on the board: the quick size filter, the exhaustive scans with and without turning,
 // the greying of unplaceable pieces, the video-piece offer and the placement hint.
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Actions.h"
 #include "game/platform/CAdsDelegate.h"
@@ -28,6 +29,27 @@ Pos square(int row, int col) {
 
 // The head is every kind's top square, so a piece `height` rows tall never has its head below row height - 1.
 int lowestHeadRow(int height) { return std::max(0, height - 1); }
+
+// What both tray scans start from: the pieces in the tray and the board's longest free runs.
+struct TrayView {
+  std::vector<Cell*> slots;
+  int maxRow = 0;
+  int maxCol = 0;
+};
+
+TrayView viewTray(const GameBoard& board, TouchBoard& tray) {
+  return {tray.getNextCellsVec(), board.getMaxRow_continuousBlank(), board.getMaxCol_continuousBlank()};
+}
+
+// In survival a stuck tray is not the end while the rotation power is (or can be) used on a piece that fits
+// once turned.
+bool fitsOnceTurned(GameBoard& board, const TouchBoard& tray, const TrayView& view, bool showHint) {
+  if (!inSurvival() || !(tray.getIsRotating() || tray.canRotate())) return false;
+  for (Cell* piece : view.slots) {
+    if (piece && board.testCanPlayCellByRotate(piece, view.maxRow, view.maxCol, showHint)) return true;
+  }
+  return false;
+}
 
 // The longest run of empty squares along any of `lines` lines of `length` squares each.
 template <class Occupied>
@@ -113,19 +135,17 @@ bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int height, bool sh
 bool GameBoard::testHasLoactionToPlayCells() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return true;
-  const std::vector<Cell*> slots = tray->getNextCellsVec();
-  if (slots.empty()) return true;
-  const int maxRow = getMaxRow_continuousBlank();
-  const int maxCol = getMaxCol_continuousBlank();
+  const TrayView view = viewTray(*this, *tray);
+  if (view.slots.empty()) return true;
   const bool survival = inSurvival();
 
   bool anyPiece = false;
   bool anyPlayable = false;
-  for (Cell* piece : slots) {
+  for (Cell* piece : view.slots) {
     if (!piece) continue;
     anyPiece = true;
     const bool offersVideo = survival && piece->getType() == kVideoOfferKind;
-    if (piece->getIsVideoCell() || testCanPlayCell(piece, maxRow, maxCol)) {
+    if (piece->getIsVideoCell() || testCanPlayCell(piece, view.maxRow, view.maxCol)) {
       piece->setGridsGray(false);
       if (offersVideo) tray->hideVideoBtn();
       anyPlayable = true;
@@ -136,11 +156,7 @@ bool GameBoard::testHasLoactionToPlayCells() {
   }
   if (!anyPiece || anyPlayable) return true;
 
-  if (survival && (tray->getIsRotating() || tray->canRotate())) {
-    for (Cell* piece : slots) {
-      if (piece && testCanPlayCellByRotate(piece, maxRow, maxCol, true)) return true;
-    }
-  }
+  if (fitsOnceTurned(*this, *tray, view, true)) return true;
   if (survival) tray->hideVideoBtn();
   return false;
 }
@@ -154,25 +170,17 @@ bool GameBoard::mayOfferVideo() const {
 bool GameBoard::testHasLoactionToPlayCellsBefore() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return true;
-  const std::vector<Cell*> slots = tray->getNextCellsVec();
-  if (slots.empty()) return true;
-  const int maxRow = getMaxRow_continuousBlank();
-  const int maxCol = getMaxCol_continuousBlank();
+  const TrayView view = viewTray(*this, *tray);
+  if (view.slots.empty()) return true;
 
   bool anyPiece = false;
-  for (Cell* piece : slots) {
+  for (Cell* piece : view.slots) {
     if (!piece) continue;
     anyPiece = true;
-    if (piece->getIsVideoCell() || testCanPlayCell(piece, maxRow, maxCol)) return true;
+    if (piece->getIsVideoCell() || testCanPlayCell(piece, view.maxRow, view.maxCol)) return true;
   }
   if (!anyPiece) return true;
-
-  if (inSurvival() && (tray->getIsRotating() || tray->canRotate())) {
-    for (Cell* piece : slots) {
-      if (piece && testCanPlayCellByRotate(piece, maxRow, maxCol, false)) return true;
-    }
-  }
-  return false;
+  return fitsOnceTurned(*this, *tray, view, false);
 }
 
 // Video pieces get no exemption here: the guarantee after a continue is about ordinary fits.

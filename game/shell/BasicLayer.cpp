@@ -18,6 +18,11 @@ eng::Vec2 BasicLayer::perVec2(float px, float py, const eng::Node* node) const {
   return perVec2(px, py, node ? node->getContentSize() : winSize);
 }
 
+void BasicLayer::stopSubtreeActions(eng::Node* node) {
+  node->stopAllActions();
+  for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
+}
+
 eng::Vec2 BasicLayer::perVec2(float px, float py, const eng::Size& size) {
   return eng::Vec2(size.width * px, size.height * py);
 }

@@ -19,6 +19,8 @@ class BasicLayer : public eng::Layer {
  protected:
   // The screens' backdrop: one image fills the right half, its mirror the left; both grow with the window.
   void addWindowBackground();
+  // A screen's repeating decorations must not keep running once it is gone, in the node or any child.
+  static void stopSubtreeActions(eng::Node* node);
 
   eng::Size winSize;
   eng::Vec2 centerPoint;

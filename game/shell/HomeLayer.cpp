@@ -53,11 +53,6 @@ constexpr ModeInfo kModes[3] = {
 
 eng::ActionInterval* forever(eng::ActionInterval* action) { return eng::RepeatForever::create(action); }
 
-void stopSubtreeActions(eng::Node* node) {
-  node->stopAllActions();
-  for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
-}
-
 bool savedGameWaiting(const GameData& data, GAMEMODE mode) {
   switch (mode) {
     case GAMEMODE_CLASSIC: return data.getIsNeedTipLoadGameInfo();

@@ -44,11 +44,6 @@ constexpr float kStarFadeSeconds = 0.35f;
 constexpr float kSwingStartAngle = 120;
 constexpr float kSwingSeconds = 0.25f;
 
-void stopSubtreeActions(eng::Node* node) {
-  node->stopAllActions();
-  for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
-}
-
 }  // namespace
 
 OverLayer* OverLayer::create(int bestBefore, int score) {

@@ -15,11 +15,6 @@ namespace {
 constexpr float kOpeningScale = 0.9f;
 constexpr float kGrowSeconds = 0.2f;
 
-void stopSubtreeActions(eng::Node* node) {
-  node->stopAllActions();
-  for (eng::Node* child : node->getChildren()) stopSubtreeActions(child);
-}
-
 }  // namespace
 
 VideoAdsConfirmDialog* VideoAdsConfirmDialog::create(bool withBomb) {

@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/TextureCache.h"
+#include "engine/render/RecordingRenderer.h"
 
 namespace fuzz {
 
@@ -36,6 +37,12 @@ inline std::string_view asText(const uint8_t* data, size_t size) {
 
 // The engine's log lines still reach stderr; the sink only keeps them from piling up anywhere else.
 inline void quietLog() { eng::setLogSink([](const std::string&) {}); }
+
+// For entry points that need nothing else set up once per process.
+inline void quietLogOnce() {
+  static const bool quiet = (quietLog(), true);
+  (void)quiet;
+}
 
 // A folder of its own for this process, in memory where the machine offers it: the settings store and the
 // asset files written per input are rewritten thousands of times a second. libFuzzer often ends a process
@@ -86,6 +93,18 @@ inline eng::Scene* freshScene() {
   eng::Scene* scene = eng::Scene::create();
   director.runWithScene(scene);
   return scene;
+}
+
+// Frames are drawn through a renderer that only records, so the drawing code sees the input too.
+inline void recordDrawing() {
+  static eng::RecordingRenderer renderer;
+  eng::Director::shared().setRenderer(&renderer);
+}
+
+// Drops the scene and the renderer, so the next input starts without either.
+inline void endDrawing() {
+  eng::Director::shared().reset();
+  eng::Director::shared().setRenderer(nullptr);
 }
 
 // Runs `seconds` of frames of 1/60 s, drawing each through whatever renderer the Director has.

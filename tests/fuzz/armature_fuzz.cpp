@@ -12,7 +12,6 @@
 #include "engine/core/Ref.h"
 #include "engine/fx/Armature.h"
 #include "engine/fx/ArmatureData.h"
-#include "engine/render/RecordingRenderer.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ void checkData(const eng::ArmatureData& data) {
 // callback, and a completion after that removes the armature, as a game's celebration does.
 void playArmature(const eng::ArmatureData& data) {
   eng::Scene* scene = fuzz::freshScene();
-  static eng::RecordingRenderer renderer;
-  eng::Director::shared().setRenderer(&renderer);
+  fuzz::recordDrawing();
   for (size_t i = 0; i < data.frames.size() && i < 32; ++i)
     eng::SpriteFrameCache::shared().addSpriteFrame(eng::SpriteFrame::createPlaceholder(data.frames[i], eng::Size(40, 30)),
                                                    data.frames[i]);
@@ -72,15 +70,13 @@ void playArmature(const eng::ArmatureData& data) {
     const float dt = movement && movement->duration > 0 ? movement->duration / 8 : 1.0f / 60;
     for (int frame = 0; frame < 10; ++frame) eng::Director::shared().step(dt);
   }
-  eng::Director::shared().reset();
-  eng::Director::shared().setRenderer(nullptr);
+  fuzz::endDrawing();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz::quietLog(), true);
-  (void)quiet;
+  fuzz::quietLogOnce();
   const std::string_view json = fuzz::asText(data, size);
   eng::ArmatureData parsed;
   std::string error;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/render/RecordingRenderer.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/Label.h"
 
@@ -28,8 +27,7 @@ void checkFont(const eng::BitmapFont& font) {
 
 void setLabels(const std::string& file) {
   eng::Scene* scene = fuzz::freshScene();
-  static eng::RecordingRenderer renderer;
-  eng::Director::shared().setRenderer(&renderer);
+  fuzz::recordDrawing();
   eng::Label* plain = eng::Label::createWithBMFont(file, kSample);
   if (!plain) fuzz::fail("a font that parses did not load");
   scene->addChild(plain);
@@ -41,15 +39,13 @@ void setLabels(const std::string& file) {
   boxed->setString(std::string(kSample) + kSample);
   fuzz::runFrames(1.0f / 60);
   for (size_t i = 0; i < boxed->getLineCount(); ++i) (void)boxed->getLine(i);
-  eng::Director::shared().reset();
-  eng::Director::shared().setRenderer(nullptr);
+  fuzz::endDrawing();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz::quietLog(), true);
-  (void)quiet;
+  fuzz::quietLogOnce();
   const std::string_view text = fuzz::asText(data, size);
   std::string error;
   const std::shared_ptr<eng::BitmapFont> font = eng::BitmapFont::parse(text, "fonts/", &error);

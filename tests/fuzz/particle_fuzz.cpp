@@ -9,7 +9,6 @@
 #include "engine/core/Plist.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/RecordingRenderer.h"
 
 namespace {
 
@@ -20,8 +19,7 @@ void checkCount(const eng::ParticleSystem& emitter) {
 
 void runEmitter(const std::string& file) {
   eng::Scene* scene = fuzz::freshScene();
-  static eng::RecordingRenderer renderer;
-  eng::Director::shared().setRenderer(&renderer);
+  fuzz::recordDrawing();
   // The generated effects draw this frame; other names in the input are missing textures.
   eng::SpriteFrameCache::shared().addSpriteFrame(eng::SpriteFrame::createPlaceholder("fx_glow.png", eng::Size(32, 32)),
                                                  "fx_glow.png");
@@ -42,15 +40,13 @@ void runEmitter(const std::string& file) {
   if (!emitter->getParent()) scene->addChild(emitter.get());  // a finished burst removed itself
   eng::Director::shared().step(2.5f);  // one long frame: a stall or a slow machine
   checkCount(*emitter);
-  eng::Director::shared().reset();
-  eng::Director::shared().setRenderer(nullptr);
+  fuzz::endDrawing();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz::quietLog(), true);
-  (void)quiet;
+  fuzz::quietLogOnce();
   const std::string_view text = fuzz::asText(data, size);
   const std::optional<eng::Value> root = eng::plist::parse(text);
   const std::string file = fuzz::writeScratchFile("particle.plist", text);

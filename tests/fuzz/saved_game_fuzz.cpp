@@ -168,8 +168,7 @@ Saved resumeAndSave(GAMEMODE mode, bool check) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz::quietLog(), true);
-  (void)quiet;
+  fuzz::quietLogOnce();
   if (size == 0) return 0;
   const auto mode = static_cast<GAMEMODE>(data[0] % 3);
   freshStore(fuzz::asText(data + 1, size - 1));

@@ -8,7 +8,6 @@
 #include "FuzzSupport.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/RecordingRenderer.h"
 #include "engine/render/SpriteSheet.h"
 
 namespace {
@@ -27,8 +26,7 @@ bool insidePage(const eng::SpriteFrame& frame, const eng::Value& root) {
 
 void drawFrames(const eng::Value& root) {
   eng::Scene* scene = eng::Director::shared().getRunningScene();
-  static eng::RecordingRenderer renderer;
-  eng::Director::shared().setRenderer(&renderer);
+  fuzz::recordDrawing();
   int drawn = 0;
   for (const auto& [name, entry] : root.get("frames").asValueMap()) {
     const eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().getSpriteFrameByName(name);
@@ -41,15 +39,13 @@ void drawFrames(const eng::Value& root) {
     scene->addChild(sprite);
   }
   fuzz::runFrames(1.0f / 60);
-  eng::Director::shared().reset();
-  eng::Director::shared().setRenderer(nullptr);
+  fuzz::endDrawing();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz::quietLog(), true);
-  (void)quiet;
+  fuzz::quietLogOnce();
   fuzz::freshScene();
   const std::string_view text = fuzz::asText(data, size);
   const std::string file = fuzz::writeScratchFile("sheet.plist", text);

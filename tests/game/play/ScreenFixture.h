@@ -12,7 +12,6 @@
 
 #include "../rules/RulesFixture.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/FileLoader.h"
 #include "engine/fx/ArmatureData.h"
 #include "engine/text/BitmapFont.h"
@@ -20,13 +19,12 @@
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/HostRegistry.h"
 #include "game/play/ItemLayer.h"
+#include "support/HostCalls.h"
+#include "support/PlayerInput.h"
 
-class ScreenFixture : public RulesFixture {
+class ScreenFixture : public RulesFixture, protected PlayerInput, protected HostCalls {
  protected:
   using Text = HostRegistry::Text;
-  static constexpr const char* kFunctions = hostclass::kFunctionLibrary;
-  static constexpr const char* kRewarded = hostclass::kRewardedAdsLibrary;
-  static constexpr const char* kGameService = hostclass::kGameServiceLibrary;
 
   void SetUp() override {
     RulesFixture::SetUp();
@@ -114,27 +112,7 @@ class ScreenFixture : public RulesFixture {
     HostRegistry::shared().add<void()>(kRewarded, "showReardedAd", [] {});
   }
   static size_t callsTo(const std::string& name) { return HostRegistry::shared().callsNamed(name).size(); }
-  static std::vector<std::vector<std::string>> argsOf(const std::string& name) {
-    std::vector<std::vector<std::string>> args;
-    for (const HostRegistry::Call& call : HostRegistry::shared().callsNamed(name)) args.push_back(call.args);
-    return args;
-  }
 
-  static eng::Vec2 worldCentre(const eng::Node* node) {
-    const eng::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-  }
-  static void tapAt(const eng::Vec2& point) {
-    eng::EventDispatcher& events = eng::Director::shared().getEventDispatcher();
-    events.touchBegan(0, point);
-    events.touchEnded(0, point);
-  }
-  static void tap(const eng::Node* node) { tapAt(worldCentre(node)); }
-  static void pressBack() {
-    eng::EventDispatcher& events = eng::Director::shared().getEventDispatcher();
-    events.keyPressed(eng::KeyCode::BACK);
-    events.keyReleased(eng::KeyCode::BACK);
-  }
   // An empty running scene again, after a test switched screens.
   void restartScene() {
     director().replaceScene(eng::Scene::create());

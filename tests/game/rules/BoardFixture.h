@@ -165,6 +165,15 @@ class BoardFixture : public RulesFixture {
         seconds);
   }
 
+  // The same on a fresh board drawn from `rows` (as drawBoard reads them), with one piece in the tray.
+  void departuresAfterDropOn(const std::vector<std::string>& rows, int kind, int row, int col, double seconds,
+                             Departures& left) {
+    buildBoard();
+    drawBoard(rows);
+    setTray({0});
+    ASSERT_NO_FATAL_FAILURE(departuresAfterDrop(kind, row, col, seconds, left));
+  }
+
   // Every listed square left, each within a few milliseconds of its expected moment.
   static void expectDepartures(const Departures& left,
                                const std::vector<std::pair<std::pair<int, int>, double>>& expected) {

@@ -48,11 +48,8 @@ TEST_F(BombsTest, BombsInAClearedLineBlastTheirNeighboursAndChain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buildBoard();
-    drawBoard(c.board);
-    setTray({0});
     Departures left;
-    ASSERT_NO_FATAL_FAILURE(departuresAfterDrop(c.kind, c.row, c.col, 0.5, left));
+    ASSERT_NO_FATAL_FAILURE(departuresAfterDropOn(c.board, c.kind, c.row, c.col, 0.5, left));
     EXPECT_EQ(screen->awards, c.awards);
     EXPECT_EQ(boardText(), c.after);
     ASSERT_NO_FATAL_FAILURE(expectDepartures(left, c.departures));

@@ -99,11 +99,8 @@ TEST_F(ClearingTest, SquaresLeaveInAWaveFromThePieceOutward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buildBoard();
-    drawBoard(c.board);
-    setTray({0});
     Departures left;
-    ASSERT_NO_FATAL_FAILURE(departuresAfterDrop(c.kind, c.row, c.col, 0.4, left));
+    ASSERT_NO_FATAL_FAILURE(departuresAfterDropOn(c.board, c.kind, c.row, c.col, 0.4, left));
     ASSERT_NO_FATAL_FAILURE(expectDepartures(left, c.delays));
     screen->removeFromParent();
   }

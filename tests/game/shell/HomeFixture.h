@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "engine/core/EventDispatcher.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/platform/HostRegistry.h"
 #include "game/play/GameLayer.h"
 #include "game/shell/HomeLayer.h"
+#include "support/HostCalls.h"
+#include "support/PlayerInput.h"
 
 // A game screen that only records the dialogs' calls.
 class RecordingGameLayer : public GameLayer {
@@ -38,12 +39,9 @@ class RecordingGameLayer : public GameLayer {
   std::vector<std::string> calls;
 };
 
-class HomeFixture : public ShellFixture {
+class HomeFixture : public ShellFixture, protected PlayerInput, protected HostCalls {
  protected:
   using Calls = std::vector<std::string>;
-  static constexpr const char* kFunctions = hostclass::kFunctionLibrary;
-  static constexpr const char* kRewarded = hostclass::kRewardedAdsLibrary;
-  static constexpr const char* kGameService = hostclass::kGameServiceLibrary;
 
   void SetUp() override {
     ShellFixture::SetUp();
@@ -80,12 +78,6 @@ class HomeFixture : public ShellFixture {
   static GameData& gameData() { return *GameData::getInstance(); }
   static CAdsDelegate& ads() { return *CAdsDelegate::getInstance(); }
 
-  static std::vector<std::vector<std::string>> argsOf(const std::string& name) {
-    std::vector<std::vector<std::string>> args;
-    for (const HostRegistry::Call& call : host().callsNamed(name)) args.push_back(call.args);
-    return args;
-  }
-
   // The screens as the scene manager would add them: named like their scene.
   HomeLayer* addHome() {
     HomeLayer* home = HomeLayer::create();
@@ -100,21 +92,6 @@ class HomeFixture : public ShellFixture {
     return screen;
   }
 
-  static eng::Vec2 worldCentre(const eng::Node* node) {
-    const eng::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-  }
-  static void tapAt(const eng::Vec2& point) {
-    eng::EventDispatcher& events = eng::Director::shared().getEventDispatcher();
-    events.touchBegan(0, point);
-    events.touchEnded(0, point);
-  }
-  static void tap(const eng::Node* node) { tapAt(worldCentre(node)); }
-  static void pressBack() {
-    eng::EventDispatcher& events = eng::Director::shared().getEventDispatcher();
-    events.keyPressed(eng::KeyCode::BACK);
-    events.keyReleased(eng::KeyCode::BACK);
-  }
   static int countBtnSounds() {
     int count = 0;
     for (const std::string& effect : played()) count += effect == "audio/btn.mp3" ? 1 : 0;
