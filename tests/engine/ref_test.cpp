@@ -62,6 +62,8 @@ TEST_F(RefTest, CreateReturnsNullWhenInitFailsAndLeaksNothing) {
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(AutoreleasePool::shared().contains(made));
   EXPECT_EQ(made->getReferenceCount(), 1u);
+  AutoreleasePool::shared().drain();
+  EXPECT_EQ(liveProbes, 0);
 }
 
 TEST_F(RefTest, ObjectsAutoreleasedDuringADrainWaitForTheNext) {

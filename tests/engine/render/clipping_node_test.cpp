@@ -55,6 +55,7 @@ TEST_F(ClippingNodeTest, StencilMovesWithTheClipAndRunsItsActions) {
   const auto& v = drawFrame().batches().at(0).vertices;
   EXPECT_FLOAT_EQ(v[0].x, 95);
   EXPECT_FLOAT_EQ(v[0].y, 45);
+  RefPtr<Sprite> keep(stencil);  // the clip goes with its removal; the stencil is looked at afterwards
   clip->removeFromParent();
   EXPECT_FALSE(stencil->isRunning());
 }

@@ -27,6 +27,7 @@ TEST_F(ShakeTest, OffsetGrowsWithProgressThenDiesAwayAndEndsAtTheStart) {
   constexpr float kDuration = 2.0f, kStrength = 50.0f, kDt = 1.0f / 64;  // steps that add up exactly
   Shake* shake = Shake::create(kDuration, kStrength);
   ASSERT_NE(shake, nullptr);
+  eng::RefPtr<Shake> keep(shake);  // read after it finishes, when the action manager has let go of it
   node->runAction(shake);
   double largestRatio = 0;  // |offset| / (strength * t) before damping
   float previousStrength = kStrength;
