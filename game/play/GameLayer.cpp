@@ -186,7 +186,7 @@ void GameLayer::addCenterPanel() {
 void GameLayer::addBottomPanel(bool slide) {
   bottomBg = eng::Sprite::createWithSpriteFrameName("game_bottom_bg.png");
   if (!bottomBg) return;
-  if (GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL) {
+  if (inSurvival()) {
     eng::Sprite* gauge = eng::Sprite::createWithSpriteFrameName("game_power_bord.png");
     gauge->setPosition(perVec2(0.09f, 0.495f, bottomBg));
     bottomBg->addChild(gauge);
@@ -247,7 +247,7 @@ void GameLayer::loadGameInfo(bool skip) {
   board->copyGameInfoToPreState();
   board->resumePreState();
   if (ItemLayer* display = getItemLayer()) display->setCanResetGameBoard(false);
-  if (GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL && isContinueWithBomb) continueWithBomb();
+  if (inSurvival() && isContinueWithBomb) continueWithBomb();
 }
 
 // The board's keys and the continue state go in one commit: a crash keeps the old save or the new one.

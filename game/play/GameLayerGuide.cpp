@@ -35,8 +35,6 @@ constexpr float kTapRest = 30;
 constexpr float kDragRest = 50;
 constexpr float kPressedScale = 0.8f;
 
-bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
-bool inBomb() { return GameData::getInstance()->getGameMode() == GAMEMODE_BOMB; }
 
 // A nine-slice of the veil frame; none when the frame is missing, so nothing dims or cuts with a blank.
 eng::Scale9Sprite* maskSprite(const eng::Size& size, const eng::Vec2& at) {

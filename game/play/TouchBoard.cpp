@@ -19,7 +19,6 @@ constexpr float kSurvivalSlotShift = 10;
 // A lifted piece sits this far above the finger, so the finger does not hide it.
 constexpr float kDragOffsetOfHeight = 0.35f;
 
-bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 
 bool anyTutorialPending() {
   const GameData* data = GameData::getInstance();

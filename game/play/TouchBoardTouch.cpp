@@ -21,7 +21,6 @@ constexpr float kHeldGridScale = 0.9f;
 constexpr float kPlacedGridScaleDelay = 0.2f;
 constexpr int kTutorialPieceTag = 1;
 
-bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 
 // The classic, survival and bomb tutorials; the video-piece one is told apart because it runs in play.
 bool modeTutorialPending() {

@@ -26,7 +26,6 @@ bool onGrid(int row, int col) {
   return row >= 0 && row < GameBoard::kRows && col >= 0 && col < GameBoard::kCols;
 }
 
-bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 
 }  // namespace
 

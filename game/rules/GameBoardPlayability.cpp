@@ -18,7 +18,6 @@ constexpr int kVideoOfferKind = 18;  // the 3 x 3 square
 constexpr float kHintFadeSeconds = 0.7f;
 constexpr int kTurnAngles[] = {0, 90, 180, 270};
 
-bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
 
 Pos square(int row, int col) {
   Pos p;

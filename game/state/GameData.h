@@ -201,3 +201,7 @@ class GameData final {
   GAMEMODE gameMode = GAMEMODE_CLASSIC;
   bool isShakeOn = false;
 };
+
+// The mode of the current game, for the rules that differ by mode.
+inline bool inSurvival() { return GameData::getInstance()->getGameMode() == GAMEMODE_SURVIVAL; }
+inline bool inBomb() { return GameData::getInstance()->getGameMode() == GAMEMODE_BOMB; }
