@@ -72,8 +72,9 @@ void releaseEngine() {
 
 int runHost(const HostOptions& options) {
   if (!options.dataDir.empty()) setenv("BLOCKGRID_DATA_DIR", options.dataDir.c_str(), 1);
-  // The host owns the run, so it seeds the shared engine: pieces and colours differ from game to game.
-  const uint32_t seed = std::random_device{}();
+  // The host owns the run, so it seeds the shared engine: pieces differ from game to game unless --seed
+  // asks for a given deal.
+  const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
   eng::seedRandom(seed);
   eng::log("host: random seed %u", seed);
   eng::installQuitSignalHandlers();

@@ -26,6 +26,17 @@ bool parseSeconds(const std::string& text, double& seconds) {
   return !text.empty() && end && *end == '\0' && seconds >= 0 && seconds <= 3600;
 }
 
+bool parseSeed(const std::string& text, uint32_t& seed) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  unsigned long long value = std::stoull(text);
+  if (value > 0xffffffffULL) return false;
+  seed = static_cast<uint32_t>(value);
+  return true;
+}
+
 bool isLanguageCode(const std::string& text) {
   if (text.size() < 2 || text.size() > 8) return false;
   for (char c : text) {
@@ -55,6 +66,15 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
       options.fullscreen = true;
     } else if (flag == "--no-ads") {
       options.noAds = true;
+    } else if (flag == "--automation") {
+      options.automation = true;
+    } else if (flag == "--automation-draw") {
+      options.automation = options.automationDraw = true;
+    } else if (flag == "--seed") {
+      uint32_t seed = 0;
+      if (!value(text) || !parseSeed(text, seed))
+        return {std::nullopt, "--seed needs a whole number from 0 to 4294967295 (got '" + text + "')"};
+      options.seed = seed;
     } else if (flag == "--window") {
       if (!value(text) || !parseSize(text, options.windowWidth, options.windowHeight))
         return {std::nullopt, "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + text + "')"};
@@ -86,6 +106,9 @@ std::string usageText(const std::string& program) {
          "  --no-ads               show no advertisements (and offer no rewarded videos)\n"
          "  --data-dir DIR         keep settings and saved games in DIR\n"
          "  --lang LANG            language of the texts (en, es, pt, ru; default: the desktop's)\n"
+         "  --seed N               deal the pieces from seed N (same seed and moves: same game)\n"
+         "  --automation           read JSON commands on stdin, answer on stdout (docs/automation.md)\n"
+         "  --automation-draw      as --automation, drawing every frame\n"
          "  --screenshot FILE      write a PNG of the screen, then quit\n"
          "  --after SECONDS        when to take the screenshot (default 1)\n";
 }

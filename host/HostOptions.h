@@ -1,6 +1,7 @@
 // The desktop host's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct HostOptions {
   std::string language;      // two-letter code; empty: the desktop's language
   std::string screenshot;    // write the screen here after `screenshotAfter` seconds, then quit
   double screenshotAfter = 1.0;
+  std::optional<uint32_t> seed;  // --seed: the shared random engine's seed; empty: a fresh one each run
+  bool automation = false;       // JSON lines on stdin/stdout over a virtual clock
+  bool automationDraw = false;   // with automation: draw every frame, not only for screenshots
   bool showHelp = false, showVersion = false;
 };
 
