@@ -87,12 +87,16 @@ void Director::step(float dt) {
   ++frameCount_;
   scheduler_->update(dt);
   drainMainThreadQueue();
+  drawScene();
+  AutoreleasePool::shared().drain();
+}
+
+void Director::drawScene() {
   Renderer& renderer = getRenderer();
   renderer.beginFrame();
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity());
   if (overlayRoot_) overlayRoot_->visit(renderer, AffineTransform::identity());
   renderer.endFrame();
-  AutoreleasePool::shared().drain();
 }
 
 void Director::performOnMainThread(std::function<void()> function) {

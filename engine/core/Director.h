@@ -30,6 +30,8 @@ class Director {
   // One frame: pending scene switch, scheduler (updates, timers, actions), main-thread queue, drawing,
   // autorelease pool. Nothing in the engine reads the wall clock; dt is the only time.
   void step(float dt);
+  // Draws the running scene and the overlays with the current renderer, changing nothing (screenshots).
+  void drawScene();
   double getTotalTime() const { return totalTime_; }
   unsigned long getFrameCount() const { return frameCount_; }
 

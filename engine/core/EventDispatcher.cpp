@@ -447,6 +447,7 @@ size_t EventDispatcher::getListenerCount() const { return impl_->count; }
 
 void EventDispatcher::touchBegan(int id, const Vec2& location) {
   if (!enabled_) return;
+  if (touchObserver_) touchObserver_(id);
   Impl::Scope scope(*impl_);
   if (Impl::LiveTouch* old = impl_->findTouch(id)) impl_->endTouch(*old, EventTouch::EventCode::CANCELLED);
   auto live = std::make_unique<Impl::LiveTouch>(id, location);

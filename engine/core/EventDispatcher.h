@@ -46,8 +46,10 @@ class EventTouch : public Event {
   std::vector<Touch*> touches_;
 };
 
-// BACK is the phone's back key; the desktop maps Escape and Backspace to it.
-enum class KeyCode { NONE, BACK, MENU, ENTER, SPACE, OTHER };
+// BACK is the phone's back key; the desktop maps Escape and Backspace to it. The rest are the keyboard and
+// controller play keys (WASD arrive as arrows, Shift+Tab as BACKTAB).
+enum class KeyCode { NONE, BACK, MENU, ENTER, SPACE, LEFT, RIGHT, UP, DOWN, TAB, BACKTAB, DIGIT1, DIGIT2, DIGIT3,
+                     ROTATE, PAUSE, OTHER };
 
 class EventKeyboard : public Event {
  public:
@@ -182,12 +184,15 @@ class EventDispatcher {
   void touchCancelled(int id, const Vec2& location);
   void keyPressed(KeyCode key);
   void keyReleased(KeyCode key);
+  // Told of every touch that begins, before any listener (the keyboard focus hides while a pointer is used).
+  void setTouchObserver(std::function<void(int id)> observer) { touchObserver_ = std::move(observer); }
   void dispatchCustomEvent(const std::string& name, void* data = nullptr);
 
  private:
   struct Impl;
   Impl* impl_;
   bool enabled_ = true;
+  std::function<void(int id)> touchObserver_;
 };
 
 }  // namespace eng

@@ -84,6 +84,17 @@ class Node : public Ref {
   void setUserData(void* data) { userData_ = data; }
   void* getUserData() const { return userData_; }
 
+  // --- controls (keyboard focus, automation) ---------------------------------------------------------
+  // A pressable control carries a stable, readable id ("home.classic"); pressing it is a tap on its centre.
+  void setControlId(const std::string& id) { controlId_ = id; }
+  const std::string& getControlId() const { return controlId_; }
+  // Whether a tap would do anything now (a button reports its own state).
+  virtual bool isControlEnabled() const { return true; }
+  // A modal node (a dialog, a host overlay) takes the input while it shows: only the controls inside the
+  // topmost modal can be reached. `modalName` names it for automation ("exit", "leaderboard").
+  void setModalName(const std::string& name) { modalName_ = name; }
+  const std::string& getModalName() const { return modalName_; }
+
   // --- tree ---------------------------------------------------------------------------------------
   // Children are ordered by local z-order; equal z-orders keep insertion order.
   virtual void addChild(Node* child);
@@ -197,6 +208,7 @@ class Node : public Ref {
   int tag_ = INVALID_TAG;
   std::string name_;
   void* userData_ = nullptr;
+  std::string controlId_, modalName_;
   int localZOrder_ = 0;
   uint64_t orderOfArrival_ = 0;
   Node* parent_ = nullptr;

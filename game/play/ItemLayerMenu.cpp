@@ -51,11 +51,16 @@ void ItemLayer::buildMenu() {
   homeBtn = addMenuButton("game_btn_home.png", kHomeClosedX, &ItemLayer::home_callBack);
   shakeBtn = addMenuButton(shakeIcon(GameData::getInstance()->getIsShakeOn()), kShakeClosedX,
                            &ItemLayer::shake_callBack);
+  for (auto [button, id] : {std::pair{soundBtn, "menu.sound"}, {replayBtn, "menu.replay"}, {homeBtn, "menu.home"},
+                            {shakeBtn, "menu.vibration"}}) {
+    if (button) button->setControlId(id);
+  }
 
   pauseBtn = MySprite::createWithSpriteFrameName(
       "game_btn_pause.png", [this](eng::Node*) { pause_callBack(); }, Grow);
   if (pauseBtn) {
     pauseBtn->setPosition(onBar(kPauseX, kBarMiddle));
+    pauseBtn->setControlId("hud.pause");
     addChild(pauseBtn, kButtonZ);
   }
 }

@@ -25,6 +25,7 @@ class Touch;
 
 class Cell;
 class GameBoard;
+struct Pos;
 class GameLayer;
 class MySprite;
 
@@ -49,6 +50,8 @@ class TouchBoard : public eng::Node {
   static constexpr float kDragThreshold = 15;  // finger travel before a touch counts as a drag
   static constexpr float kLiftSeconds = 0.1f;  // lifting a piece and sending it home
   static constexpr float kLiftAboveFinger = 123;  // scaled by the screen's height scale
+  static constexpr int kSelectedZ = 2;            // a held piece is drawn above the others
+  static constexpr float kHeldGridScale = 0.9f;   // its squares, slightly apart
 
   // A tray of the given size; null when the node cannot be set up.
   static TouchBoard* create(const eng::Size& size);
@@ -166,6 +169,20 @@ class TouchBoard : public eng::Node {
   const eng::Vec2& getDragOffset() const { return dragOffset; }
   // The slot whose touch band holds the tray x, or -1.
   int slotAt(const eng::Vec2& point) const;
+
+  // --- keyboard and controller (TouchBoardKeys.cpp) -------------------------------------------------
+  // Lifts the slot's piece as a touch would (same gates: busy, tutorial, grey); false when it cannot be had.
+  bool selectSlotForKeys(int slot);
+  // Puts the selected piece so that its head square lies on `head` and shows the preview there.
+  void moveSelectedTo(const Pos& head);
+  // The release of a drag, where the piece is now: the board takes it, or it flies back to its slot.
+  void releaseSelected();
+  // Back to the slot, nothing placed.
+  void cancelSelected();
+  // The rotation power on the selected piece (survival): presses the power first when it is not active.
+  bool turnSelectedForKeys();
+  // The slot of the selected piece, or -1.
+  int getSelectedSlot() const { return slotOf(selectCell); }
 
  private:
   void initSlotTable();

@@ -86,6 +86,7 @@ void TouchBoard::initGaugeAndButton() {
       "game_power_arrow_light.png", [this](eng::Node* sender) { rotate_callBack(sender); }, NoEffect);
   if (rotateBtn) {
     rotateBtn->setAudioHideForcily(true);
+    rotateBtn->setControlId("tray.rotate");
     rotateBtn->setPosition(kGaugeXOfWidth * size.width, kRotateBtnYOfHeight * size.height);
     rotateBtn->setVisible(false);
     addChild(rotateBtn);
@@ -310,6 +311,7 @@ void TouchBoard::showVideoBtn(const eng::Vec2& position) {
       eng::log("TouchBoard: no video button art; the video piece cannot be offered");
       return;
     }
+    videoBtn->setControlId("tray.video");
     addChild(videoBtn, kVideoBtnZ);
   } else if (alreadyThere) {
     return;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kSelectedZ = 2;
-constexpr float kHeldGridScale = 0.9f;
 constexpr float kPlacedGridScaleDelay = 0.2f;
 constexpr int kTutorialPieceTag = 1;
 
@@ -153,16 +151,20 @@ void TouchBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
 
 // --- release ----------------------------------------------------------------------------------------
 
-void TouchBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
+void TouchBoard::onTouchEnded(eng::Touch*, eng::Event*) {
   if (inSurvival() && isRotating && rotatePending) {
     turnSelectedCell();
     return;
   }
+  releaseSelected();
+}
+
+void TouchBoard::releaseSelected() {
   if (!selectCell || !tutorialGateAllows(selectCell)) return;
   GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
   if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
-  placeCell(convertToNodeSpace(touch->getLocation()));
+  placeCell(selectCell->getPosition());
 }
 
 void TouchBoard::onTouchCancelled(eng::Touch* touch, eng::Event*) {

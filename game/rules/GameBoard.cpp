@@ -203,6 +203,10 @@ bool GameBoard::tutorialAllows(const Pos& square) const {
 
 // --- preview while dragging -------------------------------------------------------------------------
 
+bool GameBoard::canPlaceAt(Cell* piece, const Pos& head) const {
+  return piece && testPlacement(piece->getCoodsByHeadCood(head), piece, true) == Legality::Legal;
+}
+
 void GameBoard::preAddCell(Cell* piece) {
   if (!piece) return;
   const Landing landing = findLanding(piece);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/guilib/Classes/gui/zubHelper.h"
+#include "game/input/KeyboardPlay.h"
 #include "game/play/GameLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameConfig.h"
@@ -39,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   config->initData();  // the frame may have changed since the first use
   GameConfig::adpativeScreen();
   config->initLanguage();
+  KeyboardPlay::shared().install();
   SceneManager::getInstance()->replaceScene("SplashLayer");
   return true;
 }

@@ -19,6 +19,7 @@ ExitDialog* ExitDialog::create() { return eng::createAutoreleased<ExitDialog>();
 
 bool ExitDialog::init() {
   if (!BasicLayer::init()) return false;
+  setModalName("exit");
   if (BackgroundLayer* veil = BackgroundLayer::create()) addChild(veil);
   panel = eng::Sprite::createWithSpriteFrameName("common_exit_bg.png");
   panel->setPosition(centerPoint);
@@ -30,6 +31,8 @@ bool ExitDialog::init() {
   }
   stayBtn = addButton("common_btn_purple.png", "common_btn_cancel.png", 0.29f, &ExitDialog::stay_callBack);
   quitBtn = addButton("common_btn_red.png", "common_btn_confirm.png", 0.71f, &ExitDialog::quit_callBack);
+  if (stayBtn) stayBtn->setControlId("exit.no");
+  if (quitBtn) quitBtn->setControlId("exit.yes");
   Audio::getInstance()->playEffect("audio/btn.mp3");
   panel->setScale(kOpeningScale);
   return true;

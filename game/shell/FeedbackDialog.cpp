@@ -67,11 +67,15 @@ bool FeedbackDialog::init(bool autoFlow) {
     FeedbackText* line = FeedbackText::create(i);
     if (!line) continue;
     line->setPosition(0, float(180 - 90 * i));
+    line->setControlId("feedback.line" + std::to_string(i + 1));
     container->addChild(line);
     texts.push_back(line);
   }
   closeBtn = addButton("rate_btn_close.png", eng::Vec2(300, 375), [this] { close_callBack(); });
   submitBtn = addButton("rate_btn_short.png", eng::Vec2(0, -300), [this] { submit_callBack(); });
+  setModalName("feedback");
+  if (closeBtn) closeBtn->setControlId("feedback.close");
+  if (submitBtn) submitBtn->setControlId("feedback.submit");
   if (submitBtn) submitBtn->setTitle(GameConfig::getInstance()->getLocalString("rate"), 0.5f, 0.55f);
   listenToTouches(nullptr, nullptr, [this](eng::Touch* touch) { toggleLinesAt(touch); });
   return true;

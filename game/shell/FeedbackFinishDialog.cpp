@@ -17,6 +17,8 @@ bool FeedbackFinishDialog::init(bool autoFlow) {
     thanks->setTextColor(eng::Color4B{171, 96, 188, 255});
   }
   closeBtn = addButton("rate_btn_short.png", eng::Vec2(0, -180), [this] { close_callBack(); });
+  setModalName("thanks");
+  if (closeBtn) closeBtn->setControlId("thanks.close");
   if (closeBtn) closeBtn->setTitle(GameConfig::getInstance()->getLocalString("close"), 0.5f, 0.55f);
   return true;
 }

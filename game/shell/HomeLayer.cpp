@@ -173,6 +173,7 @@ void HomeLayer::addModeButtons() {
   for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
     const ModeInfo& info = kModes[mode];
     modeButtons[mode] = addModeButton(mode, info.y, info.icon, info.iconY);
+    if (modeButtons[mode]) modeButtons[mode]->setControlId(std::string("home.") + modeName(mode));
   }
   if (modeButtons[GAMEMODE_CLASSIC]) classicGlow = addShine(modeButtons[GAMEMODE_CLASSIC]);
   if (modeButtons[GAMEMODE_SURVIVAL]) survivalGlow = addShine(modeButtons[GAMEMODE_SURVIVAL]);
@@ -229,6 +230,9 @@ void HomeLayer::addBottomBar() {
   if (soundBtn) showSoundState(soundOn);
   rateBtn = smallButton("main_btn_rate.png", 0.5f, [this](eng::Node*) { rate_callBack(); });
   rankBtn = smallButton("main_btn_rank.png", 0.93f, [this](eng::Node*) { rank_callBack(); });
+  for (auto [button, id] : {std::pair{soundBtn, "home.sound"}, {rateBtn, "home.rate"}, {rankBtn, "home.rank"}}) {
+    if (button) button->setControlId(id);
+  }
 }
 
 void HomeLayer::onEnter() {

@@ -49,6 +49,7 @@ class MySprite : public eng::Sprite {
 
   void setEnabled(bool enabled) { this->enabled = enabled; }
   bool isEnabled() const { return enabled; }
+  bool isControlEnabled() const override { return enabled; }
   // A hidden button is also disabled, so it never reacts.
   void setVisible(bool visible) override;
 

@@ -178,6 +178,9 @@ bool NewRateDialog::init(bool autoFlow) {
   if (tipLabel) tipLabel->setTextColor(kPurple);
   closeBtn = addButton("rate_btn_close.png", eng::Vec2(300, 250), [this] { close_callBack(); });
   rateBtn = addButton("rate_btn_short.png", eng::Vec2(0, -180), [this] { rate_callBack(); });
+  setModalName("rate");
+  if (closeBtn) closeBtn->setControlId("rate.close");
+  if (rateBtn) rateBtn->setControlId("rate.submit");
   if (rateBtn) rateBtn->setTitle(localText("rate"), 0.5f, 0.55f);
   listenToTouches([this](eng::Touch* touch) { onTouchBegan(touch); },
                   [this](eng::Touch* touch) { onTouchMoved(touch); },
@@ -190,6 +193,7 @@ void NewRateDialog::addStars() {
     RateStar* star = RateStar::createWithSpriteFrameName(i, "rate_star_bg.png", "rate_star.png");
     if (!star) continue;
     star->setPosition(float(100 * i - 200), 136);
+    star->setControlId("rate.star" + std::to_string(i + 1));
     container->addChild(star);
     stars.push_back(star);
   }

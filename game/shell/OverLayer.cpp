@@ -126,6 +126,10 @@ void OverLayer::addButtons() {
   rankBtn = addButton("newgameover_btn.png", "main_btn_rank.png", 0.27f, 0.36f, &OverLayer::rank_callBack);
   closeBtn = addButton("newgameover_closebtn.png", nullptr, 0.92f, 0.93f, &OverLayer::close_callBack);
   rateBtn = addButton("newgameover_btn.png", "main_btn_rate.png", 0.73f, 0.36f, &OverLayer::rate_callBack);
+  for (auto [button, id] : {std::pair{playBtn, "over.restart"}, {rankBtn, "over.rank"}, {closeBtn, "over.home"},
+                            {rateBtn, "over.rate"}}) {
+    if (button) button->setControlId(id);
+  }
   if (playBtn) addPlayShine();
 }
 

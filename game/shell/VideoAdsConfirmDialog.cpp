@@ -25,6 +25,7 @@ bool VideoAdsConfirmDialog::init(bool bomb) {
   if (!BasicLayer::init()) return false;
   withBomb = bomb;
   handled = false;
+  setModalName("video");
   if (BackgroundLayer* veil = BackgroundLayer::create()) addChild(veil);
   loadingCircle = eng::Sprite::createWithSpriteFrameName("common_loading_circle.png");
   loadingCircle->setPosition(centerPoint);
@@ -57,6 +58,7 @@ void VideoAdsConfirmDialog::buildPanel() {
   closeBtn = MySprite::createWithSpriteFrameName("video_btn_close.png", [this](eng::Node*) { close_callBack(); }, Grow);
   if (closeBtn) {
     closeBtn->setPosition(perVec2(0.93f, 0.9f, panel));
+    closeBtn->setControlId("video.close");
     panel->addChild(closeBtn);
   }
   auto* caption = eng::Sprite::createWithSpriteFrameName("reward_continue.png");
@@ -65,6 +67,7 @@ void VideoAdsConfirmDialog::buildPanel() {
   watchBtn = MySprite::createWithSpriteFrameName("reward_btn.png", [this](eng::Node*) { confirm_callBack(); }, Grow);
   if (watchBtn) {
     watchBtn->setPosition(perVec2(0.5f, 0.44f, panel));
+    watchBtn->setControlId("video.watch");
     panel->addChild(watchBtn);
   }
 }

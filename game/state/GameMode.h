@@ -16,3 +16,13 @@ inline const char* modeEvent(GAMEMODE mode) {
   }
   return "game_classic";
 }
+
+// The mode's plain name, as the keyboard help and the automation interface spell it.
+inline const char* modeName(GAMEMODE mode) {
+  switch (mode) {
+    case GAMEMODE_CLASSIC: return "classic";
+    case GAMEMODE_SURVIVAL: return "survival";
+    case GAMEMODE_BOMB: return "bomb";
+  }
+  return "classic";
+}

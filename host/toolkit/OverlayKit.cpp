@@ -51,7 +51,31 @@ bool hits(const eng::Node* node, const eng::Vec2& worldPoint) {
   return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
 }
 
+namespace {
+
+// "closeButton" in the overlay "leaderboards" is the control "leaderboards.close"; tabs keep their names.
+void nameControls(eng::Node* node, const std::string& overlay) {
+  for (eng::Node* child : node->getChildren()) {
+    std::string name = child->getName();
+    const std::string suffix = "Button";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      child->setControlId(overlay + "." + name.substr(0, name.size() - suffix.size()));
+    } else if (name.rfind("tab:", 0) == 0) {
+      child->setControlId(overlay + "." + name);
+    }
+    nameControls(child, overlay);
+  }
+}
+
+}  // namespace
+
+// An overlay that takes every touch is modal: keyboard focus and automation see only its buttons.
 void captureTouches(eng::Node* owner, std::function<void(const eng::Vec2&)> onTap, bool swallowAll) {
+  if (swallowAll) {
+    const std::string overlay = owner->getName().empty() ? std::string("overlay") : owner->getName();
+    owner->setModalName(overlay);
+    nameControls(owner, overlay);
+  }
   eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [owner, swallowAll](eng::Touch* touch, eng::Event*) {

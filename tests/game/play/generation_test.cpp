@@ -21,10 +21,6 @@ int countIf(const std::vector<int>& kinds, bool (*predicate)(int)) {
   return static_cast<int>(std::count_if(kinds.begin(), kinds.end(), predicate));
 }
 
-const char* modeName(GAMEMODE mode) {
-  return mode == GAMEMODE_CLASSIC ? "classic" : mode == GAMEMODE_SURVIVAL ? "survival" : "bomb";
-}
-
 }  // namespace
 
 class GenerationTest : public TrayFixture {

@@ -1,0 +1,71 @@
+// The reachable controls: a tree walk in draw order that remembers each control's nearest modal ancestor.
+#include "engine/core/Controls.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+namespace {
+
+struct Walk {
+  ControlSnapshot snapshot;
+  std::vector<std::pair<ControlInfo, Node*>> found;  // each control with its nearest modal (or null)
+
+  void visit(Node* node, Node* modal) {
+    if (!node || !node->isVisible() || !node->isRunning()) return;
+    if (!node->getModalName().empty()) {
+      modal = node;
+      snapshot.modals.push_back(node->getModalName());
+      snapshot.topModal = node;
+    }
+    if (!node->getControlId().empty()) {
+      Rect rect = worldRectOf(node);
+      if (rect.size.width > 0 && rect.size.height > 0) {
+        found.push_back({ControlInfo{node, node->getControlId(), rect, node->isControlEnabled()}, modal});
+      }
+    }
+    node->sortAllChildren();
+    for (Node* child : node->getChildren()) visit(child, modal);
+  }
+};
+
+}  // namespace
+
+Rect worldRectOf(const Node* node) {
+  const Size& size = node->getContentSize();
+  const Vec2 corners[] = {node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(size.width, 0)),
+                          node->convertToWorldSpace(Vec2(0, size.height)),
+                          node->convertToWorldSpace(Vec2(size.width, size.height))};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& corner : corners) {
+    minX = std::min(minX, corner.x);
+    maxX = std::max(maxX, corner.x);
+    minY = std::min(minY, corner.y);
+    maxY = std::max(maxY, corner.y);
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void tapAt(const Vec2& worldPoint) {
+  EventDispatcher& dispatcher = Director::shared().getEventDispatcher();
+  dispatcher.touchBegan(kSyntheticTouchId, worldPoint);
+  dispatcher.touchEnded(kSyntheticTouchId, worldPoint);
+}
+
+ControlSnapshot findControls() {
+  Director& director = Director::shared();
+  Walk walk;
+  walk.visit(director.getRunningScene(), nullptr);
+  walk.visit(director.getOverlayRoot(), nullptr);
+  for (auto& [control, modal] : walk.found) {
+    if (modal == walk.snapshot.topModal) walk.snapshot.controls.push_back(std::move(control));
+  }
+  return std::move(walk.snapshot);
+}
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+// The focus ring: which control has focus, how direction keys move it, and its drawing.
+#include "game/input/FocusRing.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Controls.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+
+namespace {
+
+constexpr const char* kRingName = "focusRing";
+constexpr int kRingZ = 10000;  // above every overlay
+constexpr float kMargin = 8, kThickness = 6;
+const eng::Color4B kRingColour{255, 214, 64, 255};
+
+std::optional<eng::ControlInfo> findControl(const eng::ControlSnapshot& snapshot, const std::string& id) {
+  for (const eng::ControlInfo& control : snapshot.controls) {
+    if (control.id == id && control.enabled) return control;
+  }
+  return std::nullopt;
+}
+
+// The control to start on: the enabled one nearest the top left of the window.
+std::optional<eng::ControlInfo> firstControl(const eng::ControlSnapshot& snapshot) {
+  std::optional<eng::ControlInfo> best;
+  for (const eng::ControlInfo& control : snapshot.controls) {
+    if (!control.enabled) continue;
+    const eng::Vec2 at = eng::centreOf(control.worldRect), bestAt = best ? eng::centreOf(best->worldRect) : at;
+    if (!best || at.y > bestAt.y + 1 || (std::fabs(at.y - bestAt.y) <= 1 && at.x < bestAt.x)) best = control;
+  }
+  return best;
+}
+
+// The nearest enabled control whose centre lies that way; the sideways distance counts double, so the ring
+// prefers the control straight ahead.
+std::optional<eng::ControlInfo> nextControl(const eng::ControlSnapshot& snapshot, const eng::ControlInfo& from,
+                                            FocusRing::Direction direction) {
+  const eng::Vec2 origin = eng::centreOf(from.worldRect);
+  std::optional<eng::ControlInfo> best;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const eng::ControlInfo& control : snapshot.controls) {
+    if (!control.enabled || control.id == from.id) continue;
+    const eng::Vec2 d = eng::centreOf(control.worldRect) - origin;
+    float ahead = 0, aside = 0;
+    switch (direction) {
+      case FocusRing::Direction::Left: ahead = -d.x; aside = d.y; break;
+      case FocusRing::Direction::Right: ahead = d.x; aside = d.y; break;
+      case FocusRing::Direction::Up: ahead = d.y; aside = d.x; break;
+      case FocusRing::Direction::Down: ahead = -d.y; aside = d.x; break;
+    }
+    if (ahead <= 1) continue;
+    const float score = ahead + 2 * std::fabs(aside);
+    if (score < bestScore) {
+      bestScore = score;
+      best = control;
+    }
+  }
+  return best;
+}
+
+void placeBar(eng::Node* ring, int index, const eng::Rect& rect) {
+  auto* bar = static_cast<eng::LayerColor*>(ring->getChildByTag(index));
+  if (!bar) {
+    bar = eng::LayerColor::create(kRingColour);
+    if (!bar) return;
+    ring->addChild(bar, 0, index);
+  }
+  bar->setPosition(rect.origin);
+  bar->setContentSize(rect.size);
+}
+
+void drawRing(eng::Node* ring, const eng::Rect& around) {
+  const eng::Rect r(around.origin.x - kMargin, around.origin.y - kMargin, around.size.width + 2 * kMargin,
+                    around.size.height + 2 * kMargin);
+  placeBar(ring, 0, eng::Rect(r.origin.x, r.origin.y, r.size.width, kThickness));
+  placeBar(ring, 1, eng::Rect(r.origin.x, r.origin.y + r.size.height - kThickness, r.size.width, kThickness));
+  placeBar(ring, 2, eng::Rect(r.origin.x, r.origin.y, kThickness, r.size.height));
+  placeBar(ring, 3, eng::Rect(r.origin.x + r.size.width - kThickness, r.origin.y, kThickness, r.size.height));
+}
+
+}  // namespace
+
+FocusRing& FocusRing::shared() {
+  static FocusRing ring;
+  return ring;
+}
+
+// The ring lives under the overlay root, which a Director reset takes away with everything else.
+eng::Node* FocusRing::ringNode(bool create) {
+  eng::Node* root = eng::Director::shared().getOverlayRoot();
+  eng::Node* ring = root->getChildByName(kRingName);
+  if (ring || !create) return ring;
+  ring = eng::Node::create();
+  root->addChild(ring, kRingZ, kRingName);
+  eng::Director::shared().getScheduler().scheduleUpdate([](float) { FocusRing::shared().follow(); }, ring, 0, false);
+  return ring;
+}
+
+void FocusRing::show(const std::string& id) {
+  shown_ = true;
+  focused_ = id;
+  if (eng::Node* ring = ringNode(true)) ring->setVisible(true);
+  follow();
+}
+
+bool FocusRing::move(Direction direction) {
+  const eng::ControlSnapshot snapshot = eng::findControls();
+  std::optional<eng::ControlInfo> current = shown_ ? findControl(snapshot, focused_) : std::nullopt;
+  std::optional<eng::ControlInfo> target = current ? nextControl(snapshot, *current, direction)
+                                                   : firstControl(snapshot);
+  if (!target) {
+    if (!current) hide();
+    return current.has_value();
+  }
+  show(target->id);
+  return true;
+}
+
+bool FocusRing::press() {
+  if (!shown_) return false;
+  std::optional<eng::ControlInfo> control = findControl(eng::findControls(), focused_);
+  if (!control) return false;
+  eng::tapAt(eng::centreOf(control->worldRect));
+  return true;
+}
+
+void FocusRing::hide() {
+  shown_ = false;
+  if (eng::Node* ring = ringNode(false)) ring->setVisible(false);
+}
+
+void FocusRing::follow() {
+  eng::Node* ring = ringNode(false);
+  if (!shown_ || !ring) return;
+  const eng::ControlSnapshot snapshot = eng::findControls();
+  std::optional<eng::ControlInfo> control = findControl(snapshot, focused_);
+  if (!control) control = firstControl(snapshot);
+  if (!control) {
+    ring->setVisible(false);
+    return;
+  }
+  focused_ = control->id;
+  ring->setVisible(true);
+  drawRing(ring, control->worldRect);
+}

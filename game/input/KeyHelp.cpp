@@ -1,0 +1,43 @@
+// The key help: a strip of text along the top of the game screen that fades away by itself.
+#include "game/input/KeyHelp.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/text/Label.h"
+#include "game/shell/GameConfig.h"
+
+namespace KeyHelp {
+
+namespace {
+constexpr int kHelpZ = 900;
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kStripHeight = 120;
+}  // namespace
+
+void showOnce() {
+  eng::SettingsStore& store = eng::SettingsStore::shared();
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  if (!scene || store.getBool(kShownKey, false)) return;
+  store.setBool(kShownKey, true);
+  const eng::Size win = eng::Director::shared().getWinSize();
+  eng::LayerColor* strip = eng::LayerColor::create(eng::Color4B{10, 14, 40, 210});
+  if (!strip) return;
+  strip->setContentSize(eng::Size(win.width, kStripHeight));
+  strip->setPosition(0, win.height - kStripHeight);
+  strip->setName(kNodeName);
+  strip->setCascadeOpacityEnabled(true);
+  const std::string text = GameConfig::getInstance()->getLocalString("key_help");
+  if (eng::Label* label = eng::Label::createWithSystemFont(text, "Arial", 26, eng::Size(win.width - 40, kStripHeight),
+                                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
+    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    label->setPosition(win.width / 2, kStripHeight / 2);
+    strip->addChild(label);
+  }
+  scene->addChild(strip, kHelpZ);
+  strip->runAction(eng::Sequence::create(eng::DelayTime::create(kShowSeconds), eng::FadeOut::create(kFadeSeconds),
+                                         eng::RemoveSelf::create()));
+}
+
+}  // namespace KeyHelp
