@@ -27,6 +27,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "host/App.h"
+#include "host/AutomationLoop.h"
 #include "host/toolkit/sdl/SdlRumble.h"
 
 namespace host {
@@ -89,7 +90,8 @@ int runHost(const HostOptions& options) {
   if (!renderer->isReady()) return 1;
   eng::log("host: %s video, GL %s, vsync %s", window->videoDriver(),
            reinterpret_cast<const char*>(glGetString(GL_VERSION)), window->hasVsync() ? "on" : "off");
-  auto textureLoader = std::make_unique<eng::TextureLoader>(*renderer);
+  // Automation decodes on the main thread, so every run loads in the same order.
+  auto textureLoader = std::make_unique<eng::TextureLoader>(*renderer, options.automation ? 0 : 2);
   auto media = std::make_unique<eng::DesktopMedia>();  // TrueType text, SDL2_mixer sound, the HTTP worker
   eng::Director& director = eng::Director::shared();
   eng::Size pixels = window->getFramebufferSize();
@@ -113,10 +115,11 @@ int runHost(const HostOptions& options) {
   };
   app->startGame();
 
-  int exitCode = 0;
+  int exitCode =
+      options.automation ? runAutomation({*window, *renderer, *hostToolkit, hooks, options.automationDraw}) : 0;
   double elapsed = 0;
   Clock::time_point last = Clock::now(), nextFrame = last;
-  while (!director.isEndRequested() && window->pumpEvents(hooks)) {
+  while (!options.automation && !director.isEndRequested() && window->pumpEvents(hooks)) {
     if (!director.isAnimating()) {
       window->waitForEvent(100);
       last = Clock::now();

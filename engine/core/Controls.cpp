@@ -15,12 +15,13 @@ namespace {
 struct Walk {
   ControlSnapshot snapshot;
   std::vector<std::pair<ControlInfo, Node*>> found;  // each control with its nearest modal (or null)
+  std::vector<std::string>* modalNames = nullptr;      // where the tree being walked lists its modals
 
   void visit(Node* node, Node* modal) {
     if (!node || !node->isVisible() || !node->isRunning()) return;
     if (!node->getModalName().empty()) {
       modal = node;
-      snapshot.modals.push_back(node->getModalName());
+      modalNames->push_back(node->getModalName());
       snapshot.topModal = node;
     }
     if (!node->getControlId().empty()) {
@@ -60,7 +61,9 @@ void tapAt(const Vec2& worldPoint) {
 ControlSnapshot findControls() {
   Director& director = Director::shared();
   Walk walk;
+  walk.modalNames = &walk.snapshot.sceneModals;
   walk.visit(director.getRunningScene(), nullptr);
+  walk.modalNames = &walk.snapshot.overlayModals;
   walk.visit(director.getOverlayRoot(), nullptr);
   for (auto& [control, modal] : walk.found) {
     if (modal == walk.snapshot.topModal) walk.snapshot.controls.push_back(std::move(control));

@@ -21,7 +21,8 @@ struct ControlInfo {
 
 struct ControlSnapshot {
   std::vector<ControlInfo> controls;  // of the top modal (or the screen), in draw order
-  std::vector<std::string> modals;    // names of every open modal, bottom first
+  std::vector<std::string> sceneModals;    // names of the open modals of the running scene, bottom first
+  std::vector<std::string> overlayModals;  // and of the overlays above it
   Node* topModal = nullptr;           // null: the screen itself takes the input
 };
 

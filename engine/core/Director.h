@@ -26,6 +26,8 @@ class Director {
   void runWithScene(Scene* scene);
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return runningScene_; }
+  // A switch asked for and not yet made (it happens at the start of the next step).
+  bool hasPendingScene() const { return nextScene_ != nullptr; }
 
   // One frame: pending scene switch, scheduler (updates, timers, actions), main-thread queue, drawing,
   // autorelease pool. Nothing in the engine reads the wall clock; dt is the only time.

@@ -52,6 +52,7 @@ OverLayer* OverLayer::create(int bestBefore, int score) {
 
 bool OverLayer::init(int bestBefore, int score) {
   if (!BasicLayer::init()) return false;
+  setModalName("over");
   countNum = 0;
   targetScore = 0;
   isNewBest = score > bestBefore;

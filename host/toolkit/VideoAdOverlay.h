@@ -25,6 +25,8 @@ class VideoAdOverlay : public HostOverlay {
   float getRemainingSeconds() const;
   // Closes it as the close button does.
   void close();
+  // Ends it at once as if it had run to the end (automation).
+  void finishWatched() { finish(true); }
 
  private:
   void buildScreen();

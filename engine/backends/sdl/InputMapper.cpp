@@ -32,7 +32,7 @@ bool InputMapper::handle(const SDL_Event& event, EventDispatcher& dispatcher) {
     case SDL_KEYUP:
       return handleKey(event, dispatcher);
     default:
-      return false;
+      return controllers_.handle(event, dispatcher);
   }
 }
 
@@ -83,28 +83,49 @@ int InputMapper::fingerTouchId(SDL_FingerID finger, bool create) {
   return id;
 }
 
-bool InputMapper::handleKey(const SDL_Event& event, EventDispatcher& dispatcher) {
-  if (event.key.repeat) return false;
-  KeyCode key = KeyCode::NONE;
-  switch (event.key.keysym.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-      key = KeyCode::BACK;
-      break;
-    case SDLK_MENU:
-      key = KeyCode::MENU;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      key = KeyCode::ENTER;
-      break;
-    case SDLK_SPACE:
-      key = KeyCode::SPACE;
-      break;
-    default:
-      return false;
+namespace {
+
+// Arrows and WASD move the held piece or the focus; holding one down repeats it.
+KeyCode arrowOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LEFT: case SDLK_a: return KeyCode::LEFT;
+    case SDLK_RIGHT: case SDLK_d: return KeyCode::RIGHT;
+    case SDLK_UP: case SDLK_w: return KeyCode::UP;
+    case SDLK_DOWN: case SDLK_s: return KeyCode::DOWN;
+    default: return KeyCode::NONE;
   }
+}
+
+KeyCode playKeyOf(const SDL_Keysym& keysym) {
+  switch (keysym.sym) {
+    case SDLK_TAB: return (keysym.mod & KMOD_SHIFT) ? KeyCode::BACKTAB : KeyCode::TAB;
+    case SDLK_1: case SDLK_KP_1: return KeyCode::DIGIT1;
+    case SDLK_2: case SDLK_KP_2: return KeyCode::DIGIT2;
+    case SDLK_3: case SDLK_KP_3: return KeyCode::DIGIT3;
+    case SDLK_r: return KeyCode::ROTATE;
+    case SDLK_p: return KeyCode::PAUSE;
+    default: return KeyCode::NONE;
+  }
+}
+
+KeyCode commandKeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: return KeyCode::BACK;
+    case SDLK_MENU: return KeyCode::MENU;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::ENTER;
+    case SDLK_SPACE: return KeyCode::SPACE;
+    default: return KeyCode::NONE;
+  }
+}
+
+}  // namespace
+
+bool InputMapper::handleKey(const SDL_Event& event, EventDispatcher& dispatcher) {
+  const KeyCode arrow = arrowOf(event.key.keysym.sym);
+  if (event.key.repeat && arrow == KeyCode::NONE) return false;
+  KeyCode key = arrow != KeyCode::NONE ? arrow : playKeyOf(event.key.keysym);
+  if (key == KeyCode::NONE) key = commandKeyOf(event.key.keysym.sym);
+  if (key == KeyCode::NONE) return false;
   if (event.type == SDL_KEYDOWN) dispatcher.keyPressed(key);
   else dispatcher.keyReleased(key);
   return true;

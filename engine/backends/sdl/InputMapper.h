@@ -1,5 +1,5 @@
 // SDL input as plain engine input: the left mouse button and each touch-screen finger become touches in
-// design coordinates, Escape and Backspace the back key.
+// design coordinates, Escape and Backspace the back key, the play keys and game controllers key codes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/backends/sdl/ControllerInput.h"
 #include "engine/core/Geometry.h"
 
 namespace eng {
@@ -34,6 +35,7 @@ class InputMapper {
   Size windowSize_, framebufferPixels_, designSize_;
   bool mouseDown_ = false;
   std::map<SDL_FingerID, int> fingers_;
+  ControllerInput controllers_;
 };
 
 }  // namespace eng

@@ -51,7 +51,7 @@ Texture2D* upload(GLRenderer* renderer, const std::string& path, const DecodedIm
 TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : shared_(std::make_shared<Shared>()) {
   initImageDecoding();
   shared_->renderer = &renderer;
-  for (unsigned i = 0; i < (workerThreads ? workerThreads : 1); ++i) {
+  for (unsigned i = 0; i < workerThreads; ++i) {
     shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
   }
   std::shared_ptr<Shared> shared = shared_;
@@ -60,13 +60,15 @@ TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : sha
     return image ? upload(shared->renderer, fullPath, *image) : nullptr;
   };
   auto loadAsync = [shared](const std::string& fullPath, std::function<void(Texture2D*)> done) {
-    std::lock_guard lock(shared->mutex);
-    shared->jobs.push_back([shared, fullPath, done = std::move(done)]() mutable {
+    auto job = [shared, fullPath, done = std::move(done)]() mutable {
       auto image = std::make_shared<std::optional<DecodedImage>>(loadImage(fullPath));
       Director::shared().performOnMainThread([shared, fullPath, image, done = std::move(done)] {
         done(*image ? upload(shared->renderer, fullPath, **image) : nullptr);
       });
-    });
+    };
+    if (shared->workers.empty()) return job();
+    std::lock_guard lock(shared->mutex);
+    shared->jobs.push_back(std::move(job));
     shared->wake.notify_one();
   };
   TextureCache::shared().setLoader(load, loadAsync);

@@ -10,7 +10,8 @@ class GLRenderer;
 
 class TextureLoader {
  public:
-  // Installs itself into TextureCache::shared(); the renderer must outlive it.
+  // Installs itself into TextureCache::shared(); the renderer must outlive it. With no worker threads an
+  // asynchronous load decodes at once and completes at the next frame, so runs repeat exactly (automation).
   explicit TextureLoader(GLRenderer& renderer, unsigned workerThreads = 2);
   // Uninstalls; loads still in flight complete with a null texture.
   ~TextureLoader();

@@ -1,0 +1,183 @@
+// The state report, field by field.
+#include "host/automation/GameState.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "game/input/PlayIntents.h"
+#include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
+#include "game/play/TouchBoard.h"
+#include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
+#include "game/state/GameData.h"
+
+namespace host::automation {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kSide = 8;
+
+bool anyScheduled(const eng::Node* node, std::initializer_list<const char*> keys) {
+  if (!node) return false;
+  for (const char* key : keys) {
+    if (node->isScheduled(key)) return true;
+  }
+  return false;
+}
+
+int bestOf(GAMEMODE mode) {
+  const GameData* data = GameData::getInstance();
+  switch (mode) {
+    case GAMEMODE_CLASSIC: return data->getBestScoreClassicNum();
+    case GAMEMODE_SURVIVAL: return data->getBestScoreSurvivalNum();
+    case GAMEMODE_BOMB: return data->getBestScoreBombNum();
+  }
+  return 0;
+}
+
+json boardRows(GameBoard* board, bool marks) {
+  json rows = json::array();
+  for (int row = 0; row < kSide; ++row) {
+    json line = json::array();
+    for (int col = 0; col < kSide; ++col) {
+      const eng::Sprite* gird = board ? board->getGirdAt(row, col) : nullptr;
+      if (!marks) {
+        line.push_back(gird ? gird->getTag() : -1);
+      } else {
+        line.push_back(!gird ? 0 : gird->getChildByName("star") ? 1 : gird->getChildByName("bomb") ? 2 : 0);
+      }
+    }
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
+json trayEntry(const Cell* piece) {
+  if (!piece) return nullptr;
+  json squares = json::array();
+  for (const Pos& square : piece->getGirds()) squares.push_back({square.row, square.col});
+  const char* mark = piece->getHasStar() ? "star" : piece->getIsBomb() ? "bomb" : "none";
+  return {{"kind", piece->getType()}, {"colour", piece->getFileNum()}, {"mark", mark}, {"grey", piece->isGray()},
+          {"video", piece->getIsVideoCell()}, {"squares", std::move(squares)}};
+}
+
+json tutorial(const GameLayer* screen) {
+  const GameData* data = GameData::getInstance();
+  const GAMEMODE mode = data->getGameMode();
+  if (mode == GAMEMODE_CLASSIC && data->getNeedShowGuide()) return {{"mode", "classic"}, {"step", data->getGuideStep()}};
+  if (mode == GAMEMODE_SURVIVAL && data->getNeedShowSurvivalGuide())
+    return {{"mode", "survival"}, {"step", data->getSurvivalGuideStep()}};
+  if (mode == GAMEMODE_BOMB && data->getNeedShowBombGuide()) return {{"mode", "bomb"}, {"step", data->getBombGuideStep()}};
+  if (screen->getInVideoCellGuide() && data->getNeedShowVideoCellGuide()) return {{"mode", "video"}, {"step", 0}};
+  return nullptr;
+}
+
+json buttons() {
+  json list = json::array();
+  for (const eng::ControlInfo& control : eng::findControls().controls) {
+    const eng::Rect& r = control.worldRect;
+    list.push_back({{"id", control.id}, {"x", eng::centreOf(r).x}, {"y", eng::centreOf(r).y}, {"w", r.size.width},
+                    {"h", r.size.height}, {"enabled", control.enabled}});
+  }
+  return list;
+}
+
+void describeGame(GameLayer* screen, json& state) {
+  GameData* data = GameData::getInstance();
+  TouchBoard* tray = screen->getTouchBoard();
+  GameBoard* board = screen->getGameBoard();
+  state["mode"] = modeName(data->getGameMode());
+  state["score"] = data->getCurScoreNum();
+  state["best"] = bestOf(data->getGameMode());
+  state["stars"] = tray ? tray->getStarCount() : 0;
+  state["gameOver"] = screen->getIsGameOver();
+  state["tutorial"] = tutorial(screen);
+  state["board"] = boardRows(board, false);
+  state["marks"] = boardRows(board, true);
+  json slots = json::array();
+  for (size_t slot = 0; slot < 3; ++slot) {
+    slots.push_back(tray && slot < tray->getNextCellsVec().size() ? trayEntry(tray->getNextCellsVec()[slot]) : nullptr);
+  }
+  state["tray"] = std::move(slots);
+  const bool survival = data->getGameMode() == GAMEMODE_SURVIVAL;
+  state["rotation"] = {{"available", survival && tray && tray->canRotate()},
+                       {"active", survival && tray && tray->getIsRotating()}};
+  PlayIntents& play = PlayIntents::shared();
+  state["held"] = play.hasSelection() ? json{{"slot", play.selectedSlot()}, {"row", play.cursor().row},
+                                             {"col", play.cursor().col}}
+                                      : json(nullptr);
+}
+
+}  // namespace
+
+std::string sceneName() {
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  if (!scene) return "";
+  if (scene->getChildByName("SplashLayer")) return "loading";
+  if (scene->getChildByName("HomeLayer")) return "home";
+  if (scene->getChildByName("GameLayer")) return "game";
+  return "";
+}
+
+bool isGameOver() {
+  const GameLayer* screen = PlayIntents::gameScreen();
+  return screen && screen->getIsGameOver();
+}
+
+bool isBusy() {
+  eng::Director& director = eng::Director::shared();
+  if (director.hasPendingScene() || sceneName() == "loading" || sceneName().empty()) return true;
+  GameLayer* screen = PlayIntents::gameScreen();
+  if (!screen) return false;
+  TouchBoard* tray = screen->getTouchBoard();
+  if (tray && (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"}))) return true;
+  if (tray) {
+    for (const Cell* piece : tray->getNextCellsVec()) {
+      if (piece && piece->getInRotating()) return true;
+    }
+  }
+  if (anyScheduled(screen->getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
+    return true;
+  return anyScheduled(screen, {"turnGray", "showVideoAds"});
+}
+
+json openDialogs() {
+  json dialogs = eng::findControls().sceneModals;
+  const GameLayer* screen = PlayIntents::gameScreen();
+  if (screen && screen->getItemLayer() && screen->getItemLayer()->isOnPuaseOn()) dialogs.push_back("menu");
+  return dialogs;
+}
+
+// Everything the host shows above the game (banner, notices, ads, leaderboards), by name.
+json openOverlays() {
+  json names = json::array();
+  for (const eng::Node* child : eng::Director::shared().getOverlayRoot()->getChildren()) {
+    if (!child->isVisible() || child->getName().empty() || child->getName() == "focusRing") continue;
+    names.push_back(child->getName());
+  }
+  return names;
+}
+
+json describeState() {
+  json state;
+  state["time"] = eng::Director::shared().getTotalTime();
+  const std::string scene = sceneName();
+  state["scene"] = scene.empty() ? json(nullptr) : json(scene);
+  state["mode"] = nullptr;
+  state["score"] = 0;
+  state["best"] = 0;
+  state["stars"] = 0;
+  state["gameOver"] = false;
+  state["tutorial"] = nullptr;
+  state["busy"] = isBusy();
+  if (GameLayer* screen = PlayIntents::gameScreen()) describeGame(screen, state);
+  state["dialogs"] = openDialogs();
+  state["overlays"] = openOverlays();
+  state["buttons"] = buttons();
+  return state;
+}
+
+}  // namespace host::automation

@@ -1,0 +1,96 @@
+// Tray commands as a finger would make them.
+#include "host/automation/TrayCommands.h"
+
+#include <string>
+
+#include "engine/core/Controls.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "game/input/PlayIntents.h"
+#include "game/play/GameLayer.h"
+#include "game/play/TouchBoard.h"
+#include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
+#include "game/state/GameData.h"
+#include "host/automation/Arguments.h"
+#include "host/automation/GameState.h"
+
+namespace host::automation {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFingerId = 0;
+constexpr int kLongestLiftFrames = 30;
+constexpr float kPastThreshold = 40;  // the first move must leave the tray's drag threshold behind
+
+// Why the tray cannot take a command now, or empty when it can.
+std::string trayRefusal(int slot) {
+  GameLayer* screen = PlayIntents::gameScreen();
+  if (!screen || !screen->getTouchBoard() || !screen->getGameBoard()) return "no game is on screen";
+  if (!openDialogs().empty() || !eng::findControls().overlayModals.empty())
+    return "a dialog or overlay is open: " + openDialogs().dump() + " " + openOverlays().dump();
+  if (screen->getIsGameOver()) return "the game is over";
+  TouchBoard* tray = screen->getTouchBoard();
+  if (slot >= static_cast<int>(tray->getNextCellsVec().size()) || !tray->getNextCellsVec()[slot])
+    return "slot " + std::to_string(slot) + " is empty";
+  if (isBusy()) return "the game is busy (wait with {\"cmd\":\"until\",\"what\":\"idle\"})";
+  return "";
+}
+
+eng::Vec2 slotPoint(TouchBoard* tray, int slot) {
+  return tray->convertToWorldSpace(tray->getNextCellsVecPos()[static_cast<size_t>(slot)]);
+}
+
+}  // namespace
+
+json placeByDrag(int slot, int row, int col, const Stepper& step) {
+  if (std::string refusal = trayRefusal(slot); !refusal.empty()) return fail(refusal);
+  GameLayer* screen = PlayIntents::gameScreen();
+  TouchBoard* tray = screen->getTouchBoard();
+  GameBoard* board = screen->getGameBoard();
+  Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+  eng::EventDispatcher& dispatcher = eng::Director::shared().getEventDispatcher();
+
+  eng::Vec2 finger = slotPoint(tray, slot);
+  dispatcher.touchBegan(kFingerId, finger);
+  if (tray->getSelectCell() != piece) {
+    dispatcher.touchEnded(kFingerId, finger);
+    return {{"ok", true}, {"placed", false}, {"reason", "the piece cannot be picked up (greyed or held back)"}};
+  }
+  for (int i = 0; i < kLongestLiftFrames && tray->getIsSelSellMoving(); ++i) step(1);
+
+  // Past the drag threshold first; from then on the piece follows the finger one for one in tray units, so
+  // the finger moves by what the piece still has to travel.
+  finger = finger + eng::Vec2(0, kPastThreshold);
+  dispatcher.touchMoved(kFingerId, finger);
+  const eng::Vec2 origin = board->getPositionByRowCol(row, col) - piece->getHeadPosition();
+  const eng::Vec2 travel = tray->convertToNodeSpace(board->convertToWorldSpace(origin)) -
+                           tray->convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
+  finger = finger + travel;
+  dispatcher.touchMoved(kFingerId, finger);
+  dispatcher.touchEnded(kFingerId, finger);
+  const bool placed = tray->getNextCellsVec()[static_cast<size_t>(slot)] == nullptr;
+  return {{"ok", true}, {"placed", placed}};
+}
+
+json rotateByTaps(int slot, const Stepper& step) {
+  if (GameData::getInstance()->getGameMode() != GAMEMODE_SURVIVAL) return fail("the rotation power is survival's");
+  if (std::string refusal = trayRefusal(slot); !refusal.empty()) return fail(refusal);
+  TouchBoard* tray = PlayIntents::gameScreen()->getTouchBoard();
+  if (!tray->getIsRotating()) {
+    if (!tray->canRotate()) return fail("the rotation power needs " + std::to_string(TouchBoard::kStarsPerRotation) +
+                                        " stars (" + std::to_string(tray->getStarCount()) + " now)");
+    for (const eng::ControlInfo& control : eng::findControls().controls) {
+      if (control.id == "tray.rotate" && control.enabled) eng::tapAt(eng::centreOf(control.worldRect));
+    }
+    step(1);
+    if (!tray->getIsRotating()) return fail("the rotation power is refused now");
+  }
+  Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+  eng::tapAt(slotPoint(tray, slot));
+  return {{"ok", true}, {"turned", piece && piece->getInRotating()}};
+}
+
+}  // namespace host::automation
