@@ -133,6 +133,11 @@ bool isBusy() {
   GameLayer* screen = PlayIntents::gameScreen();
   if (!screen) return false;
   TouchBoard* tray = screen->getTouchBoard();
+  // A resumed game slides its panels in.
+  for (const eng::Node* panel : {static_cast<eng::Node*>(tray), static_cast<eng::Node*>(screen->getItemLayer()),
+                                 static_cast<eng::Node*>(screen->getBottomBg())}) {
+    if (panel && panel->getNumberOfRunningActions() > 0) return true;
+  }
   if (tray && (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"}))) return true;
   if (tray) {
     for (const Cell* piece : tray->getNextCellsVec()) {
@@ -141,6 +146,7 @@ bool isBusy() {
   }
   if (anyScheduled(screen->getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
     return true;
+  if (screen->getItemLayer() && screen->getItemLayer()->isPauseActing()) return true;
   return anyScheduled(screen, {"turnGray", "showVideoAds"});
 }
 

@@ -1,0 +1,119 @@
+"""A small client for the game's automation interface (docs/automation.md).
+
+    with Game(seed=7) as game:
+        game.until("scene:home")
+        game.tap("home.classic")
+        print(game.state()["tray"])
+
+Python 3 standard library only. Each call sends one command and returns its reply; a reply with
+"ok": false raises CommandError unless check=False.
+"""
+
+import json
+import os
+import subprocess
+from pathlib import Path
+
+
+class CommandError(RuntimeError):
+    """The game answered {"ok": false, "error": ...}."""
+
+
+def default_binary():
+    """$BLOCKGRID_BINARY, else the dev build beside this tree."""
+    env = os.environ.get("BLOCKGRID_BINARY")
+    if env:
+        return env
+    return str(Path(__file__).resolve().parents[2] / "build" / "dev" / "host" / "blockgrid")
+
+
+class Game:
+    """One game process under --automation. Standard error goes to `log` (a path) or is discarded."""
+
+    def __init__(self, binary=None, seed=None, data_dir=None, lang=None, no_ads=False, draw=False,
+                 extra=(), log=None):
+        args = [binary or default_binary(), "--automation-draw" if draw else "--automation"]
+        if seed is not None:
+            args += ["--seed", str(seed)]
+        if data_dir is not None:
+            args += ["--data-dir", str(data_dir)]
+        if lang:
+            args += ["--lang", lang]
+        if no_ads:
+            args.append("--no-ads")
+        args += list(extra)
+        env = dict(os.environ)
+        env.setdefault("SDL_VIDEODRIVER", "offscreen")
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self._log = open(log, "wb") if log else subprocess.DEVNULL
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self._log, env=env, text=True, bufsize=1)
+        self.replies = []  # every raw reply line, in order
+
+    def send(self, command, check=True):
+        """Sends one command (a dict) and returns the reply (a dict)."""
+        return self.send_line(json.dumps(command), check)
+
+    def send_line(self, line, check=True):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        reply_line = self.process.stdout.readline()
+        if not reply_line:
+            raise CommandError("the game ended without a reply (exit code %s)" % self.process.wait())
+        self.replies.append(reply_line.rstrip("\n"))
+        reply = json.loads(reply_line)
+        if check and not reply.get("ok"):
+            raise CommandError(reply.get("error", reply_line))
+        return reply
+
+    # --- the commands ---------------------------------------------------------------------------
+    def state(self):
+        return self.send({"cmd": "state"})
+
+    def advance(self, seconds):
+        return self.send({"cmd": "advance", "seconds": seconds})
+
+    def until(self, what, limit=60):
+        return self.send({"cmd": "until", "what": what, "limit": limit})
+
+    def tap(self, button_id):
+        return self.send({"cmd": "tap", "id": button_id})
+
+    def tap_at(self, x, y):
+        return self.send({"cmd": "tap", "x": x, "y": y})
+
+    def place(self, slot, row, col):
+        return self.send({"cmd": "place", "slot": slot, "row": row, "col": col})
+
+    def rotate(self, slot):
+        return self.send({"cmd": "rotate", "slot": slot})
+
+    def key(self, name):
+        return self.send({"cmd": "key", "name": name})
+
+    def video(self, action):
+        return self.send({"cmd": "video", "action": action})
+
+    def screenshot(self, path):
+        return self.send({"cmd": "screenshot", "file": str(path)})
+
+    def quit(self):
+        reply = self.send({"cmd": "quit"})
+        self.process.stdin.close()
+        return reply
+
+    def close(self):
+        """Ends input (the game runs its close sequence) and waits; returns the exit code."""
+        if self.process.stdin and not self.process.stdin.closed:
+            self.process.stdin.close()
+        code = self.process.wait(timeout=60)
+        if self._log is not subprocess.DEVNULL:
+            self._log.close()
+        return code
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.close()
