@@ -46,7 +46,7 @@ bool PlayIntents::canPlay() const {
 // Only a piece this layer lifted counts: a finger's drag is the finger's business.
 Cell* PlayIntents::heldPiece() const {
   TouchBoard* board = tray();
-  if (!board || board != heldIn_ || board->getIsSelSellMoving()) return nullptr;
+  if (!board || board != heldIn_) return nullptr;
   Cell* piece = board->getSelectCell();
   return piece && board->getSelectedSlot() >= 0 ? piece : nullptr;
 }

@@ -11,11 +11,14 @@
 #include "game/rules/Pos.h"
 #include "game/state/GameData.h"
 
+// Switching pieces with the keys does not wait for the one let go to land: only the piece asked for must
+// be at rest.
 bool TouchBoard::selectSlotForKeys(int slot) {
-  if (isBusy || isSelSellMoving || slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
+  if (isBusy || slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
   if (selectCell && !(inSurvival() && isRotating)) return false;
   Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
-  if (!piece || !tutorialGateAllows(piece) || piece->isGray() || piece->getInRotating()) return false;
+  if (!piece || piece == movingCell || !tutorialGateAllows(piece) || piece->isGray() || piece->getInRotating())
+    return false;
   rotatePending = false;
   selectCell = piece;
   piece->stopAllActions();

@@ -73,10 +73,11 @@ class SdlWindowTest : public EngineFixture {
     e.tfinger.y = y;
     send(e);
   }
-  void key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+  void key(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     send(e);
   }
@@ -121,9 +122,76 @@ TEST_F(SdlWindowTest, EscapeAndBackspaceAreTheBackKey) {
   key(SDL_KEYDOWN, SDLK_ESCAPE, true);  // auto-repeat
   key(SDL_KEYUP, SDLK_ESCAPE);
   key(SDL_KEYDOWN, SDLK_BACKSPACE);
-  key(SDL_KEYDOWN, SDLK_a);
+  key(SDL_KEYDOWN, SDLK_q);
   std::vector<std::string> expected = {"press " + back, "release " + back, "press " + back};
   EXPECT_EQ(log_, expected);
+}
+
+TEST_F(SdlWindowTest, ThePlayKeysAndWhichOfThemRepeat) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    KeyCode key;
+    bool repeats;
+  } cases[] = {
+      {SDLK_LEFT, KMOD_NONE, KeyCode::LEFT, true},     {SDLK_a, KMOD_NONE, KeyCode::LEFT, true},
+      {SDLK_d, KMOD_NONE, KeyCode::RIGHT, true},       {SDLK_w, KMOD_NONE, KeyCode::UP, true},
+      {SDLK_DOWN, KMOD_NONE, KeyCode::DOWN, true},     {SDLK_TAB, KMOD_NONE, KeyCode::TAB, false},
+      {SDLK_TAB, KMOD_LSHIFT, KeyCode::BACKTAB, false}, {SDLK_1, KMOD_NONE, KeyCode::DIGIT1, false},
+      {SDLK_KP_3, KMOD_NONE, KeyCode::DIGIT3, false},  {SDLK_r, KMOD_NONE, KeyCode::ROTATE, false},
+      {SDLK_p, KMOD_NONE, KeyCode::PAUSE, false},      {SDLK_RETURN, KMOD_NONE, KeyCode::ENTER, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    log_.clear();
+    key(SDL_KEYDOWN, c.sym, false, c.mod);
+    key(SDL_KEYDOWN, c.sym, true, c.mod);
+    key(SDL_KEYUP, c.sym, false, c.mod);
+    const std::string code = std::to_string(int(c.key));
+    std::vector<std::string> expected = {"press " + code};
+    if (c.repeats) expected.push_back("press " + code);
+    expected.push_back("release " + code);
+    EXPECT_EQ(log_, expected);
+  }
+}
+
+TEST_F(SdlWindowTest, ControllerButtonsAndTheLeftStickArePlayKeys) {
+  auto button = [this](Uint32 type, Uint8 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = which;
+    send(e);
+  };
+  auto stick = [this](Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    send(e);
+  };
+  const std::pair<Uint8, KeyCode> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UP},   {SDL_CONTROLLER_BUTTON_A, KeyCode::ENTER},
+      {SDL_CONTROLLER_BUTTON_B, KeyCode::BACK},       {SDL_CONTROLLER_BUTTON_X, KeyCode::ROTATE},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::BACKTAB}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::TAB},
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::PAUSE}};
+  for (const auto& [which, key] : buttons) {
+    log_.clear();
+    button(SDL_CONTROLLERBUTTONDOWN, which);
+    button(SDL_CONTROLLERBUTTONUP, which);
+    const std::string code = std::to_string(int(key));
+    EXPECT_EQ(log_, (std::vector<std::string>{"press " + code, "release " + code})) << int(which);
+  }
+
+  // One arrow per push; the stick must come back towards the centre before the next.
+  log_.clear();
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 32000);
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 12000);  // between the two thresholds: still pushed
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  stick(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // pushed up
+  const std::string right = std::to_string(int(KeyCode::RIGHT)), up = std::to_string(int(KeyCode::UP));
+  EXPECT_EQ(log_, (std::vector<std::string>{"press " + right, "release " + right, "press " + up, "release " + up}));
 }
 
 TEST_F(SdlWindowTest, MinimiseRestoreAndQuitRunTheHooks) {
