@@ -102,6 +102,9 @@ int runHost(const HostOptions& options) {
 
   auto hostToolkit = toolkit::registerDesktopToolkit(/*adsEnabled=*/!options.noAds);
   auto app = std::make_unique<App>(options, assetFolder());
+  // The shake's jolts draw from the C library's generator, which the application seeds with the time;
+  // a given seed repeats them too.
+  if (options.seed) srand48(static_cast<long>(*options.seed));
   eng::WindowHooks hooks;
   hooks.onBackground = [&app] { app->onBackground(); };
   hooks.onForeground = [&app] { app->onForeground(); };

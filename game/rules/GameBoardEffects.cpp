@@ -142,7 +142,8 @@ void GameBoard::playGrayAni() {
       colour->setTag(fileNum);
       colour->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
       gird->addChild(colour);
-      const float wait = static_cast<float>(static_cast<double>(eng::randomU32()) / 4294967296.0);
+      // A draw for looks only: the grey-out must not change the pieces dealt after a continue.
+      const float wait = static_cast<float>(static_cast<double>(eng::looksRandomU32()) / 4294967296.0);
       colour->runAction(eng::Sequence::create(eng::DelayTime::create(wait), eng::FadeOut::create(kGrayFadeSeconds),
                                               eng::RemoveSelf::create()));
     }
