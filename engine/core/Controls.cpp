@@ -1,8 +1,6 @@
 // The reachable controls: a tree walk in draw order that remembers each control's nearest modal ancestor.
 #include "engine/core/Controls.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -37,20 +35,7 @@ struct Walk {
 
 }  // namespace
 
-Rect worldRectOf(const Node* node) {
-  const Size& size = node->getContentSize();
-  const Vec2 corners[] = {node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(size.width, 0)),
-                          node->convertToWorldSpace(Vec2(0, size.height)),
-                          node->convertToWorldSpace(Vec2(size.width, size.height))};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& corner : corners) {
-    minX = std::min(minX, corner.x);
-    maxX = std::max(maxX, corner.x);
-    minY = std::min(minY, corner.y);
-    maxY = std::max(maxY, corner.y);
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
+Rect worldRectOf(const Node* node) { return node->getNodeToWorldTransform().applyToRect(node->getContentSize()); }
 
 void tapAt(const Vec2& worldPoint) {
   EventDispatcher& dispatcher = Director::shared().getEventDispatcher();

@@ -64,6 +64,19 @@ struct AffineTransform {
     return {a * first.a + c * first.b,   b * first.a + d * first.b,   a * first.c + c * first.d,
             b * first.c + d * first.d,   a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
   }
+  // The axis-aligned bounds of the rectangle (0, 0, size) once transformed.
+  Rect applyToRect(const Size& size) const {
+    const Vec2 corners[] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                            apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& corner : corners) {
+      minX = corner.x < minX ? corner.x : minX;
+      maxX = corner.x > maxX ? corner.x : maxX;
+      minY = corner.y < minY ? corner.y : minY;
+      maxY = corner.y > maxY ? corner.y : maxY;
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+  }
   AffineTransform inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {};
