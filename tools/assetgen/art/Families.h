@@ -21,12 +21,13 @@ void addCommonFrames(Sheet& sheet);      // common
 void addGameOverFrames(Sheet& sheet);    // gameover
 void addResultFrames(Sheet& sheet);      // result
 void addRewardFrames(Sheet& sheet);      // reward
-void addEnglishTextFrames(Sheet& sheet); // languageEn
+// languageEn, one sheet per language folder; `language` indexes kLanguageFolders.
+void addTextFrames(Sheet& sheet, int language);
 
 // Plain image files.
-bool writeLoadingImages(Output& out);   // img/loading/*
+bool writeLoadingImages(Output& out);   // img/loading/*, the caption per language folder
 bool writeBoardImage(Output& out);      // img/play/play_gamebord.png
-bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05 in the root
+bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05: plain ones in the root, captioned ones per language
 bool writeExitTexts(Output& out);       // exit_text.png in every language folder
 
 }  // namespace assetgen
