@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-// Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players.
+// Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players
+// (the asset tests hold every pair to a CIEDE2000 of 15 under normal vision and the three dichromacies).
 Color blockColor(int colour);
 // A jewel block of `size` pixels at (x, y); `colour` 1..7 adds that colour's facet mark, 0 draws a plain jewel of `base`.
 void paintJewel(cairo_t* cr, double x, double y, double size, Color base, int colour);
