@@ -30,8 +30,8 @@ const CaptionBox kCaptionBoxes[] = {
     {"newgameover_gameOver.png", "newgameover_bg.png", 60},
     {"newgameover_newbest.png", "newgameover_bg.png", 60}, {"reward_continue.png", "video_bg.png", 60},
     {"newbest_banner_text.png", "newbest_banner_body.png", 0}, {"game_new_record.png", "result_record_bg.png", 0},
-    // Score and best stand side by side, centred a quarter of the 620-wide panel apart.
-    {"newgameover_score.png", nullptr, 280},             {"newgameover_best.png", nullptr, 280},
+    // Score and best flank the 147-wide cup, centred 143 units either side of it on the game-over panel.
+    {"newgameover_score.png", nullptr, 140},             {"newgameover_best.png", nullptr, 140},
     // Praise pops up over the 656-wide board.
     {"game_good.png", nullptr, 656},                     {"game_cool.png", nullptr, 656},
     {"game_excellent.png", nullptr, 656},

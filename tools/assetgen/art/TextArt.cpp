@@ -71,9 +71,9 @@ void addTextFrames(Sheet& sheet, int language) {
   sheet.add("newgameover_gameOver.png", textImage(text(Caption::GameOver), goldTitleStyle(80), 480));
   TextStyle caption = whiteCaptionStyle(40);
   caption.fill = {{0, rgb(0xe8fbff)}, {1, rgb(0x8fdcff)}};
-  // Score and best sit side by side on the game-over panel, a quarter of its 620 width apart from the middle.
-  sheet.add("newgameover_score.png", textImage(text(Caption::Score), caption, 260));
-  sheet.add("newgameover_best.png", textImage(text(Caption::Best), caption, 260));
+  // Score and best flank the cup at 0.27 and 0.73 of the 620-wide game-over panel: 140 keeps them off it.
+  sheet.add("newgameover_score.png", textImage(text(Caption::Score), caption, 140));
+  sheet.add("newgameover_best.png", textImage(text(Caption::Best), caption, 140));
   sheet.add("newgameover_newbest.png", newBestBadge(text(Caption::NewBest)));
   sheet.add("reward_continue.png", textImage(text(Caption::Continue), goldTitleStyle(66), 520));
   sheet.add("newbest_banner_text.png", textImage(text(Caption::NewBestBanner), goldTitleStyle(58), 400));
