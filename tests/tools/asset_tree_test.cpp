@@ -120,9 +120,11 @@ TEST(AssetTree, EveryLanguageDrawsEveryCaptionInItsOwnWords) {
 }
 
 TEST(AssetTree, EveryCaptionFitsItsBoxInEveryLanguage) {
-  for (const LoadedSheet& sheet : languageSheets()) {
+  const std::vector<LoadedSheet> sheets = languageSheets();
+  for (size_t language = 0; language < sheets.size(); ++language) {
+    const LoadedSheet& sheet = sheets[language];
     for (const CaptionBox& box : kCaptionBoxes) {
-      SCOPED_TRACE(std::string(box.caption) + " in " + sheet.texture);
+      SCOPED_TRACE(std::string(box.caption) + " in " + kLanguages[language]);
       const FrameInfo* caption = nullptr;
       for (const FrameInfo& f : sheet.frames)
         if (f.name == box.caption) caption = &f;
