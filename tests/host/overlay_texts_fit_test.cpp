@@ -17,11 +17,11 @@ class OverlayTextsFitTest : public ToolkitFixture {
  protected:
   void SetUp() override {
     ToolkitFixture::SetUp();
-    fonts_ = eng::test::installRealFonts();
-    if (!fonts_) GTEST_SKIP() << "Liberation Sans (the Arial-metric face) is not installed";
+    fonts_ = std::make_unique<eng::test::RealFonts>();
+    if (!fonts_->ready()) GTEST_SKIP() << "Liberation Sans (the Arial-metric face) is not installed";
   }
   void TearDown() override {
-    eng::setFontRasterizer(nullptr);
+    fonts_.reset();
     ToolkitFixture::TearDown();
   }
 
@@ -37,7 +37,7 @@ class OverlayTextsFitTest : public ToolkitFixture {
     host::toolkit::showMessageBox(host::toolkit::hostText("saveTip"), "");
   }
 
-  std::shared_ptr<eng::TtfRasterizer> fonts_;
+  std::unique_ptr<eng::test::RealFonts> fonts_;
 };
 
 TEST_F(OverlayTextsFitTest, EveryOverlayTextFitsAndIsTranslatedInEveryLanguage) {

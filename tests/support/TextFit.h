@@ -19,13 +19,26 @@
 
 namespace eng::test {
 
-// The TrueType rasteriser with the system's Arial-metric face; null (and nothing installed) without it.
-inline std::shared_ptr<TtfRasterizer> installRealFonts() {
-  std::shared_ptr<TtfRasterizer> fonts = TtfRasterizer::create();
-  if (!fonts || fonts->resolveFont("Arial").find("Liberation") == std::string::npos) return nullptr;
-  setFontRasterizer(fonts);
-  return fonts;
-}
+// Installs the TrueType rasteriser with the system's Arial-metric face for as long as it lives; `ready()` is false
+// (and nothing is installed) without SDL2_ttf or the face.
+class RealFonts {
+ public:
+  RealFonts() {
+    std::shared_ptr<TtfRasterizer> fonts = TtfRasterizer::create();
+    if (!fonts || fonts->resolveFont("Arial").find("Liberation") == std::string::npos) return;
+    setFontRasterizer(fonts);
+    ready_ = true;
+  }
+  ~RealFonts() {
+    if (ready_) setFontRasterizer(nullptr);
+  }
+  RealFonts(const RealFonts&) = delete;
+  RealFonts& operator=(const RealFonts&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  bool ready_ = false;
+};
 
 inline Rect worldRect(const Node* node) {
   const Size& size = node->getContentSize();

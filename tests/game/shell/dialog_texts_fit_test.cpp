@@ -20,11 +20,11 @@ class DialogTextsFitTest : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
-    fonts_ = eng::test::installRealFonts();
-    if (!fonts_) GTEST_SKIP() << "Liberation Sans (the Arial-metric face) is not installed";
+    fonts_ = std::make_unique<eng::test::RealFonts>();
+    if (!fonts_->ready()) GTEST_SKIP() << "Liberation Sans (the Arial-metric face) is not installed";
   }
   void TearDown() override {
-    eng::setFontRasterizer(nullptr);
+    fonts_.reset();
     eng::test::forgetLanguage();
     HomeFixture::TearDown();
   }
@@ -52,7 +52,7 @@ class DialogTextsFitTest : public HomeFixture {
     return dialog;
   }
 
-  std::shared_ptr<eng::TtfRasterizer> fonts_;
+  std::unique_ptr<eng::test::RealFonts> fonts_;
 };
 
 TEST_F(DialogTextsFitTest, RatingDialogTextsFitForEveryChoiceInEveryLanguage) {
