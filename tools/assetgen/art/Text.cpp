@@ -2,6 +2,7 @@
 #include "art/Text.h"
 
 #include "art/Fonts.h"
+#include "core/Log.h"
 
 #include <pango/pangocairo.h>
 
@@ -101,6 +102,9 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   PangoLayout* layout = makeLayout(measure, text, style);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
+  // A glyph no installed font has would be drawn as a box: say which text lost it.
+  if (const int missing = pango_layout_get_unknown_glyphs_count(layout); missing > 0)
+    logLine("text '%s': %d glyphs are in no installed font", text.c_str(), missing);
   const double reach = style.outlineWidth + style.embolden + style.rimWidth;
   const double margin = std::ceil(reach + style.shadowBlur * 1.5 + 2);
   TextImage out;
