@@ -8,6 +8,7 @@
 #include "game/platform/GameCenterPlatform.h"
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DisplayAdService.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/LeaderboardOverlay.h"
 #include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/Notices.h"
@@ -23,7 +24,7 @@ namespace host::toolkit {
 
 namespace {
 
-const char* const kModeTitles[] = {"Classic", "Survival", "Bomb"};
+const char* const kModeTitleKeys[] = {"host_mode_classic", "host_mode_survival", "host_mode_bomb"};
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void DesktopToolkit::showLeaderboard(const std::string& leaderboard) {
   std::vector<LeaderboardTab> tabs;
   for (int mode = 0; mode < 3; ++mode) {
     const std::string id = GameCenterPlatform::getLeaderboardIdentifier(mode);
-    if (leaderboard.empty() || leaderboard == id) tabs.push_back({kModeTitles[mode], id});
+    if (leaderboard.empty() || leaderboard == id) tabs.push_back({hostText(kModeTitleKeys[mode]), id});
   }
   if (tabs.empty()) tabs.push_back({leaderboard, leaderboard});
   closeLeaderboard();

@@ -8,6 +8,7 @@
 #include "game/platform/CAndroidIosDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "host/toolkit/HostOverlay.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/OverlayKit.h"
 
 namespace host::toolkit {
@@ -82,7 +83,7 @@ void DisplayAdService::refreshBanner() {
     if (!banner_) return;
     banner_->setName("banner");
     banner_->setContentSize(eng::Size(win.width, kBannerHeight));
-    if (eng::Label* caption = addText(banner_, "Advertisement", kBannerHeight * 0.5f,
+    if (eng::Label* caption = addText(banner_, hostText("host_advertisement"), kBannerHeight * 0.5f,
                                       eng::Vec2(win.width / 2, kBannerHeight / 2), "caption")) {
       caption->setTextColor(eng::Color4B{60, 40, 10, 255});
     }
@@ -108,9 +109,9 @@ void DisplayAdService::showFullAd() {
   if (!fullAd_) return;
   fullAd_->setName("fullScreenAd");
   const eng::Size win = fullAd_->getContentSize();
-  addText(fullAd_, "Advertisement", 48, eng::Vec2(win.width / 2, win.height * 0.6f), "caption");
-  addText(fullAd_, "A word from our sponsors", 30, eng::Vec2(win.width / 2, win.height * 0.52f));
-  addButton(fullAd_, "Close", eng::Rect(win.width / 2 - 120, win.height * 0.3f, 240, 90), "closeButton");
+  addText(fullAd_, hostText("host_advertisement"), 48, eng::Vec2(win.width / 2, win.height * 0.6f), "caption");
+  addText(fullAd_, hostText("host_sponsors"), 30, eng::Vec2(win.width / 2, win.height * 0.52f));
+  addButton(fullAd_, hostText("close"), eng::Rect(win.width / 2 - 120, win.height * 0.3f, 240, 90), "closeButton");
   captureTouches(fullAd_, [this](const eng::Vec2& point) {
     eng::Node* button = fullAd_ ? fullAd_->getChildByName("closeButton") : nullptr;
     if (button && hits(button, point)) closeFullAd();

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/text/Label.h"
 #include "host/toolkit/LocalLeaderboard.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/OverlayKit.h"
 
 namespace host::toolkit {
@@ -52,7 +53,7 @@ bool LeaderboardOverlay::init(std::vector<LeaderboardTab> tabs, const LocalLeade
   scores_ = &scores;
   onClose_ = std::move(onClose);
   const eng::Size win = getContentSize();
-  addText(this, "Leaderboards", 48, eng::Vec2(win.width / 2, win.height - 80), "title");
+  addText(this, hostText("host_leaderboards"), 48, eng::Vec2(win.width / 2, win.height - 80), "title");
   addButton(this, "X", eng::Rect(win.width - kCloseSize - 24, win.height - kCloseSize - 24, kCloseSize, kCloseSize),
             "closeButton");
   buildTabs();
@@ -90,7 +91,7 @@ void LeaderboardOverlay::showRows() {
   const eng::Size win = getContentSize();
   const std::vector<LeaderboardEntry>& entries = scores_->top(tabs_[selected_].leaderboard);
   if (entries.empty()) {
-    addText(rows, "No scores yet", 34, eng::Vec2(win.width / 2, win.height / 2), "empty");
+    addText(rows, hostText("host_no_scores"), 34, eng::Vec2(win.width / 2, win.height / 2), "empty");
     return;
   }
   for (size_t i = 0; i < entries.size(); ++i) {

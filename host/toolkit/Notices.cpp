@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/text/Label.h"
 #include "host/toolkit/HostOverlay.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/OverlayKit.h"
 
 namespace host::toolkit {
@@ -54,7 +55,7 @@ HostOverlay* showMessageBox(const std::string& text, const std::string& title) {
     for (eng::Label* label : {heading, body}) {
       if (label) label->setTextColor(eng::Color4B{30, 30, 40, 255});
     }
-    addButton(box, "OK", eng::Rect(boxRect.size.width / 2 - 90, 30, 180, 80), "okButton");
+    addButton(box, hostText("ok"), eng::Rect(boxRect.size.width / 2 - 90, 30, 180, 80), "okButton");
   }
   captureTouches(curtain, [curtain](const eng::Vec2& point) {
     eng::Node* button = curtain->getChildByName("box") ? curtain->getChildByName("box")->getChildByName("okButton")

@@ -4,6 +4,7 @@
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/DisplayAdService.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/Notices.h"
 #include "host/toolkit/PictureFolder.h"
@@ -80,7 +81,7 @@ void DesktopToolkit::registerSocialShare() {
   const char* cls = hostclass::kSocialShareLibrary;
   auto notAvailable = [](const char* what) {
     eng::log("host: %s is not available on the desktop", what);
-    showToast("Sharing is not available on the desktop");
+    showToast(hostText("host_no_sharing"));
   };
   add<void(Text, Text, Text, Text)>(cls, "facebookShare", [notAvailable](Text, Text, Text, Text) {
     notAvailable("facebookShare");

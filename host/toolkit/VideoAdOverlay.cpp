@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/text/Label.h"
+#include "host/toolkit/HostTexts.h"
 #include "host/toolkit/OverlayKit.h"
 
 namespace host::toolkit {
@@ -20,7 +21,7 @@ constexpr int kPictureBlocks = 5;
 std::string countdownText(float remaining) {
   // Frame times do not add up exactly: a remainder a hair above a whole second still shows that second.
   const int whole = static_cast<int>(std::ceil(remaining - 1e-3f));
-  return whole > 0 ? "Reward in " + std::to_string(whole) + " s" : "Reward earned";
+  return rewardCountdownText(whole);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void VideoAdOverlay::buildScreen() {
     for (int i = 0; i < kPictureBlocks; ++i) {
       addPanel(picture_, eng::Rect(40 + i * 116.0f, screenRect.size.height / 2 - 40, 80, 80), colours[i]);
     }
-    addText(screen, "Advertisement", 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40));
+    addText(screen, hostText("host_advertisement"), 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40));
   }
   countdown_ = addText(this, countdownText(seconds_), 40, eng::Vec2(win.width / 2, win.height * 0.22f), "countdown");
   addButton(this, "X", eng::Rect(win.width - kCloseSize - 24, win.height - kCloseSize - 24, kCloseSize, kCloseSize),

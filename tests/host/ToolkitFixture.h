@@ -1,5 +1,6 @@
-// Fixture for the desktop toolkit: a running engine, a fresh data folder, an empty host registry, and the
-// toolkit registered with a stand-in controller and a URL opener that records instead of starting anything.
+// Fixture for the desktop toolkit: a running engine, a fresh data folder, an empty host registry, the English
+// string table, and the toolkit registered with a stand-in controller and a URL opener that records instead of
+// starting anything.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/Rumble.h"
 #include "support/EngineFixture.h"
+#include "support/LanguageTables.h"
 #include "support/TempFolder.h"
 
 class FakeRumble : public host::toolkit::Rumble {
@@ -46,6 +48,7 @@ class ToolkitFixture : public EngineFixture {
     HostRegistry::shared().clear();
     eng::clearShownMessageBoxes();
     resetGameHandles();
+    eng::test::useLanguage("en");  // the overlays' texts come from the English table
     startToolkit(true);
   }
 
@@ -53,6 +56,7 @@ class ToolkitFixture : public EngineFixture {
     toolkit_.reset();
     resetGameHandles();
     HostRegistry::shared().clear();
+    eng::test::forgetLanguage();
     EngineFixture::TearDown();
     GameData::resetInstance();
     dataDir_.remove();

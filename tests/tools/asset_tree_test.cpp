@@ -3,7 +3,9 @@
 
 #include "core/Scramble.h"
 #include "core/Output.h"
+#include "data/Languages.h"
 
+#include <algorithm>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -12,7 +14,39 @@ using namespace assetgen::testing;
 
 namespace {
 
-const char* const kLanguages[] = {"english", "spanish", "portuguess", "russian"};
+const auto& kLanguages = kLanguageFolders;
+
+// A text image and the image it is drawn on (or the width it must stay within on its screen).
+struct CaptionBox {
+  const char* caption;
+  const char* box;  // a frame, or null to use `width`
+  int width;        // with a frame: the margin kept on each side
+};
+
+const CaptionBox kCaptionBoxes[] = {
+    {"game_classic.png", "common_btn_play.png", 30},     {"game_arcade.png", "common_btn_play.png", 30},
+    {"game_bomb.png", "common_btn_play.png", 30},        {"game_score_text_spr.png", "game_score_bg.png", 10},
+    {"game_score_best_text_spr.png", "game_best_score_bg.png", 10},
+    {"newgameover_gameOver.png", "newgameover_bg.png", 60},
+    {"newgameover_newbest.png", "newgameover_bg.png", 60}, {"reward_continue.png", "video_bg.png", 60},
+    {"newbest_banner_text.png", "newbest_banner_body.png", 0}, {"game_new_record.png", "result_record_bg.png", 0},
+    // Score and best flank the 147-wide cup, centred 143 units either side of it on the game-over panel.
+    {"newgameover_score.png", nullptr, 140},             {"newgameover_best.png", nullptr, 140},
+    // Praise pops up over the 656-wide board.
+    {"game_good.png", nullptr, 656},                     {"game_cool.png", nullptr, 656},
+    {"game_excellent.png", nullptr, 656},
+};
+
+std::vector<LoadedSheet> languageSheets() {
+  std::vector<LoadedSheet> out;
+  for (const char* language : kLanguages) {
+    std::string error;
+    auto sheet = loadSheet(assetsDir(), kLanguageSheet, assetKey(), &error, language);
+    if (sheet) out.push_back(std::move(*sheet));
+    else ADD_FAILURE() << error;
+  }
+  return out;
+}
 
 TEST(AssetTree, EveryListedNameExists) {
   const std::vector<NameEntry> entries = loadNameList();
@@ -62,6 +96,46 @@ TEST(AssetTree, SheetFramesLieInsideTheirPageAndNeverOverlap) {
         const bool apart = a.x + w <= b.x || b.x + bw <= a.x || a.y + h <= b.y || b.y + bh <= a.y;
         EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
       }
+    }
+  }
+}
+
+TEST(AssetTree, EveryLanguageDrawsEveryCaptionInItsOwnWords) {
+  const std::vector<LoadedSheet> sheets = languageSheets();
+  ASSERT_EQ(sheets.size(), kLanguages.size());
+  EXPECT_FALSE(fs::exists(assetsDir() / "img" / (kLanguageSheet + ".plist"))) << "a root copy would shadow them all";
+  const LoadedSheet& english = sheets[0];
+  for (size_t language = 1; language < sheets.size(); ++language) {
+    const LoadedSheet& sheet = sheets[language];
+    SCOPED_TRACE(kLanguages[language]);
+    ASSERT_EQ(sheet.frames.size(), english.frames.size());
+    for (size_t i = 0; i < sheet.frames.size(); ++i) {
+      ASSERT_EQ(sheet.frames[i].name, english.frames[i].name);
+      const Image a = cropFrame(english, english.frames[i]), b = cropFrame(sheet, sheet.frames[i]);
+      bool same = a.width() == b.width() && a.height() == b.height();
+      for (int y = 0; same && y < a.height(); ++y) same = std::equal(a.row(y), a.row(y) + a.width(), b.row(y));
+      EXPECT_FALSE(same) << english.frames[i].name << " is the English picture";
+    }
+  }
+}
+
+TEST(AssetTree, EveryCaptionFitsItsBoxInEveryLanguage) {
+  const std::vector<LoadedSheet> sheets = languageSheets();
+  for (size_t language = 0; language < sheets.size(); ++language) {
+    const LoadedSheet& sheet = sheets[language];
+    for (const CaptionBox& box : kCaptionBoxes) {
+      SCOPED_TRACE(std::string(box.caption) + " in " + kLanguages[language]);
+      const FrameInfo* caption = nullptr;
+      for (const FrameInfo& f : sheet.frames)
+        if (f.name == box.caption) caption = &f;
+      ASSERT_NE(caption, nullptr);
+      int width = box.width;
+      if (box.box) {
+        const FrameInfo* under = findFrame(box.box);
+        ASSERT_NE(under, nullptr) << box.box;
+        width = under->sourceW - 2 * box.width;
+      }
+      EXPECT_LE(caption->sourceW, width);
     }
   }
 }

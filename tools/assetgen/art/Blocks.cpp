@@ -214,9 +214,13 @@ Image bombMarker() {
 
 }  // namespace
 
+// Ruby, amber, citrine, mint, jade, amethyst and rose, chosen by a search over sRGB so that every two bodies
+// differ by a CIEDE2000 of at least 15 for normal vision and under protanopia, deuteranopia and tritanopia
+// (full-severity simulation), each staying light (L* >= 45) and far from the board's tiles (35 and more).
+// The asset tests measure the drawn blocks; change a colour only with them passing.
 Color blockColor(int colour) {
-  static const Color colours[8] = {rgb(0x808080), rgb(0xe2223a), rgb(0xff9730), rgb(0xfedc50), rgb(0x27b84b),
-                                   rgb(0x4fd0f2), rgb(0x2450e6), rgb(0xb45df1)};
+  static const Color colours[8] = {rgb(0x808080), rgb(0xcd463e), rgb(0xee9100), rgb(0xffff09), rgb(0x50ffb4),
+                                   rgb(0x20a689), rgb(0xba7bff), rgb(0xffbcff)};
   return colours[(colour >= 1 && colour <= 7) ? colour : 0];
 }
 

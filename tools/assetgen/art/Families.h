@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-// Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players.
+// Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players
+// (the asset tests hold every pair to a CIEDE2000 of 15 under normal vision and the three dichromacies).
 Color blockColor(int colour);
 // A jewel block of `size` pixels at (x, y); `colour` 1..7 adds that colour's facet mark, 0 draws a plain jewel of `base`.
 void paintJewel(cairo_t* cr, double x, double y, double size, Color base, int colour);
@@ -21,12 +22,13 @@ void addCommonFrames(Sheet& sheet);      // common
 void addGameOverFrames(Sheet& sheet);    // gameover
 void addResultFrames(Sheet& sheet);      // result
 void addRewardFrames(Sheet& sheet);      // reward
-void addEnglishTextFrames(Sheet& sheet); // languageEn
+// languageEn, one sheet per language folder; `language` indexes kLanguageFolders.
+void addTextFrames(Sheet& sheet, int language);
 
 // Plain image files.
-bool writeLoadingImages(Output& out);   // img/loading/*
+bool writeLoadingImages(Output& out);   // img/loading/*, the caption per language folder
 bool writeBoardImage(Output& out);      // img/play/play_gamebord.png
-bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05 in the root
+bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05: plain ones in the root, captioned ones per language
 bool writeExitTexts(Output& out);       // exit_text.png in every language folder
 
 }  // namespace assetgen

@@ -2,6 +2,7 @@
 #include "art/Families.h"
 #include "art/Style.h"
 #include "art/Text.h"
+#include "data/Captions.h"
 
 #include <cmath>
 
@@ -143,7 +144,9 @@ bool writeLoadingImages(Output& out) {
   ok = out.writePng("img/loading/loading_bar.png", barFill()) && ok;
   ok = out.writePng("img/loading/loading_glow_bar.png", barGlowLine()) && ok;
   ok = out.writePng("img/loading/loading_glow.png", frontFlare()) && ok;
-  ok = out.writePng("img/loading/sprite_loading_text.png", textImage("Loading", caption)) && ok;
+  for (int language = 0; language < kLanguageCount; ++language)
+    ok = out.writePng(std::string(kLanguageFolders[language]) + "/img/loading/sprite_loading_text.png",
+                      textImage(captionText(Caption::Loading, language), caption, 400)) && ok;
   ok = out.writePng("img/loading/loading_point.png", dot()) && ok;
   ok = out.writePng("img/loading/loading_star.png", twinkle()) && ok;
   return ok;

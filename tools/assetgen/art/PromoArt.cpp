@@ -3,6 +3,7 @@
 #include "art/Icons.h"
 #include "art/Style.h"
 #include "art/Text.h"
+#include "data/Captions.h"
 
 namespace assetgen {
 namespace {
@@ -34,12 +35,11 @@ Image promotionPanel() {
   return img;
 }
 
-Image ratePanel() {
+Image ratePanel(const std::string& title) {
   const int w = 520, h = 420;
   PanelLook look;
   Image img = panelImage(w, h, look);
-  TextStyle title = goldTitleStyle(50);
-  Image text = textImage("Enjoying the game?", title, w - 80);
+  Image text = textImage(title, goldTitleStyle(50), w - 80);
   Painter p(img);
   drawImage(p, text, (w - text.width()) / 2.0, 40);
   for (int i = 0; i < 5; ++i) {
@@ -63,10 +63,15 @@ bool writePromotionImages(Output& out) {
     paintIcon(p, Icon::Close, 32, 30, 30);
   }
   ok = out.writePng("ad_closeBtn.png", close) && ok;
-  ok = out.writePng("ad_install.png", labelledButton(320, 100, palette::kGreen, "Install", 48)) && ok;
-  ok = out.writePng("ad_title.png", textImage("More Games", goldTitleStyle(64), 480)) && ok;
-  ok = out.writePng("gave_1.png", ratePanel()) && ok;
-  ok = out.writePng("gave_2.png", labelledButton(260, 92, palette::kOrange, "Rate", 46)) && ok;
+  // The captioned images are looked up as files, so each language folder holds its own.
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string folder = std::string(kLanguageFolders[language]) + "/";
+    auto text = [language](Caption caption) { return captionText(caption, language); };
+    ok = out.writePng(folder + "ad_install.png", labelledButton(320, 100, palette::kGreen, text(Caption::Install), 48)) && ok;
+    ok = out.writePng(folder + "ad_title.png", textImage(text(Caption::MoreGames), goldTitleStyle(64), 480)) && ok;
+    ok = out.writePng(folder + "gave_1.png", ratePanel(text(Caption::Enjoying))) && ok;
+    ok = out.writePng(folder + "gave_2.png", labelledButton(260, 92, palette::kOrange, text(Caption::Rate), 46)) && ok;
+  }
   PanelLook box;
   box.radius = 34;
   ok = out.writePng("lb_piece05.png", panelImage(400, 420, box)) && ok;

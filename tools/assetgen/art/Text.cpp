@@ -2,6 +2,7 @@
 #include "art/Text.h"
 
 #include "art/Fonts.h"
+#include "core/Log.h"
 
 #include <pango/pangocairo.h>
 
@@ -101,6 +102,9 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   PangoLayout* layout = makeLayout(measure, text, style);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
+  // A glyph no installed font has would be drawn as a box: say which text lost it.
+  if (const int missing = pango_layout_get_unknown_glyphs_count(layout); missing > 0)
+    logLine("text '%s': %d glyphs are in no installed font", text.c_str(), missing);
   const double reach = style.outlineWidth + style.embolden + style.rimWidth;
   const double margin = std::ceil(reach + style.shadowBlur * 1.5 + 2);
   TextImage out;
@@ -126,18 +130,25 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
 
 Image textImage(const std::string& text, const TextStyle& style, int maxW, int maxH) {
   TextImage rendered = renderText(text, style);
-  const double sx = maxW > 0 ? static_cast<double>(maxW) / rendered.image.width() : 1.0;
-  const double sy = maxH > 0 ? static_cast<double>(maxH) / rendered.image.height() : 1.0;
-  const double s = std::min({1.0, sx, sy});
-  if (s >= 1.0) return std::move(rendered.image);
-  TextStyle smaller = style;
-  smaller.size *= s;
-  smaller.outlineWidth *= s;
-  smaller.embolden *= s;
-  smaller.rimWidth *= s;
-  smaller.shadowDy *= s;
-  smaller.letterSpacing *= s;
-  return std::move(renderText(text, smaller).image);
+  // The margins for outline and shadow do not shrink with the text, so a smaller render can still be a few
+  // pixels too big: shrink again by what is left over until it fits.
+  double scale = 1.0;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const double sx = maxW > 0 ? static_cast<double>(maxW) / rendered.image.width() : 1.0;
+    const double sy = maxH > 0 ? static_cast<double>(maxH) / rendered.image.height() : 1.0;
+    const double s = std::min({1.0, sx, sy});
+    if (s >= 1.0) break;
+    scale *= attempt == 0 ? s : s * 0.99;
+    TextStyle smaller = style;
+    smaller.size *= scale;
+    smaller.outlineWidth *= scale;
+    smaller.embolden *= scale;
+    smaller.rimWidth *= scale;
+    smaller.shadowDy *= scale;
+    smaller.letterSpacing *= scale;
+    rendered = renderText(text, smaller);
+  }
+  return std::move(rendered.image);
 }
 
 TextStyle goldTitleStyle(double size) {

@@ -43,12 +43,14 @@ bool readFrame(const std::string& name, const PlistValue& entry, FrameInfo& fram
 
 }  // namespace
 
-std::optional<LoadedSheet> loadSheet(const fs::path& root, const std::string& name, uint32_t key, std::string* error) {
+std::optional<LoadedSheet> loadSheet(const fs::path& root, const std::string& name, uint32_t key, std::string* error,
+                                     const std::string& language) {
+  const std::string folder = name == kLanguageSheet ? language + "/img/" : "img/";
   auto fail = [&](const std::string& why) -> std::optional<LoadedSheet> {
-    if (error) *error = "img/" + name + ".plist: " + why;
+    if (error) *error = folder + name + ".plist: " + why;
     return std::nullopt;
   };
-  const auto plist = loadPlistFile(root / "img" / (name + ".plist"));
+  const auto plist = loadPlistFile(root / folder / (name + ".plist"));
   if (!plist || !plist->isDict()) return fail("missing or not a property list");
   LoadedSheet sheet;
   sheet.name = name;
@@ -67,7 +69,7 @@ std::optional<LoadedSheet> loadSheet(const fs::path& root, const std::string& na
     if (!readFrame(frameName, entry, frame)) return fail("frame " + frameName + " lacks a field");
     sheet.frames.push_back(frame);
   }
-  sheet.page = loadImageFile(root / "img" / sheet.texture, key);
+  sheet.page = loadImageFile(root / folder / sheet.texture, key);
   if (sheet.page.empty()) return fail("page " + sheet.texture + " does not decode");
   return sheet;
 }

@@ -13,6 +13,8 @@
 namespace assetgen {
 
 inline const std::vector<std::string> kSheetNames = {"common", "game", "gameover", "languageEn", "main", "result", "reward"};
+// The sheet that exists once per language folder instead of in the root.
+inline const std::string kLanguageSheet = "languageEn";
 
 struct FrameInfo {
   std::string name;
@@ -31,9 +33,10 @@ struct LoadedSheet {
 
 // Unscrambles and decodes a PNG or JPEG file; empty Image on any failure.
 Image loadImageFile(const std::filesystem::path& path, uint32_t key);
-// Parses img/<name>.plist and loads its page; `error` says what failed.
+// Parses img/<name>.plist and loads its page; `error` says what failed. The language sheet is read from the
+// `language` folder, as the game's search path finds it.
 std::optional<LoadedSheet> loadSheet(const std::filesystem::path& root, const std::string& name, uint32_t key,
-                                     std::string* error);
+                                     std::string* error, const std::string& language = "english");
 // The frame's pixels cut from the page (unrotated, as stored).
 Image cropFrame(const LoadedSheet& sheet, const FrameInfo& frame);
 std::optional<PlistValue> loadPlistFile(const std::filesystem::path& path);

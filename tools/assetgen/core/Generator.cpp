@@ -8,6 +8,7 @@
 #include "fonts/BitmapFont.h"
 #include "audio/Sounds.h"
 #include "data/Armature.h"
+#include "data/Languages.h"
 #include "data/Particles.h"
 #include "data/Shaders.h"
 #include "data/Strings.h"
@@ -38,7 +39,14 @@ AssetTask sheetTask(const std::string& name, std::vector<void (*)(Sheet&)> famil
 std::vector<AssetTask> allAssetTasks() {
   std::vector<AssetTask> tasks;
   tasks.push_back(sheetTask("game", {addBlockFrames, addGameScreenFrames, addPowerFrames, addFxFrames}));
-  tasks.push_back(sheetTask("languageEn", {addEnglishTextFrames}));
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string folder = kLanguageFolders[language];
+    tasks.push_back({"sheet languageEn " + folder, [language, folder](Output& out) {
+                       Sheet sheet("languageEn", folder);
+                       addTextFrames(sheet, language);
+                       return sheet.write(out);
+                     }});
+  }
   tasks.push_back(sheetTask("gameover", {addGameOverFrames}));
   tasks.push_back(sheetTask("common", {addCommonFrames}));
   tasks.push_back(sheetTask("main", {addHomeFrames}));

@@ -70,7 +70,8 @@ bool Sheet::write(Output& out) const {
                  {"width", packed.pageW},
                  {"height", packed.pageH},
                  {"frames", PlistValue(std::move(frames))}};
-  return out.writePng("img/" + texture, page) && out.writeText("img/" + name_ + ".plist", writePlist(PlistValue(root)));
+  const std::string dir = (folder_.empty() ? std::string() : folder_ + "/") + "img/";
+  return out.writePng(dir + texture, page) && out.writeText(dir + name_ + ".plist", writePlist(PlistValue(root)));
 }
 
 }  // namespace assetgen

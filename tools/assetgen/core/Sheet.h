@@ -16,8 +16,9 @@ struct SheetFrame {
 
 class Sheet {
  public:
-  // `name` is the sheet's base name: "game" becomes img/game.plist and img/game.png.
-  explicit Sheet(std::string name) : name_(std::move(name)) {}
+  // `name` is the sheet's base name: "game" becomes img/game.plist and img/game.png, inside `folder` when one is
+  // given (a language folder: "spanish" writes spanish/img/...).
+  explicit Sheet(std::string name, std::string folder = {}) : name_(std::move(name)), folder_(std::move(folder)) {}
 
   void add(std::string frameName, Image image);
   const std::string& name() const { return name_; }
@@ -28,6 +29,7 @@ class Sheet {
 
  private:
   std::string name_;
+  std::string folder_;
   std::vector<SheetFrame> frames_;
 };
 

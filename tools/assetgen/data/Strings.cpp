@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "core/Plist.h"
+#include "data/Languages.h"
 
 namespace assetgen {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // key, English, Spanish, Portuguese, Russian
 struct Row {
   const char* key;
-  const char* text[4];
+  const char* text[kLanguageCount];
 };
 
 const Row kRows[] = {
@@ -55,9 +56,25 @@ const Row kRows[] = {
     {"saveFaild",
      {"The picture could not be saved.", "No se pudo guardar la imagen.", "Não foi possível salvar a imagem.",
       "Не удалось сохранить изображение."}},
+    // The desktop host's own overlays and notices.
+    {"ok", {"OK", "Aceptar", "OK", "ОК"}},
+    {"host_advertisement", {"Advertisement", "Publicidad", "Publicidade", "Реклама"}},
+    {"host_sponsors",
+     {"A word from our sponsors", "Un mensaje de nuestros patrocinadores", "Uma mensagem dos nossos patrocinadores",
+      "Слово нашим спонсорам"}},
+    // {seconds} is replaced by the whole seconds left.
+    {"host_reward_in", {"Reward in {seconds} s", "Recompensa en {seconds} s", "Recompensa em {seconds} s",
+                        "Награда через {seconds} с"}},
+    {"host_reward_earned", {"Reward earned", "Recompensa obtenida", "Recompensa ganha", "Награда получена"}},
+    {"host_leaderboards", {"Leaderboards", "Clasificación", "Classificação", "Рекорды"}},
+    {"host_no_scores", {"No scores yet", "Aún no hay puntuaciones", "Ainda não há pontuações", "Пока нет результатов"}},
+    {"host_mode_classic", {"Classic", "Clásico", "Clássico", "Классика"}},
+    {"host_mode_survival", {"Survival", "Supervivencia", "Sobrevivência", "Выживание"}},
+    {"host_mode_bomb", {"Bomb", "Bomba", "Bomba", "Бомба"}},
+    {"host_no_sharing",
+     {"Sharing is not available on the desktop", "No se puede compartir en el escritorio",
+      "Não é possível compartilhar no computador", "На компьютере нельзя поделиться"}},
 };
-
-const char* const kFolders[4] = {"english", "spanish", "portuguess", "russian"};
 
 // The toolkit's own table is read before any language is chosen, so it holds the English texts it asks for.
 const char* const kToolkitKeys[] = {"saveTip", "saveFaild"};
@@ -66,8 +83,8 @@ const char* const kToolkitKeys[] = {"saveTip", "saveFaild"};
 
 std::vector<LanguageTable> languageTables() {
   std::vector<LanguageTable> tables;
-  for (int lang = 0; lang < 4; ++lang) {
-    LanguageTable table{kFolders[lang], {}};
+  for (int lang = 0; lang < kLanguageCount; ++lang) {
+    LanguageTable table{kLanguageFolders[lang], {}};
     for (const Row& row : kRows) table.texts.emplace_back(row.key, row.text[lang]);
     tables.push_back(std::move(table));
   }

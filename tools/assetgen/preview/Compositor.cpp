@@ -33,7 +33,9 @@ const Image* AssetLibrary::frame(const std::string& name) {
 const Image* AssetLibrary::file(const std::string& path) {
   auto it = files_.find(path);
   if (it != files_.end()) return &it->second;
+  // The game's search path: the root, then the language folder (the mock-ups show English).
   Image image = loadImageFile(root_ / path, key_);
+  if (image.empty()) image = loadImageFile(root_ / "english" / path, key_);
   if (image.empty()) return nullptr;
   return &files_.emplace(path, std::move(image)).first->second;
 }

@@ -3,6 +3,7 @@
 
 #include "art/Draw.h"
 #include "core/AssetReader.h"
+#include "data/Languages.h"
 
 #include <pango/pangocairo.h>
 
@@ -58,7 +59,13 @@ std::vector<PreviewItem> collectPreviewItems(const fs::path& root, uint32_t key,
       errors.push_back(error);
       continue;
     }
-    pages.insert(fs::path("img") / sheet->texture);
+    if (name == kLanguageSheet) {
+      // Every language's page is a sheet page; the English frames stand for them here (the languages sheet
+      // shows all four side by side).
+      for (const char* language : kLanguageFolders) pages.insert(fs::path(language) / "img" / sheet->texture);
+    } else {
+      pages.insert(fs::path("img") / sheet->texture);
+    }
     std::vector<FrameInfo> frames = sheet->frames;
     std::sort(frames.begin(), frames.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (const FrameInfo& f : frames)

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Output.h"
 #include "preview/ContactSheet.h"
+#include "preview/LanguageSheet.h"
 #include "preview/Mockups.h"
 
 #include <cstdlib>
@@ -53,6 +54,10 @@ bool writePreview(const fs::path& root, uint32_t key, const fs::path& outFile, c
   screens.replace_filename(outFile.stem().string() + "-screens.png");
   Image mockups = drawScreenMockups(root, key, errors);
   if (!mockups.empty()) ok = writePlainPng(screens, mockups) && ok;
+  fs::path languages = outFile;
+  languages.replace_filename(outFile.stem().string() + "-languages.png");
+  Image captions = drawLanguageSheet(root, key, errors);
+  if (!captions.empty()) ok = writePlainPng(languages, captions) && ok;
   return ok && errors.empty();
 }
 

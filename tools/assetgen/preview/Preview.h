@@ -7,7 +7,8 @@
 
 namespace assetgen {
 
-// Writes `outFile` (contact sheet) and, beside it, <stem>-screens.png (screen mock-ups); false on failure.
+// Writes `outFile` (contact sheet) and, beside it, <stem>-screens.png (screen mock-ups) and <stem>-languages.png
+// (every caption in the four languages side by side); false on failure.
 // A non-empty `only` keeps just the items whose name contains it, drawn bigger, and skips the mock-ups.
 bool writePreview(const std::filesystem::path& root, uint32_t key, const std::filesystem::path& outFile,
                   const std::string& only = {});

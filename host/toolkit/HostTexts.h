@@ -1,0 +1,14 @@
+// The host's own words (overlays, notices) in the player's language: they come from the language's string
+// table that the game loaded at start-up, so a translation lives in one place for game and host alike.
+#pragma once
+
+#include <string>
+
+namespace host::toolkit {
+
+// The text under `key` in the loaded table (the key itself when the table lacks it, as for the dialogs).
+std::string hostText(const std::string& key);
+// "Reward in 3 s" in the player's language; "Reward earned" from 0 on.
+std::string rewardCountdownText(int wholeSecondsLeft);
+
+}  // namespace host::toolkit
