@@ -98,7 +98,7 @@ int runHost(const HostOptions& options) {
   director.setRenderer(renderer.get());
   eng::FileLoader::shared().setSearchPaths({assetFolder()});
 
-  auto hostToolkit = toolkit::registerDesktopToolkit(/*adsEnabled=*/!options.noAds);
+  auto hostToolkit = toolkit::registerDesktopToolkit(adSetting(options));
   auto app = std::make_unique<App>(options, assetFolder());
   eng::WindowHooks hooks;
   hooks.onBackground = [&app] { app->onBackground(); };

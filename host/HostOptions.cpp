@@ -64,6 +64,8 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
       options.showVersion = true;
     } else if (flag == "--fullscreen") {
       options.fullscreen = true;
+    } else if (flag == "--ads") {
+      options.ads = true;
     } else if (flag == "--no-ads") {
       options.noAds = true;
     } else if (flag == "--automation") {
@@ -94,6 +96,7 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
     }
   }
   if (afterGiven && options.screenshot.empty()) return {std::nullopt, "--after only goes with --screenshot"};
+  if (options.ads && options.noAds) return {std::nullopt, "--ads and --no-ads contradict each other; give one"};
   return {options, ""};
 }
 
@@ -103,7 +106,10 @@ std::string usageText(const std::string& program) {
          "  --version              show the version\n"
          "  --window WxH           window size (default 360x640)\n"
          "  --fullscreen           fill the screen\n"
-         "  --no-ads               show no advertisements (and offer no rewarded videos)\n"
+         "  --ads                  show stand-in banner and full-screen ads (default: none, as when no ad is\n"
+         "                         available; the rewarded video, a stand-in too, is offered either way)\n"
+         "  --no-ads               no ads at all: no banner, no full-screen ad, no rewarded video (so no\n"
+         "                         continue by video and no video piece)\n"
          "  --data-dir DIR         keep settings and saved games in DIR\n"
          "  --lang LANG            language of the texts (en, es, pt, ru; default: the desktop's)\n"
          "  --seed N               deal the pieces from seed N (same seed and moves: same game)\n"
@@ -111,6 +117,11 @@ std::string usageText(const std::string& program) {
          "  --automation-draw      as --automation, drawing every frame\n"
          "  --screenshot FILE      write a PNG of the screen, then quit\n"
          "  --after SECONDS        when to take the screenshot (default 1)\n";
+}
+
+toolkit::AdSetting adSetting(const HostOptions& options) {
+  if (options.noAds) return toolkit::AdSetting::kOff;
+  return options.ads ? toolkit::AdSetting::kStandIns : toolkit::AdSetting::kNoFill;
 }
 
 std::string desktopLanguage() {

@@ -16,6 +16,8 @@ constexpr eng::Color4B kCurtain{8, 10, 18, 240};
 constexpr eng::Color4B kScreen{28, 36, 64, 255};
 constexpr float kCloseSize = 72;
 constexpr int kPictureBlocks = 5;
+constexpr const char* kStandInCaption = "Stand-in for a video ad";
+constexpr const char* kStandInNote = "No real video plays on the desktop";
 
 std::string countdownText(float remaining) {
   // Frame times do not add up exactly: a remainder a hair above a whole second still shows that second.
@@ -55,7 +57,10 @@ void VideoAdOverlay::buildScreen() {
     for (int i = 0; i < kPictureBlocks; ++i) {
       addPanel(picture_, eng::Rect(40 + i * 116.0f, screenRect.size.height / 2 - 40, 80, 80), colours[i]);
     }
-    addText(screen, "Advertisement", 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40));
+    // There is no ad network on the desktop: the player should not take this for a real advertisement.
+    addText(screen, kStandInCaption, 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40),
+            "standInCaption");
+    addText(screen, kStandInNote, 26, eng::Vec2(screenRect.size.width / 2, 40));
   }
   countdown_ = addText(this, countdownText(seconds_), 40, eng::Vec2(win.width / 2, win.height * 0.22f), "countdown");
   addButton(this, "X", eng::Rect(win.width - kCloseSize - 24, win.height - kCloseSize - 24, kCloseSize, kCloseSize),

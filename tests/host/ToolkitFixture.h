@@ -46,7 +46,7 @@ class ToolkitFixture : public EngineFixture {
     HostRegistry::shared().clear();
     eng::clearShownMessageBoxes();
     resetGameHandles();
-    startToolkit(true);
+    startToolkit(host::toolkit::AdSetting::kNoFill);
   }
 
   void TearDown() override {
@@ -58,12 +58,13 @@ class ToolkitFixture : public EngineFixture {
     dataDir_.remove();
   }
 
-  // Replaces the toolkit, as a new run of the host with or without --no-ads would.
-  void startToolkit(bool adsEnabled) {
+  // Replaces the toolkit, as a new run of the host with other ad flags or another store setting would.
+  void startToolkit(host::toolkit::AdSetting ads, const std::string& storeUrl = "") {
     toolkit_.reset();
     rumble_ = std::make_shared<FakeRumble>();
     host::toolkit::ToolkitOptions options;
-    options.adsEnabled = adsEnabled;
+    options.ads = ads;
+    options.storeUrl = storeUrl;
     options.rumble = rumble_;
     options.spawner = [this](const std::vector<std::string>& argv) {
       spawned_.push_back(argv);

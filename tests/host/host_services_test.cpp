@@ -64,7 +64,7 @@ TEST_F(HostServicesTest, TheLeaderboardKeepsTheBestTwentyPerModeAcrossARestart) 
   EXPECT_TRUE(service().isConnected());
   for (int score = 1; score <= 25; ++score) service().submitScore(board(0), score * 10);
   service().submitScore(board(2), 77);
-  startToolkit(true);  // a new run of the host reads the file again
+  startToolkit(host::toolkit::AdSetting::kNoFill);  // a new run of the host reads the file again
 
   const auto& classic = toolkit().leaderboard().top(board(0));
   ASSERT_EQ(classic.size(), 20u);
@@ -126,13 +126,46 @@ TEST_F(HostServicesTest, OnlyHttpsLinksAreOpenedAndNothingElseIsStarted) {
   }
   EXPECT_THAT(spawned_, IsEmpty());
 
-  facade().openWebUrl("https://example.org/help?x=1&y=$(id)");
-  facade().doOpenStoreUrl("HTTPS://store.example.org/app");
-  facade().doRate();
-  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://example.org/help?x=1&y=$(id)"),
-                                    ElementsAre("xdg-open", "HTTPS://store.example.org/app"),
-                                    ElementsAre("xdg-open", host::toolkit::defaultStoreUrl())));
+  facade().openWebUrl("https://blockgrid.games/help?x=1&y=$(id)");
+  facade().doOpenStoreUrl("HTTPS://store.blockgrid.games/app");
+  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://blockgrid.games/help?x=1&y=$(id)"),
+                                    ElementsAre("xdg-open", "HTTPS://store.blockgrid.games/app")));
   EXPECT_TRUE(host::toolkit::UrlOpener::isOpenableUrl(host::toolkit::defaultStoreUrl())) << "the build's setting";
+}
+
+TEST_F(HostServicesTest, PlaceholderLinksAreNeverOpened) {
+  const char* placeholders[] = {"https://store.example.org/blockgrid", "https://promo.blockgrid.invalid/app",
+                                "https://EXAMPLE.com./x", "https://user@www.example.net:8443/", "https://a.test/",
+                                "https://example/", "https://localhost/"};
+  for (const char* url : placeholders) {
+    EXPECT_TRUE(host::toolkit::UrlOpener::isPlaceholderUrl(url)) << url;
+    facade().openWebUrl(url);
+    facade().doOpenStoreUrl(url);
+    facade().doOpenStoreUrlForLarkspin(url);
+  }
+  EXPECT_THAT(spawned_, IsEmpty());
+  for (const char* url : {"https://counterexample.org/", "https://example.org.blockgrid.games/",
+                          "https://invalid.blockgrid.games/", "https://store.blockgrid.games/test"}) {
+    EXPECT_FALSE(host::toolkit::UrlOpener::isPlaceholderUrl(url)) << url;
+  }
+}
+
+// The rating dialog's four or five stars end in doRate.
+TEST_F(HostServicesTest, RatingWithThePlaceholderStoreThanksThePlayerAndOpensNothing) {
+  ASSERT_TRUE(host::toolkit::UrlOpener::isPlaceholderUrl(host::toolkit::defaultStoreUrl()))
+      << "this build was given a real store page; the test is about the placeholder";
+  facade().doRate();
+  EXPECT_THAT(spawned_, IsEmpty());
+  eng::Node* toast = overlay("toast");
+  ASSERT_NE(toast, nullptr) << "the player is thanked instead";
+  EXPECT_NE(labelText(toast->getChildByName("text")).find("Thank"), std::string::npos);
+}
+
+TEST_F(HostServicesTest, RatingWithARealStoreSettingOpensItsPage) {
+  startToolkit(host::toolkit::AdSetting::kNoFill, "https://store.blockgrid.games/app/blockgrid");
+  facade().doRate();
+  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://store.blockgrid.games/app/blockgrid")));
+  EXPECT_EQ(overlay("toast"), nullptr);
 }
 
 TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
