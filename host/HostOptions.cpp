@@ -1,12 +1,41 @@
-// Command-line parsing for the desktop host.
+// Command-line parsing for the desktop host, through getopt_long so both `--flag=value` and `--flag value` work.
 #include "host/HostOptions.h"
+
+#include <getopt.h>
 
 #include <cctype>
 #include <cstdlib>
 
+#include "game/shell/GameConfig.h"
+
 namespace host {
 
 namespace {
+
+enum OptionId {
+  kHelp = 'h',
+  kVersion = 1000,
+  kWindow, kFullscreen, kAds, kNoAds, kDataDir, kAssets, kLang, kSeed, kAutomation, kAutomationDraw,
+  kScreenshot, kAfter,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"window", required_argument, nullptr, kWindow},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"ads", no_argument, nullptr, kAds},
+    {"no-ads", no_argument, nullptr, kNoAds},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {"assets", required_argument, nullptr, kAssets},
+    {"lang", required_argument, nullptr, kLang},
+    {"seed", required_argument, nullptr, kSeed},
+    {"automation", no_argument, nullptr, kAutomation},
+    {"automation-draw", no_argument, nullptr, kAutomationDraw},
+    {"screenshot", required_argument, nullptr, kScreenshot},
+    {"after", required_argument, nullptr, kAfter},
+    {nullptr, 0, nullptr, 0},
+};
 
 bool parseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find('x');
@@ -45,78 +74,107 @@ bool isLanguageCode(const std::string& text) {
   return true;
 }
 
+// The game has texts for a language when it maps the code to a folder of its own (English is the fallback).
+bool hasTexts(const std::string& code) { return code == "en" || GameConfig::languageFolderFor(code) != "english"; }
+
+// The option as the player wrote it, for error lines: "--window" for "--window=1" too.
+std::string spelled(const char* argument) {
+  std::string text = argument ? argument : "";
+  return text.substr(0, text.find('='));
+}
+
+// One option with its value; false (and `error`) when the value is bad.
+bool apply(int id, const std::string& value, HostOptions& options, ParseResult& result, std::string& error) {
+  switch (id) {
+    case kHelp: options.showHelp = true; return true;
+    case kVersion: options.showVersion = true; return true;
+    case kFullscreen: options.fullscreen = options.windowGiven = true; return true;
+    case kAds: options.ads = true; return true;
+    case kNoAds: options.noAds = true; return true;
+    case kAutomation: options.automation = true; return true;
+    case kAutomationDraw: options.automation = options.automationDraw = true; return true;
+    case kSeed: {
+      uint32_t seed = 0;
+      if (!parseSeed(value, seed)) return error = "--seed needs a whole number from 0 to 4294967295 (got '" + value + "')", false;
+      options.seed = seed;
+      return true;
+    }
+    case kWindow:
+      options.windowGiven = true;
+      if (parseSize(value, options.windowWidth, options.windowHeight)) return true;
+      return error = "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + value + "')", false;
+    case kDataDir:
+      options.dataDir = value;
+      return !value.empty() || (error = "--data-dir needs a folder", false);
+    case kAssets:
+      options.assets = value;
+      return !value.empty() || (error = "--assets needs a folder", false);
+    case kScreenshot:
+      options.screenshot = value;
+      return !value.empty() || (error = "--screenshot needs a file", false);
+    case kAfter:
+      if (parseSeconds(value, options.screenshotAfter)) return true;
+      return error = "--after needs seconds between 0 and 3600 (got '" + value + "')", false;
+    case kLang:
+      if (!isLanguageCode(value)) return error = "--lang needs a language code such as en or pt (got '" + value + "')", false;
+      options.language = value;
+      if (!hasTexts(value)) {
+        result.warnings.push_back("the game has no texts in '" + value + "'; using English (en, es, pt, ru are there)");
+        options.language = "en";
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// Checks that need every option: pairs that go together or contradict each other.
+std::string crossCheck(const HostOptions& options, bool afterGiven) {
+  if (afterGiven && options.screenshot.empty()) return "--after only goes with --screenshot";
+  if (options.ads && options.noAds) return "--ads and --no-ads contradict each other; give one";
+  return "";
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"blockgrid"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  ParseResult result;
   HostOptions options;
   bool afterGiven = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& flag = arguments[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) return false;
-      out = arguments[++i];
-      return true;
-    };
-    std::string text;
-    if (flag == "--help" || flag == "-h") {
-      options.showHelp = true;
-    } else if (flag == "--version") {
-      options.showVersion = true;
-    } else if (flag == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (flag == "--ads") {
-      options.ads = true;
-    } else if (flag == "--no-ads") {
-      options.noAds = true;
-    } else if (flag == "--automation") {
-      options.automation = true;
-    } else if (flag == "--automation-draw") {
-      options.automation = options.automationDraw = true;
-    } else if (flag == "--seed") {
-      uint32_t seed = 0;
-      if (!value(text) || !parseSeed(text, seed))
-        return {std::nullopt, "--seed needs a whole number from 0 to 4294967295 (got '" + text + "')"};
-      options.seed = seed;
-    } else if (flag == "--window") {
-      if (!value(text) || !parseSize(text, options.windowWidth, options.windowHeight))
-        return {std::nullopt, "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + text + "')"};
-    } else if (flag == "--data-dir") {
-      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
-    } else if (flag == "--lang") {
-      if (!value(text) || !isLanguageCode(text)) return {std::nullopt, "--lang needs a language code such as en or pt"};
-      options.language = text;
-    } else if (flag == "--screenshot") {
-      if (!value(options.screenshot) || options.screenshot.empty()) return {std::nullopt, "--screenshot needs a file"};
-    } else if (flag == "--after") {
-      if (!value(text) || !parseSeconds(text, options.screenshotAfter))
-        return {std::nullopt, "--after needs seconds between 0 and 3600 (got '" + text + "')"};
-      afterGiven = true;
-    } else {
-      return {std::nullopt, "unknown argument '" + flag + "' (see --help)"};
+  opterr = 0;  // errors are worded here, once
+  optind = 0;  // a fresh scan (glibc), whatever an earlier parse left behind
+  const int argc = static_cast<int>(argv.size()) - 1;
+  // "+": stop at the first word that is not an option; ":": a missing value is told apart from an unknown flag.
+  for (int id; (id = getopt_long(argc, argv.data(), "+:h", kLongOptions, nullptr)) != -1;) {
+    const std::string word = spelled(argv[static_cast<size_t>(optind) - 1]);
+    const std::string flag = word.rfind("--", 0) == 0 || optopt == 0 ? word : std::string("-") + char(optopt);
+    if (id == ':') {
+      result.error = flag + " needs a value";
+      return result;
+    }
+    if (id == '?') {
+      result.error = "unknown argument '" + flag + "' (see --help)";
+      return result;
+    }
+    afterGiven = afterGiven || id == kAfter;
+    std::string error;
+    if (!apply(id, optarg ? optarg : "", options, result, error)) {
+      result.error = error;
+      return result;
     }
   }
-  if (afterGiven && options.screenshot.empty()) return {std::nullopt, "--after only goes with --screenshot"};
-  if (options.ads && options.noAds) return {std::nullopt, "--ads and --no-ads contradict each other; give one"};
-  return {options, ""};
-}
-
-std::string usageText(const std::string& program) {
-  return "Usage: " + program + " [options]\n"
-         "  --help                 show this text\n"
-         "  --version              show the version\n"
-         "  --window WxH           window size (default 360x640)\n"
-         "  --fullscreen           fill the screen\n"
-         "  --ads                  show stand-in banner and full-screen ads (default: none, as when no ad is\n"
-         "                         available; the rewarded video, a stand-in too, is offered either way)\n"
-         "  --no-ads               no ads at all: no banner, no full-screen ad, no rewarded video (so no\n"
-         "                         continue by video and no video piece)\n"
-         "  --data-dir DIR         keep settings and saved games in DIR\n"
-         "  --lang LANG            language of the texts (en, es, pt, ru; default: the desktop's)\n"
-         "  --seed N               deal the pieces from seed N (same seed and moves: same game)\n"
-         "  --automation           read JSON commands on stdin, answer on stdout (docs/automation.md)\n"
-         "  --automation-draw      as --automation, drawing every frame\n"
-         "  --screenshot FILE      write a PNG of the screen, then quit\n"
-         "  --after SECONDS        when to take the screenshot (default 1)\n";
+  if (optind < argc) {
+    result.error = "unexpected argument '" + std::string(argv[static_cast<size_t>(optind)]) + "' (see --help)";
+    return result;
+  }
+  result.error = crossCheck(options, afterGiven);
+  if (result.error.empty()) result.options = options;
+  return result;
 }
 
 toolkit::AdSetting adSetting(const HostOptions& options) {

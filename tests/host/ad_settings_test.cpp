@@ -20,6 +20,8 @@ struct AdCase {
   bool fullScreen;  // a stand-in full-screen ad stays up until closed
   bool rewarded;    // a video loads and can be watched
 };
+// Test names show the case's name, not its bytes (which hold a pointer and change between runs).
+void PrintTo(const AdCase& c, std::ostream* out) { *out << c.name; }
 
 const AdCase kAdCases[] = {
     {"DefaultNoFill", AdSetting::kNoFill, false, false, true},
