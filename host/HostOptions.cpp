@@ -158,7 +158,9 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
       return result;
     }
     if (id == '?') {
-      result.error = "unknown argument '" + flag + "' (see --help)";
+      // A known long option answers with its id in optopt: it was given a value it does not take.
+      const bool known = optopt != 0 && word.rfind("--", 0) == 0;
+      result.error = known ? flag + " takes no value" : "unknown argument '" + flag + "' (see --help)";
       return result;
     }
     afterGiven = afterGiven || id == kAfter;

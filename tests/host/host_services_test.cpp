@@ -152,8 +152,7 @@ TEST_F(HostServicesTest, PlaceholderLinksAreNeverOpened) {
 
 // The rating dialog's four or five stars end in doRate.
 TEST_F(HostServicesTest, RatingWithThePlaceholderStoreThanksThePlayerAndOpensNothing) {
-  ASSERT_TRUE(host::toolkit::UrlOpener::isPlaceholderUrl(host::toolkit::defaultStoreUrl()))
-      << "this build was given a real store page; the test is about the placeholder";
+  startToolkit(host::toolkit::AdSetting::kNoFill, "https://store.example.org/blockgrid");  // as the build ships
   facade().doRate();
   EXPECT_THAT(spawned_, IsEmpty());
   eng::Node* toast = overlay("toast");
@@ -187,15 +186,49 @@ TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
   unsetenv("XDG_PICTURES_DIR");
 }
 
-TEST_F(HostServicesTest, PicturesGoToTheXdgFolderElseHomePictures) {
+TEST_F(HostServicesTest, PicturesGoToTheXdgFolderElseTheUserDirsFileElseHomePictures) {
+  const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+  const std::filesystem::path home = dataDir() / "home";
+  std::filesystem::create_directories(home / ".config");
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
   setenv("XDG_PICTURES_DIR", "relative/dir", 1);  // not absolute: ignored
-  const char* home = getenv("HOME");
-  if (home) {
-    EXPECT_EQ(host::toolkit::picturesDirectory(), std::filesystem::path(home) / "Pictures");
-  }
-  setenv("XDG_PICTURES_DIR", "/srv/pics", 1);
+  EXPECT_EQ(host::toolkit::picturesDirectory(), home / "Pictures") << "no user-dirs.dirs either";
+
+  // What a desktop writes: the variable lives in the file, not in the environment.
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by the desktop\n"
+                                                      << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(host::toolkit::picturesDirectory(), home / "Bilder");
+  setenv("XDG_PICTURES_DIR", "/srv/pics", 1);  // exported: it wins
   EXPECT_EQ(host::toolkit::picturesDirectory(), "/srv/pics");
   unsetenv("XDG_PICTURES_DIR");
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(HostServicesTest, UserDirsLinesAreReadAsTheFileFormatSays) {
+  const std::filesystem::path home = "/home/ana", file = dataDir() / "user-dirs.dirs";
+  struct Case {
+    const char* text;
+    const char* expected;  // empty: no folder named
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "/home/ana/Fotos"},
+      {"  XDG_PICTURES_DIR=\"/data/pictures\"  \r\n", "/data/pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ana/B"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},      // the home folder itself: none
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},  // not $HOME
+      {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+      {"XDG_PICTURES_DIR=$HOME/unquoted\n", ""},
+      {"# XDG_PICTURES_DIR=\"$HOME/commented\"\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.text;
+    EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs(file, home), std::filesystem::path(c.expected)) << c.text;
+  }
+  EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs(dataDir() / "missing", home), std::filesystem::path());
 }
 
 TEST_F(HostServicesTest, VibrationRumblesTheControllerAndShakeFollowsTheSwitch) {
