@@ -4,12 +4,17 @@ set(BLOCKGRID_APP_ID "org.blockgrid.Blockgrid")
 # Screenshots listed in the AppStream metadata: https base URL of docs/screenshots as published (empty: none).
 set(BLOCKGRID_SCREENSHOT_URL "" CACHE STRING "https URL of the folder holding the README screenshots, for AppStream")
 
-# Writes the AppStream file to `output`, listing the screenshots under `screenshot_url` (empty: none).
+# Writes the AppStream file to `output`, listing the pictures of docs/screenshots (what `make screenshots`
+# took) under `screenshot_url` (empty: none), the home screen first as the default.
 function(blockgrid_write_metainfo output screenshot_url)
   set(BLOCKGRID_METAINFO_SCREENSHOTS "")
+  file(GLOB shots RELATIVE ${PROJECT_SOURCE_DIR}/docs/screenshots ${PROJECT_SOURCE_DIR}/docs/screenshots/*.png)
+  list(TRANSFORM shots REPLACE "\\.png$" "")
+  list(REMOVE_ITEM shots home)
+  list(PREPEND shots home)
   if(screenshot_url)
     set(BLOCKGRID_METAINFO_SCREENSHOTS "  <screenshots>\n")
-    foreach(shot home classic survival bomb gameover)
+    foreach(shot ${shots})
       set(kind "")
       if(shot STREQUAL "home")
         set(kind " type=\"default\"")
