@@ -32,7 +32,9 @@ bool isAssetTree(const std::filesystem::path& folder) {
 }
 
 AssetSearch findAssets(const AssetPlaces& places) {
-  for (const auto& [given, name] : {std::pair{places.flag, "--assets"}, std::pair{places.environment, "BLOCKGRID_ASSETS"}}) {
+  const std::pair<std::string, const char*> explicitPlaces[] = {{places.flag, "--assets"},
+                                                                {places.environment, "BLOCKGRID_ASSETS"}};
+  for (const auto& [given, name] : explicitPlaces) {
     if (given.empty()) continue;
     if (isAssetTree(given)) return {std::filesystem::absolute(given), ""};
     return {{}, "no asset tree in '" + given + "' (given by " + name + ")"};

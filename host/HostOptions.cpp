@@ -83,47 +83,51 @@ std::string spelled(const char* argument) {
   return text.substr(0, text.find('='));
 }
 
-// One option with its value; false (and `error`) when the value is bad.
-bool apply(int id, const std::string& value, HostOptions& options, ParseResult& result, std::string& error) {
+// The options that take no value.
+void applyFlag(int id, HostOptions& options) {
   switch (id) {
-    case kHelp: options.showHelp = true; return true;
-    case kVersion: options.showVersion = true; return true;
-    case kFullscreen: options.fullscreen = options.windowGiven = true; return true;
-    case kAds: options.ads = true; return true;
-    case kNoAds: options.noAds = true; return true;
-    case kAutomation: options.automation = true; return true;
-    case kAutomationDraw: options.automation = options.automationDraw = true; return true;
+    case kHelp: options.showHelp = true; break;
+    case kVersion: options.showVersion = true; break;
+    case kFullscreen: options.fullscreen = options.windowGiven = true; break;
+    case kAds: options.ads = true; break;
+    case kNoAds: options.noAds = true; break;
+    case kAutomation: options.automation = true; break;
+    case kAutomationDraw: options.automation = options.automationDraw = true; break;
+    default: break;
+  }
+}
+
+std::string applyLanguage(const std::string& value, HostOptions& options, std::vector<std::string>& warnings) {
+  if (!isLanguageCode(value)) return "--lang needs a language code such as en or pt (got '" + value + "')";
+  options.language = value;
+  if (!hasTexts(value)) {
+    warnings.push_back("the game has no texts in '" + value + "'; using English (en, es, pt, ru are there)");
+    options.language = "en";
+  }
+  return "";
+}
+
+// The options that take a value; the error line when the value is bad, else empty.
+std::string applyValue(int id, const std::string& value, HostOptions& options, std::vector<std::string>& warnings) {
+  switch (id) {
     case kSeed: {
       uint32_t seed = 0;
-      if (!parseSeed(value, seed)) return error = "--seed needs a whole number from 0 to 4294967295 (got '" + value + "')", false;
+      if (!parseSeed(value, seed)) return "--seed needs a whole number from 0 to 4294967295 (got '" + value + "')";
       options.seed = seed;
-      return true;
+      return "";
     }
     case kWindow:
       options.windowGiven = true;
-      if (parseSize(value, options.windowWidth, options.windowHeight)) return true;
-      return error = "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + value + "')", false;
-    case kDataDir:
-      options.dataDir = value;
-      return !value.empty() || (error = "--data-dir needs a folder", false);
-    case kAssets:
-      options.assets = value;
-      return !value.empty() || (error = "--assets needs a folder", false);
-    case kScreenshot:
-      options.screenshot = value;
-      return !value.empty() || (error = "--screenshot needs a file", false);
+      if (parseSize(value, options.windowWidth, options.windowHeight)) return "";
+      return "--window needs WIDTHxHEIGHT, each 64 to 16384 (got '" + value + "')";
     case kAfter:
-      if (parseSeconds(value, options.screenshotAfter)) return true;
-      return error = "--after needs seconds between 0 and 3600 (got '" + value + "')", false;
-    case kLang:
-      if (!isLanguageCode(value)) return error = "--lang needs a language code such as en or pt (got '" + value + "')", false;
-      options.language = value;
-      if (!hasTexts(value)) {
-        result.warnings.push_back("the game has no texts in '" + value + "'; using English (en, es, pt, ru are there)");
-        options.language = "en";
-      }
-      return true;
-    default: return false;
+      if (parseSeconds(value, options.screenshotAfter)) return "";
+      return "--after needs seconds between 0 and 3600 (got '" + value + "')";
+    case kLang: return applyLanguage(value, options, warnings);
+    case kDataDir: options.dataDir = value; return value.empty() ? "--data-dir needs a folder" : "";
+    case kAssets: options.assets = value; return value.empty() ? "--assets needs a folder" : "";
+    case kScreenshot: options.screenshot = value; return value.empty() ? "--screenshot needs a file" : "";
+    default: return "";
   }
 }
 
@@ -164,8 +168,9 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
       return result;
     }
     afterGiven = afterGiven || id == kAfter;
-    std::string error;
-    if (!apply(id, optarg ? optarg : "", options, result, error)) {
+    if (!optarg) {
+      applyFlag(id, options);
+    } else if (std::string error = applyValue(id, optarg, options, result.warnings); !error.empty()) {
       result.error = error;
       return result;
     }

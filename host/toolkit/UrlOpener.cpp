@@ -65,7 +65,9 @@ bool UrlOpener::isOpenableUrl(const std::string& url) {
 bool UrlOpener::isPlaceholderUrl(const std::string& url) {
   if (!isOpenableUrl(url)) return false;
   const std::string host = hostName(url);
-  for (const char* reserved : {"example.org", "example.com", "example.net", "invalid", "example", "test", "localhost"}) {
+  // The names set aside for documentation and tests (RFC 2606, RFC 6761).
+  for (const char* reserved :
+       {"example.org", "example.com", "example.net", "invalid", "example", "test", "localhost"}) {
     if (isOrEndsInDomain(host, reserved)) return true;
   }
   return false;

@@ -1,4 +1,5 @@
-// assetgen: `--out DIR --key K [--icons DIR]` writes the asset tree (and the desktop icons); `--preview DIR --key K --preview-out FILE` draws its contact sheet.
+// assetgen: `--out DIR --key K [--icons DIR]` writes the asset tree (and the desktop icons);
+// `--preview DIR --key K --preview-out FILE` draws its contact sheet.
 #include "core/Generator.h"
 #include "core/Log.h"
 #include "preview/Preview.h"
