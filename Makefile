@@ -1,8 +1,14 @@
-# The two commands of the quick start: `make run` plays the game, `make test` runs every test.
+# Plain `make` builds the game, `make run` builds just the game and starts it, `make test` builds everything
+# and runs every test; `make install` installs the release build (PREFIX, DESTDIR as usual).
 PRESET ?= dev
 BUILD  := build/$(PRESET)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test deps configure build clean bench assets-preview
+.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall
+
+game: configure
+	@cmake --build --preset $(PRESET) --target blockgrid
 
 deps:
 	@./scripts/install-deps.sh
@@ -13,9 +19,8 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
-	@if [ -x $(BUILD)/host/blockgrid ]; then exec $(BUILD)/host/blockgrid $(ARGS); \
-	else echo "make run: the desktop build (host/blockgrid) is not there yet; 'make test' runs the headless game." >&2; exit 1; fi
+run: game
+	@exec $(BUILD)/host/blockgrid $(ARGS)
 
 test: build
 	@ctest --preset $(PRESET)
@@ -23,6 +28,26 @@ test: build
 # Contact sheet of every frame (and screen mock-ups beside it) in $(BUILD)/assets-preview*.png, for review.
 assets-preview: configure
 	@cmake --build --preset $(PRESET) --target assets_preview
+
+# The README's pictures, taken from the real game (scripts/screenshots.sh lists them).
+screenshots: game
+	@./scripts/screenshots.sh $(BUILD)/host/blockgrid docs/screenshots
+
+# Builds the release game only when it is not there yet, so `sudo make install` after `make PRESET=release`
+# writes nothing as root into the build folder.
+install:
+	@[ -x build/release/host/blockgrid ] || $(MAKE) --no-print-directory PRESET=release game
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	@# Menus and icon themes pick the new files up at once; staged installs (DESTDIR) leave that to the package.
+	@if [ -z "$(DESTDIR)" ]; then \
+	  update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; \
+	  gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" 2>/dev/null || true; \
+	fi
+
+uninstall:
+	@if [ -f build/release/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; \
+	else echo "make uninstall: nothing recorded; run it from the tree that was installed" >&2; exit 1; fi
 
 bench:
 	@$(MAKE) PRESET=release build

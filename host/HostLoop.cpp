@@ -3,12 +3,9 @@
 #include "host/HostLoop.h"
 
 #include <GLES2/gl2.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <thread>
@@ -28,6 +25,8 @@
 #include "engine/render/gl/GLRenderer.h"
 #include "host/App.h"
 #include "host/AutomationLoop.h"
+#include "host/DesktopWindow.h"
+#include "host/FocusPause.h"
 #include "host/toolkit/sdl/SdlRumble.h"
 
 namespace host {
@@ -37,17 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kFramePeriod(16667);
 constexpr float kLongestStep = 0.1f;  // after a stall the game jumps at most this far
-
-// The generated assets sit beside the host's folder in the build tree (build/<preset>/assets).
-std::string assetFolder() {
-  char self[PATH_MAX] = {};
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length > 0) {
-    std::filesystem::path beside = std::filesystem::path(self).parent_path().parent_path() / "assets";
-    if (std::filesystem::is_directory(beside)) return beside.string();
-  }
-  return BLOCKGRID_ASSET_DIR;
-}
 
 bool saveScreenshot(eng::GLRenderer& renderer, const std::string& path) {
   std::vector<uint8_t> rgba;
@@ -79,12 +67,7 @@ int runHost(const HostOptions& options) {
   eng::seedRandom(seed);
   eng::log("host: random seed %u", seed);
   eng::installQuitSignalHandlers();
-  eng::WindowOptions windowOptions;
-  windowOptions.title = "Blockgrid";
-  windowOptions.width = options.windowWidth;
-  windowOptions.height = options.windowHeight;
-  windowOptions.fullscreen = options.fullscreen;
-  std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
+  std::unique_ptr<eng::SdlWindow> window = openDesktopWindow(options, options.assets);
   if (!window) return 1;
   auto renderer = std::make_unique<eng::GLRenderer>();
   if (!renderer->isReady()) return 1;
@@ -98,20 +81,22 @@ int runHost(const HostOptions& options) {
   renderer->setFramebufferSize(int(pixels.width), int(pixels.height));
   director.setFrameSize(pixels);
   director.setRenderer(renderer.get());
-  eng::FileLoader::shared().setSearchPaths({assetFolder()});
+  eng::FileLoader::shared().setSearchPaths({options.assets});
 
-  auto hostToolkit = toolkit::registerDesktopToolkit(/*adsEnabled=*/!options.noAds);
-  auto app = std::make_unique<App>(options, assetFolder());
+  auto hostToolkit = toolkit::registerDesktopToolkit(adSetting(options));
+  auto app = std::make_unique<App>(options, options.assets);
   // The shake's jolts draw from the C library's generator, which the application seeds with the time;
   // a given seed repeats them too.
   if (options.seed) srand48(static_cast<long>(*options.seed));
   eng::WindowHooks hooks;
   hooks.onBackground = [&app] { app->onBackground(); };
   hooks.onForeground = [&app] { app->onForeground(); };
-  hooks.onQuit = [&app, &director] {
+  hooks.onQuit = [&app, &director, &window] {
     app->onBackground();  // saves a game in progress, as a phone would before being killed
+    rememberWindow(*window);
     director.end();
   };
+  hooks.onFocusLost = [] { pauseForFocusLoss(); };
   hooks.onResize = [&renderer, &director](int w, int h) {
     renderer->setFramebufferSize(w, h);
     director.setFrameSize(eng::Size(float(w), float(h)));
@@ -145,6 +130,8 @@ int runHost(const HostOptions& options) {
       std::this_thread::sleep_until(nextFrame);
     }
   }
+  // SIGINT and SIGTERM end the process as those signals do (128 + the signal), after the game has saved.
+  if (eng::quitSignalReceived()) exitCode = 128 + eng::quitSignalNumber();
   app.reset();
   releaseEngine();
   director.setRenderer(nullptr);

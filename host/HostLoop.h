@@ -5,8 +5,9 @@
 
 namespace host {
 
-// Returns the process exit code: 0 after a normal quit, 1 when the window or GL could not be had or the
-// screenshot could not be written.
+// `options.assets` is the asset tree found at start. Returns the process exit code: 0 after a normal quit,
+// 128 + the signal after SIGINT or SIGTERM (the game saved first), 1 when the window or GL could not be had or
+// the screenshot could not be written.
 int runHost(const HostOptions& options);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "game/platform/GameCenterPlatform.h"
+#include "game/shell/GameConfig.h"
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DisplayAdService.h"
 #include "host/toolkit/HostTexts.h"
@@ -25,6 +26,17 @@ namespace host::toolkit {
 namespace {
 
 const char* const kModeTitleKeys[] = {"host_mode_classic", "host_mode_survival", "host_mode_bomb"};
+constexpr const char* kRatingThanksKey = "thanks_for_feedback";
+constexpr const char* kRatingThanksFallback = "Thank you for your rating!";
+
+const char* adSettingName(AdSetting ads) {
+  switch (ads) {
+    case AdSetting::kNoFill: return "rewarded video only, no banner or full-screen ad";
+    case AdSetting::kStandIns: return "stand-ins for every kind";
+    case AdSetting::kOff: return "off";
+  }
+  return "?";
+}
 
 }  // namespace
 
@@ -33,8 +45,8 @@ std::string defaultStoreUrl() { return BLOCKGRID_STORE_URL; }
 DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(options)) {
   if (options_.storeUrl.empty()) options_.storeUrl = defaultStoreUrl();
   const std::filesystem::path data = options_.dataDir.empty() ? eng::dataDirectory() : options_.dataDir;
-  rewardedVideo_ = std::make_unique<RewardedVideoService>(options_.adsEnabled, options_.videoSeconds);
-  displayAds_ = std::make_unique<DisplayAdService>(options_.adsEnabled);
+  rewardedVideo_ = std::make_unique<RewardedVideoService>(options_.ads != AdSetting::kOff, options_.videoSeconds);
+  displayAds_ = std::make_unique<DisplayAdService>(options_.ads == AdSetting::kStandIns);
   leaderboard_ = std::make_unique<LocalLeaderboard>(data / LocalLeaderboard::kFileName);
   analytics_ = std::make_unique<AnalyticsLog>(data / AnalyticsLog::kFileName);
   urls_ = std::make_unique<UrlOpener>(options_.spawner);
@@ -47,7 +59,7 @@ DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(opti
   eng::setMessageBoxHook([](const std::string& text, const std::string& title) {
     eng::Director::shared().performOnMainThread([text, title] { showMessageBox(text, title); });
   });
-  eng::log("host: desktop toolkit ready (ads %s, data in %s)", options_.adsEnabled ? "on" : "off", data.c_str());
+  eng::log("host: desktop toolkit ready (ads: %s; data in %s)", adSettingName(options_.ads), data.c_str());
 }
 
 DesktopToolkit::~DesktopToolkit() {
@@ -87,6 +99,20 @@ void DesktopToolkit::closeLeaderboard() {
     overlay->setOnLeave(nullptr);
     overlay->removeFromParent();
   }
+}
+
+// With the store page left at its placeholder there is no page to send the player to, so the rating is
+// acknowledged here instead of opening a browser on a page that does not exist.
+void DesktopToolkit::rate() {
+  if (!UrlOpener::isPlaceholderUrl(options_.storeUrl)) {
+    urls_->open(options_.storeUrl);
+    return;
+  }
+  eng::log("host: rating received; the store page is a placeholder (%s), so no browser is opened",
+           options_.storeUrl.c_str());
+  std::string thanks = GameConfig::getInstance()->getLocalString(kRatingThanksKey);
+  if (thanks.empty() || thanks == kRatingThanksKey) thanks = kRatingThanksFallback;
+  showToast(thanks);
 }
 
 void DesktopToolkit::vibrate(int milliseconds) {

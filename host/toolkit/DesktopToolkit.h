@@ -22,8 +22,16 @@ class LocalLeaderboard;
 class RewardedVideoService;
 class Rumble;
 
+// What the desktop answers when the game asks for ads. There is no ad network on the desktop, so by default the
+// banner and full-screen ads are never filled; the rewarded video is the player's own choice and stays on.
+enum class AdSetting {
+  kNoFill,    // no banner, no full-screen ad: the game flows on as when none is available; rewarded video on
+  kStandIns,  // --ads: stand-in banner and full-screen ads as well, for trying those flows
+  kOff,       // --no-ads: no banner, no full-screen ad, no rewarded video
+};
+
 struct ToolkitOptions {
-  bool adsEnabled = true;        // --no-ads: no banner, no full-screen ad, no rewarded video
+  AdSetting ads = AdSetting::kNoFill;
   std::string storeUrl;          // empty: the build's store page
   std::filesystem::path dataDir;  // empty: the game's data folder
   std::shared_ptr<Rumble> rumble;  // null: vibration does nothing
@@ -31,7 +39,7 @@ struct ToolkitOptions {
   float videoSeconds = 5.0f;
 };
 
-// The build's store page (a build setting).
+// The build's store page (a build setting); a placeholder unless a real one was given at build time.
 std::string defaultStoreUrl();
 
 class DesktopToolkit {
@@ -64,6 +72,7 @@ class DesktopToolkit {
   void registerSocialShare();
   void closeLeaderboard();
   void vibrate(int milliseconds);
+  void rate();
 
   ToolkitOptions options_;
   std::unique_ptr<RewardedVideoService> rewardedVideo_;

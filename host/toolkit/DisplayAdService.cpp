@@ -37,7 +37,7 @@ HostOverlay* createOverlay(const eng::Color4B& colour) {
 
 }  // namespace
 
-DisplayAdService::DisplayAdService(bool enabled) : enabled_(enabled) {}
+DisplayAdService::DisplayAdService(bool standIns) : standIns_(standIns) {}
 
 DisplayAdService::~DisplayAdService() {
   eng::Director::shared().getScheduler().unscheduleAllForTarget(this);
@@ -46,8 +46,8 @@ DisplayAdService::~DisplayAdService() {
 }
 
 void DisplayAdService::startLoadBanner() {
-  if (!enabled_) {
-    eng::log("host: ads are off, no banner");
+  if (!standIns_) {
+    eng::log("host: no banner to show (no fill; --ads shows a stand-in)");
     return;
   }
   if (bannerLoaded_) return;
@@ -96,11 +96,12 @@ void DisplayAdService::refreshBanner() {
 }
 
 void DisplayAdService::requestFullAd() {
-  if (enabled_) eng::log("host: full-screen ad ready");
+  if (standIns_) eng::log("host: full-screen ad ready");
 }
 
 void DisplayAdService::showFullAd() {
-  if (!enabled_) {
+  if (!standIns_) {
+    eng::log("host: no full-screen ad to show (no fill)");
     eng::Director::shared().performOnMainThread([] { CPlatformDelegate::getInstance()->onFullAdClose(); });
     return;
   }

@@ -1,6 +1,7 @@
-// The desktop's banner and full-screen ads. The banner is a strip at the top or bottom of the window, drawn
-// where and when the game last asked; a full-screen ad is an overlay the player closes. Switched off, neither
-// ever appears. Main thread only.
+// The desktop's banner and full-screen ads. With stand-ins on (--ads) the banner is a strip at the top or
+// bottom of the window, drawn where and when the game last asked, and a full-screen ad is an overlay the player
+// closes. Otherwise (the default, and --no-ads) it answers as an ad network with nothing to fill: the banner
+// never loads and a full-screen ad closes at once, unseen. Main thread only.
 #pragma once
 
 namespace host::toolkit {
@@ -12,7 +13,7 @@ class DisplayAdService {
   static constexpr float kBannerHeight = 40.0f;  // design units: fits under the game's tray
   static constexpr float kBannerLoadSeconds = 0.5f;
 
-  explicit DisplayAdService(bool enabled);
+  explicit DisplayAdService(bool standIns);
   ~DisplayAdService();
   DisplayAdService(const DisplayAdService&) = delete;
   DisplayAdService& operator=(const DisplayAdService&) = delete;
@@ -21,13 +22,13 @@ class DisplayAdService {
   void startLoadBanner();
   void setBannerIsTop(bool top);
   void setBannerVisible(bool visible);
-  bool isBannerAdLoaded() const { return enabled_ && bannerLoaded_; }
+  bool isBannerAdLoaded() const { return standIns_ && bannerLoaded_; }
   float getBannerHeight() const { return banner_ ? kBannerHeight : 0.0f; }
   HostOverlay* getBanner() const { return banner_; }
 
   void requestFullAd();
-  // Opens the full-screen ad; closing it tells the game. With ads off the game is told at once (next frame),
-  // so nothing waits for an ad that never comes.
+  // Opens the full-screen ad; closing it tells the game. Without stand-ins the game is told at once (next
+  // frame), so nothing waits for an ad that never comes.
   void showFullAd();
   bool isFullAdFinished() const { return fullAd_ == nullptr; }
   HostOverlay* getFullAd() const { return fullAd_; }
@@ -37,7 +38,7 @@ class DisplayAdService {
   void refreshBanner();
   void closeFullAd();
 
-  bool enabled_;
+  bool standIns_;
   bool bannerLoaded_ = false;
   bool bannerTop_ = true;
   bool bannerVisible_ = true;

@@ -1,6 +1,8 @@
 // Toasts and message boxes.
 #include "host/toolkit/Notices.h"
 
+#include <algorithm>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/text/Label.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr float kToastSeconds = 2.5f;
 constexpr float kToastFade = 0.4f;
+constexpr float kToastLine = 72;    // height of a one-line toast
+constexpr float kToastMargin = 18;
 
 HostOverlay* createOverlay(const eng::Color4B& colour, const eng::Rect& rect, const std::string& name) {
   auto* overlay = new (std::nothrow) HostOverlay();
@@ -32,9 +36,17 @@ HostOverlay* createOverlay(const eng::Color4B& colour, const eng::Rect& rect, co
 
 HostOverlay* showToast(const std::string& text) {
   const eng::Size win = eng::Director::shared().getWinSize();
-  HostOverlay* toast = createOverlay(eng::Color4B{20, 20, 28, 220}, eng::Rect(40, 140, win.width - 80, 72), "toast");
+  const float width = win.width - 80;
+  HostOverlay* toast = createOverlay(eng::Color4B{20, 20, 28, 220}, eng::Rect(40, 140, width, kToastLine), "toast");
   if (!toast) return nullptr;
-  addText(toast, text, 28, eng::Vec2((win.width - 80) / 2, 36), "text");
+  // A long text wraps, and the strip grows to hold its lines.
+  if (eng::Label* label = addText(toast, text, 28, eng::Vec2(width / 2, kToastLine / 2), "text")) {
+    label->setDimensions(eng::Size(width - 2 * kToastMargin, 0));
+    label->setAlignment(eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    const float height = std::max(kToastLine, label->getContentSize().height + 2 * kToastMargin);
+    toast->setContentSize(eng::Size(width, height));
+    label->setPosition(width / 2, height / 2);
+  }
   toast->setCascadeOpacityEnabled(true);
   toast->runAction(eng::Sequence::create(eng::DelayTime::create(kToastSeconds), eng::FadeOut::create(kToastFade),
                                          eng::RemoveSelf::create()));

@@ -1,7 +1,10 @@
 // Picture copies into the pictures folder.
 #include "host/toolkit/PictureFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -30,14 +33,57 @@ std::filesystem::path freeTarget(const std::filesystem::path& folder, const std:
   return {};
 }
 
+std::filesystem::path homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::filesystem::path(home) : std::filesystem::path();
+}
+
+// One line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures" or ="/absolute/path"; anything else is not
+// a folder the file's own rules allow, and is skipped.
+std::optional<std::filesystem::path> picturesLine(const std::string& line, const std::filesystem::path& home) {
+  const std::string key = "XDG_PICTURES_DIR=";
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line.compare(start, key.size(), key) != 0) return std::nullopt;
+  std::string value = line.substr(start + key.size());
+  value = value.substr(0, value.find_last_not_of(" \t\r") + 1);
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
+  value = value.substr(1, value.size() - 2);
+  if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+    if (home.empty()) return std::nullopt;
+    const std::string rest = value.substr(std::min<size_t>(value.size(), 6));
+    return rest.empty() ? home : home / rest;
+  }
+  if (!value.empty() && value.front() == '/') return std::filesystem::path(value);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::filesystem::path picturesFolderFromUserDirs(const std::filesystem::path& file, const std::filesystem::path& home) {
+  std::ifstream in(file);
+  std::filesystem::path found;
+  for (std::string line; std::getline(in, line);) {
+    if (auto folder = picturesLine(line, home)) found = *folder;  // the last assignment wins, as in a shell
+  }
+  // A folder set to the home folder itself means "no pictures folder" in that file's convention.
+  if (!found.empty() && found.lexically_normal() == home.lexically_normal()) return {};
+  return found;
+}
 
 std::filesystem::path picturesDirectory() {
   if (const char* configured = std::getenv("XDG_PICTURES_DIR"); configured && *configured) {
     std::filesystem::path folder(configured);
     if (folder.is_absolute()) return folder;
   }
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
+  const std::filesystem::path home = homeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path configHome =
+      config && *config && config[0] == '/' ? std::filesystem::path(config) : home / ".config";
+  if (!configHome.empty()) {
+    const std::filesystem::path folder = picturesFolderFromUserDirs(configHome / "user-dirs.dirs", home);
+    if (!folder.empty()) return folder;
+  }
+  if (!home.empty()) return home / "Pictures";
   return {};
 }
 

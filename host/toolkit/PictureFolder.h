@@ -6,8 +6,14 @@
 
 namespace host::toolkit {
 
-// $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures; empty when neither can be found.
+// $XDG_PICTURES_DIR when it is exported as an absolute path; else the XDG_PICTURES_DIR line of
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), where desktops keep it unexported; else ~/Pictures.
+// Empty when none can be found.
 std::filesystem::path picturesDirectory();
+
+// The pictures folder a user-dirs.dirs file names ("$HOME/..." or an absolute path); empty when it names none
+// or names the home folder itself (its way of saying "none").
+std::filesystem::path picturesFolderFromUserDirs(const std::filesystem::path& file, const std::filesystem::path& home);
 
 // Copies the regular file `source` into `folder` (created if missing) under `name`. A name that is empty, "."
 // or "..", or holds a path separator or a NUL, is refused. An existing picture is never overwritten: the copy

@@ -20,7 +20,7 @@ constexpr int kSystemShareSheet = 3;
 
 void DesktopToolkit::registerFunctionLibrary() {
   const char* cls = hostclass::kFunctionLibrary;
-  add<void()>(cls, "doRate", [this] { urls_->open(options_.storeUrl); });
+  add<void()>(cls, "doRate", [this] { rate(); });
   add<void(Text)>(cls, "doOpenStoreUrl", [this](Text url) { urls_->open(url); });
   add<void(Text)>(cls, "doOpenStoreUrlForLarkspin", [this](Text url) { urls_->open(url); });
   add<void(Text)>(cls, "openWebUrl", [this](Text url) { urls_->open(url); });

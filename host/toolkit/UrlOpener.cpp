@@ -27,6 +27,22 @@ bool startsWithSchemeIgnoringCase(const std::string& url) {
   return true;
 }
 
+// The host name of an openable URL, lower case, without user, port or a trailing dot.
+std::string hostName(const std::string& url) {
+  std::string host = url.substr(std::string(kScheme).size());
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  if (host.empty() || host.front() != '[') host = host.substr(0, host.find(':'));
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+bool isOrEndsInDomain(const std::string& host, const std::string& domain) {
+  return host == domain ||
+         (host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
+}
+
 }  // namespace
 
 UrlOpener::UrlOpener(Spawner spawner) : spawner_(std::move(spawner)) {}
@@ -46,9 +62,24 @@ bool UrlOpener::isOpenableUrl(const std::string& url) {
   });
 }
 
+bool UrlOpener::isPlaceholderUrl(const std::string& url) {
+  if (!isOpenableUrl(url)) return false;
+  const std::string host = hostName(url);
+  // The names set aside for documentation and tests (RFC 2606, RFC 6761).
+  for (const char* reserved :
+       {"example.org", "example.com", "example.net", "invalid", "example", "test", "localhost"}) {
+    if (isOrEndsInDomain(host, reserved)) return true;
+  }
+  return false;
+}
+
 bool UrlOpener::open(const std::string& url) {
   if (!isOpenableUrl(url)) {
     eng::log("host: refused to open '%s': only https links are opened", url.c_str());
+    return false;
+  }
+  if (isPlaceholderUrl(url)) {
+    eng::log("host: not opening '%s': it is a placeholder, not a real page", url.c_str());
     return false;
   }
   reapFinished();

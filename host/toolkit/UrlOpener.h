@@ -23,7 +23,10 @@ class UrlOpener {
 
   // An absolute https URL with a host and no spaces or control characters.
   static bool isOpenableUrl(const std::string& url);
-  // False when refused or when the opener could not be started.
+  // A link to a name reserved for examples (example.org, *.invalid, *.example, *.test, localhost): a build
+  // setting left at its placeholder, which no browser should be sent to.
+  static bool isPlaceholderUrl(const std::string& url);
+  // False when refused (not openable, or a placeholder) or when the opener could not be started.
   bool open(const std::string& url);
 
  private:

@@ -56,7 +56,10 @@ void VideoAdOverlay::buildScreen() {
     for (int i = 0; i < kPictureBlocks; ++i) {
       addPanel(picture_, eng::Rect(40 + i * 116.0f, screenRect.size.height / 2 - 40, 80, 80), colours[i]);
     }
-    addText(screen, hostText("host_advertisement"), 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40));
+    // There is no ad network on the desktop: the player should not take this for a real advertisement.
+    addText(screen, hostText("host_video_standin"), 34, eng::Vec2(screenRect.size.width / 2, screenRect.size.height - 40),
+            "standInCaption");
+    addText(screen, hostText("host_video_standin_note"), 26, eng::Vec2(screenRect.size.width / 2, 40));
   }
   countdown_ = addText(this, countdownText(seconds_), 40, eng::Vec2(win.width / 2, win.height * 0.22f), "countdown");
   addButton(this, "X", eng::Rect(win.width - kCloseSize - 24, win.height - kCloseSize - 24, kCloseSize, kCloseSize),

@@ -90,6 +90,8 @@ struct SwallowCase {
   std::vector<Claimer> topFirst;  // one-by-one listeners, topmost first; an all-at-once "all" lies below
   std::vector<std::string> expected;
 };
+// Test names show the case's title, not its bytes (which hold pointers and change between runs).
+void PrintTo(const SwallowCase& c, std::ostream* out) { *out << c.title; }
 
 class SwallowTest : public EventDispatcherTest, public ::testing::WithParamInterface<SwallowCase> {};
 

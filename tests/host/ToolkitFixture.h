@@ -49,7 +49,7 @@ class ToolkitFixture : public EngineFixture {
     eng::clearShownMessageBoxes();
     resetGameHandles();
     eng::test::useLanguage("en");  // the overlays' texts come from the English table
-    startToolkit(true);
+    startToolkit(host::toolkit::AdSetting::kNoFill);
   }
 
   void TearDown() override {
@@ -62,12 +62,13 @@ class ToolkitFixture : public EngineFixture {
     dataDir_.remove();
   }
 
-  // Replaces the toolkit, as a new run of the host with or without --no-ads would.
-  void startToolkit(bool adsEnabled) {
+  // Replaces the toolkit, as a new run of the host with other ad flags or another store setting would.
+  void startToolkit(host::toolkit::AdSetting ads, const std::string& storeUrl = "") {
     toolkit_.reset();
     rumble_ = std::make_shared<FakeRumble>();
     host::toolkit::ToolkitOptions options;
-    options.adsEnabled = adsEnabled;
+    options.ads = ads;
+    options.storeUrl = storeUrl;
     options.rumble = rumble_;
     options.spawner = [this](const std::vector<std::string>& argv) {
       spawned_.push_back(argv);

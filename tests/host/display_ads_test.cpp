@@ -1,4 +1,4 @@
-// Banner and full-screen ads on the desktop, reached through the game's facade as the game reaches them.
+// Banner and full-screen stand-in ads on the desktop, reached through the game's facade as the game reaches them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,8 +9,14 @@
 
 namespace {
 
+// The stand-ins, as --ads shows them; ad_settings_test.cpp holds what each setting does.
 class DisplayAdsTest : public ToolkitFixture {
  protected:
+  void SetUp() override {
+    ToolkitFixture::SetUp();
+    startToolkit(host::toolkit::AdSetting::kStandIns);
+  }
+
   // What the loading screen does.
   void startBanner() {
     facade().startLoadBannerAd();
@@ -75,19 +81,6 @@ TEST_F(DisplayAdsTest, AFullScreenAdIsClosedByThePlayerAndTheGameHearsOfItOnce) 
   EXPECT_EQ(overlay("fullScreenAd"), nullptr);
   EXPECT_TRUE(facade().isFullAdFinished());
   EXPECT_EQ(closed, 1);
-}
-
-TEST_F(DisplayAdsTest, WithoutAdsThereIsNoBannerAndAFullAdClosesAtOnce) {
-  startToolkit(false);
-  startBanner();
-  EXPECT_EQ(overlay("banner"), nullptr);
-  EXPECT_FALSE(CAndroidIosDelegate::getInstance()->isBannerAdLoaded());
-  int closed = 0;
-  facade().setFullAdClosedCallback([&] { ++closed; });
-  facade().doShowInterstitialAd();
-  step(kFrame);
-  EXPECT_EQ(overlay("fullScreenAd"), nullptr);
-  EXPECT_EQ(closed, 1) << "nothing is left waiting for an ad that never comes";
 }
 
 }  // namespace

@@ -45,12 +45,65 @@ TEST(HostOptionsTest, BadArgumentsAreNamed) {
       {{"--screenshot", "a.png", "--after", "soon"}, "--after"},
       {{"--screenshot", "a.png", "--after", "-1"}, "--after"},
       {{"--data-dir"}, "--data-dir"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--assets"}, "--assets"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed=4294967296"}, "--seed"},
+      {{"--fullscreen=yes"}, "--fullscreen"},
+      {{"--ads", "--no-ads"}, "--no-ads"},
+      {{"stray"}, "stray"},
+      {{"-x"}, "-x"},
       {{"--frobnicate"}, "--frobnicate"},
   };
   for (const Case& c : cases) {
     ParseResult r = parseArguments(c.arguments);
     EXPECT_FALSE(r.options) << c.arguments[0];
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+TEST(HostOptionsTest, ValuesGoWithAnEqualsSignOrAsTheNextWordAndDoubleDashEndsTheOptions) {
+  const std::vector<std::string> joined = {"--lang=es", "--window=720x1280", "--seed=7", "--assets=/a"};
+  const std::vector<std::string> apart = {"--lang", "es", "--window", "720x1280", "--seed", "7", "--assets", "/a"};
+  for (const auto& arguments : {joined, apart}) {
+    ParseResult r = parseArguments(arguments);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->language, "es");
+    EXPECT_EQ(r.options->windowWidth, 720);
+    EXPECT_TRUE(r.options->windowGiven);
+    EXPECT_EQ(r.options->seed, 7u);
+    EXPECT_EQ(r.options->assets, "/a");
+  }
+  EXPECT_TRUE(parseArguments({"--fullscreen", "--"}).options) << "-- with nothing after it";
+  ParseResult extra = parseArguments({"--", "--fullscreen"});
+  ASSERT_FALSE(extra.options);
+  EXPECT_NE(extra.error.find("'--fullscreen'"), std::string::npos) << "after --, a flag is just a word";
+  EXPECT_FALSE(parseArguments({}).options->windowGiven);
+  EXPECT_TRUE(parseArguments({"--automation-draw"}).options->automationDraw);
+  EXPECT_TRUE(parseArguments({"--automation-draw"}).options->automation);
+  // A fresh scan each time, whatever the last one stopped at.
+  EXPECT_FALSE(parseArguments({"--bad"}).options);
+  EXPECT_TRUE(parseArguments({"--fullscreen"}).options);
+}
+
+TEST(HostOptionsTest, AnUnsupportedLanguageWarnsAndFallsBackToEnglish) {
+  ParseResult r = parseArguments({"--lang=de"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->language, "en");
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("'de'"), std::string::npos) << r.warnings[0];
+  for (const char* supported : {"en", "es", "pt", "ru"}) {
+    ParseResult ok = parseArguments({"--lang", supported});
+    EXPECT_EQ(ok.options->language, supported);
+    EXPECT_TRUE(ok.warnings.empty()) << supported;
+  }
+}
+
+TEST(HostOptionsTest, HelpListsTheKeysTheDataFolderAndTheEnvironment) {
+  const std::string help = usageText("blockgrid");
+  for (const char* part : {"--ads", "--no-ads", "--assets", "--seed", "Keys:", "F11", "Alt+Enter", "Tab",
+                           "~/.local/share/blockgrid", "BLOCKGRID_DATA_DIR", "BLOCKGRID_ASSETS", "SDL_VIDEODRIVER"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(HostServicesTest, TheLeaderboardKeepsTheBestTwentyPerModeAcrossARestart) 
   EXPECT_TRUE(service().isConnected());
   for (int score = 1; score <= 25; ++score) service().submitScore(board(0), score * 10);
   service().submitScore(board(2), 77);
-  startToolkit(true);  // a new run of the host reads the file again
+  startToolkit(host::toolkit::AdSetting::kNoFill);  // a new run of the host reads the file again
 
   const auto& classic = toolkit().leaderboard().top(board(0));
   ASSERT_EQ(classic.size(), 20u);
@@ -126,13 +126,45 @@ TEST_F(HostServicesTest, OnlyHttpsLinksAreOpenedAndNothingElseIsStarted) {
   }
   EXPECT_THAT(spawned_, IsEmpty());
 
-  facade().openWebUrl("https://example.org/help?x=1&y=$(id)");
-  facade().doOpenStoreUrl("HTTPS://store.example.org/app");
-  facade().doRate();
-  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://example.org/help?x=1&y=$(id)"),
-                                    ElementsAre("xdg-open", "HTTPS://store.example.org/app"),
-                                    ElementsAre("xdg-open", host::toolkit::defaultStoreUrl())));
+  facade().openWebUrl("https://blockgrid.games/help?x=1&y=$(id)");
+  facade().doOpenStoreUrl("HTTPS://store.blockgrid.games/app");
+  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://blockgrid.games/help?x=1&y=$(id)"),
+                                    ElementsAre("xdg-open", "HTTPS://store.blockgrid.games/app")));
   EXPECT_TRUE(host::toolkit::UrlOpener::isOpenableUrl(host::toolkit::defaultStoreUrl())) << "the build's setting";
+}
+
+TEST_F(HostServicesTest, PlaceholderLinksAreNeverOpened) {
+  const char* placeholders[] = {"https://store.example.org/blockgrid", "https://promo.blockgrid.invalid/app",
+                                "https://EXAMPLE.com./x", "https://user@www.example.net:8443/", "https://a.test/",
+                                "https://example/", "https://localhost/"};
+  for (const char* url : placeholders) {
+    EXPECT_TRUE(host::toolkit::UrlOpener::isPlaceholderUrl(url)) << url;
+    facade().openWebUrl(url);
+    facade().doOpenStoreUrl(url);
+    facade().doOpenStoreUrlForLarkspin(url);
+  }
+  EXPECT_THAT(spawned_, IsEmpty());
+  for (const char* url : {"https://counterexample.org/", "https://example.org.blockgrid.games/",
+                          "https://invalid.blockgrid.games/", "https://store.blockgrid.games/test"}) {
+    EXPECT_FALSE(host::toolkit::UrlOpener::isPlaceholderUrl(url)) << url;
+  }
+}
+
+// The rating dialog's four or five stars end in doRate.
+TEST_F(HostServicesTest, RatingWithThePlaceholderStoreThanksThePlayerAndOpensNothing) {
+  startToolkit(host::toolkit::AdSetting::kNoFill, "https://store.example.org/blockgrid");  // as the build ships
+  facade().doRate();
+  EXPECT_THAT(spawned_, IsEmpty());
+  eng::Node* toast = overlay("toast");
+  ASSERT_NE(toast, nullptr) << "the player is thanked instead";
+  EXPECT_NE(labelText(toast->getChildByName("text")).find("Thank"), std::string::npos);
+}
+
+TEST_F(HostServicesTest, RatingWithARealStoreSettingOpensItsPage) {
+  startToolkit(host::toolkit::AdSetting::kNoFill, "https://store.blockgrid.games/app/blockgrid");
+  facade().doRate();
+  EXPECT_THAT(spawned_, ElementsAre(ElementsAre("xdg-open", "https://store.blockgrid.games/app/blockgrid")));
+  EXPECT_EQ(overlay("toast"), nullptr);
 }
 
 TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
@@ -154,15 +186,49 @@ TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
   unsetenv("XDG_PICTURES_DIR");
 }
 
-TEST_F(HostServicesTest, PicturesGoToTheXdgFolderElseHomePictures) {
+TEST_F(HostServicesTest, PicturesGoToTheXdgFolderElseTheUserDirsFileElseHomePictures) {
+  const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+  const std::filesystem::path home = dataDir() / "home";
+  std::filesystem::create_directories(home / ".config");
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
   setenv("XDG_PICTURES_DIR", "relative/dir", 1);  // not absolute: ignored
-  const char* home = getenv("HOME");
-  if (home) {
-    EXPECT_EQ(host::toolkit::picturesDirectory(), std::filesystem::path(home) / "Pictures");
-  }
-  setenv("XDG_PICTURES_DIR", "/srv/pics", 1);
+  EXPECT_EQ(host::toolkit::picturesDirectory(), home / "Pictures") << "no user-dirs.dirs either";
+
+  // What a desktop writes: the variable lives in the file, not in the environment.
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by the desktop\n"
+                                                      << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(host::toolkit::picturesDirectory(), home / "Bilder");
+  setenv("XDG_PICTURES_DIR", "/srv/pics", 1);  // exported: it wins
   EXPECT_EQ(host::toolkit::picturesDirectory(), "/srv/pics");
   unsetenv("XDG_PICTURES_DIR");
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(HostServicesTest, UserDirsLinesAreReadAsTheFileFormatSays) {
+  const std::filesystem::path home = "/home/ana", file = dataDir() / "user-dirs.dirs";
+  struct Case {
+    const char* text;
+    const char* expected;  // empty: no folder named
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "/home/ana/Fotos"},
+      {"  XDG_PICTURES_DIR=\"/data/pictures\"  \r\n", "/data/pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ana/B"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},      // the home folder itself: none
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},  // not $HOME
+      {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+      {"XDG_PICTURES_DIR=$HOME/unquoted\n", ""},
+      {"# XDG_PICTURES_DIR=\"$HOME/commented\"\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.text;
+    EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs(file, home), std::filesystem::path(c.expected)) << c.text;
+  }
+  EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs(dataDir() / "missing", home), std::filesystem::path());
 }
 
 TEST_F(HostServicesTest, VibrationRumblesTheControllerAndShakeFollowsTheSwitch) {

@@ -17,6 +17,7 @@ class OverlayTextsFitTest : public ToolkitFixture {
  protected:
   void SetUp() override {
     ToolkitFixture::SetUp();
+    startToolkit(host::toolkit::AdSetting::kStandIns);  // every overlay, the stand-in ads included
     fonts_ = std::make_unique<eng::test::RealFonts>();
     if (!fonts_->ready()) GTEST_SKIP() << "Liberation Sans (the Arial-metric face) is not installed";
   }

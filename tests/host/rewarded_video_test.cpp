@@ -131,15 +131,6 @@ TEST_F(RewardedVideoTest, CleanedCallbacksSilenceTheHostsLaterReport) {
   EXPECT_TRUE(results.empty());
 }
 
-TEST_F(RewardedVideoTest, WithoutAdsNoVideoLoadsAndTheOfferIsSkipped) {
-  startToolkit(false);
-  ads().startLoadAds();
-  step(2.0);
-  EXPECT_FALSE(ads().isRewardedAdLoaded());
-  EXPECT_FALSE(offer());
-  EXPECT_EQ(overlay("rewardedVideo"), nullptr);
-}
-
 TEST_F(RewardedVideoTest, AShowWithoutALoadedVideoDoesNothing) {
   toolkit().rewardedVideo().showReardedAd();
   EXPECT_EQ(overlay("rewardedVideo"), nullptr);

@@ -1,4 +1,5 @@
-// assetgen: `--out DIR --key K` writes the asset tree; `--preview DIR --key K --preview-out FILE` draws its contact sheet.
+// assetgen: `--out DIR --key K [--icons DIR]` writes the asset tree (and the desktop icons);
+// `--preview DIR --key K --preview-out FILE` draws its contact sheet.
 #include "core/Generator.h"
 #include "core/Log.h"
 #include "preview/Preview.h"
@@ -12,7 +13,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: assetgen --out DIR --key KEY [--threads N]\n"
+               "usage: assetgen --out DIR --key KEY [--threads N] [--icons ICON_DIR]\n"
                "       assetgen --preview DIR --key KEY --preview-out FILE.png [--preview-only SUBSTRING]\n");
   return 2;
 }
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   unsigned threads = 0;
   if (args.count("--threads")) threads = static_cast<unsigned>(std::strtoul(args["--threads"].c_str(), nullptr, 10));
   const auto start = std::chrono::steady_clock::now();
-  const bool ok = assetgen::generateAssets(args["--out"], *key, threads);
+  bool ok = assetgen::generateAssets(args["--out"], *key, threads);
+  if (args.count("--icons")) ok = assetgen::generateIcons(args["--icons"]) && ok;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   assetgen::logLine("%s %s in %.2f s", ok ? "wrote" : "FAILED writing", args["--out"].c_str(), seconds);
   return ok ? 0 : 1;

@@ -13,7 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void onQuitSignal(int) { quitSignal = 1; }
+extern "C" void onQuitSignal(int signal) { quitSignal = signal; }
 
 void requestContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -40,6 +40,7 @@ void installQuitSignalHandlers() {
 }
 
 bool quitSignalReceived() { return quitSignal != 0; }
+int quitSignalNumber() { return quitSignal; }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   // Our own handlers run the quit hook; SDL's would only post a quit event we might never pump.
@@ -52,8 +53,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   requestContextAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+  window->window_ =
+      SDL_CreateWindow(options.title.c_str(), options.x, options.y, options.width, options.height, flags);
   if (!window->window_) {
     log("SdlWindow: the %dx%d window could not be created: %s", options.width, options.height, SDL_GetError());
     return nullptr;
@@ -67,6 +68,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   window->headless_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   window->vsync_ = options.vsync && !window->headless_ && SDL_GL_SetSwapInterval(1) == 0;
   window->updateInputGeometry();
+  window->windowed_ = SDL_Rect{options.x, options.y, options.width, options.height};
+  window->noteWindowedGeometry();
   return window;
 }
 
@@ -106,8 +109,20 @@ bool SdlWindow::pumpEvents(const WindowHooks& hooks) {
 
 void SdlWindow::waitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
+// F11 and Alt+Enter belong to the window, so the game never sees them (Enter alone places a piece).
+bool SdlWindow::isFullscreenToggle(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
 void SdlWindow::handleEvent(const SDL_Event& event, const WindowHooks& hooks) {
   if (event.type == SDL_QUIT) return quit(hooks);
+  if (isFullscreenToggle(event)) {
+    setFullscreen(!isFullscreen());
+    return;
+  }
   if (event.type != SDL_WINDOWEVENT) {
     input_.handle(event, Director::shared().getEventDispatcher());
     return;
@@ -124,7 +139,14 @@ void SdlWindow::handleEvent(const SDL_Event& event, const WindowHooks& hooks) {
       if (minimized_ && hooks.onForeground) hooks.onForeground();
       minimized_ = false;
       return;
+    case SDL_WINDOWEVENT_MOVED:
+      noteWindowedGeometry();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (hooks.onFocusLost) hooks.onFocusLost();
+      return;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      noteWindowedGeometry();
       updateInputGeometry();
       Size pixels = getFramebufferSize();
       if (hooks.onResize) hooks.onResize(int(pixels.width), int(pixels.height));
@@ -142,5 +164,21 @@ void SdlWindow::quit(const WindowHooks& hooks) {
 }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+// Fullscreen and minimised sizes are not the window's own; a maximised one is, and is kept as such.
+void SdlWindow::noteWindowedGeometry() {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+  if (fullscreen == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log("SdlWindow: could not %s fullscreen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
+  }
+}
 
 }  // namespace eng

@@ -17,6 +17,7 @@ namespace eng {
 struct WindowOptions {
   std::string title = "Blockgrid";
   int width = 360, height = 640;  // window units
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   bool fullscreen = false;
   bool vsync = true;
 };
@@ -27,6 +28,7 @@ struct WindowHooks {
   std::function<void()> onForeground;  // restored after a minimise
   std::function<void()> onQuit;        // close button, SIGINT or SIGTERM; runs once
   std::function<void(int pixelsWide, int pixelsHigh)> onResize;  // new framebuffer size
+  std::function<void()> onFocusLost;   // another window took the keyboard
 };
 
 class SdlWindow {
@@ -55,6 +57,14 @@ class SdlWindow {
   bool isMinimized() const { return minimized_; }
   void swap();
 
+  // Fullscreen fills the desktop's screen at its own resolution; F11 and Alt+Enter toggle it.
+  bool isFullscreen() const;
+  void setFullscreen(bool fullscreen);
+  // The window's place and size the last time it was not fullscreen (window units), to restore it next run.
+  const SDL_Rect& windowedGeometry() const { return windowed_; }
+  // The SDL window, for what the host sets on it itself (the icon).
+  SDL_Window* handle() const { return window_; }
+
   // Keeps input mapping in step with the window and the Director's design resolution.
   void updateInputGeometry();
   InputMapper& input() { return input_; }
@@ -62,6 +72,8 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   void quit(const WindowHooks& hooks);
+  static bool isFullscreenToggle(const SDL_Event& event);
+  void noteWindowedGeometry();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -70,11 +82,14 @@ class SdlWindow {
   bool vsync_ = false;
   bool minimized_ = false;
   bool quitting_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 // SIGINT and SIGTERM ask the window to quit (through the same hook as the close button) instead of
 // ending the process on the spot, so the background sequence still runs.
 void installQuitSignalHandlers();
 bool quitSignalReceived();
+// The signal that asked to quit (SIGINT, SIGTERM), or 0.
+int quitSignalNumber();
 
 }  // namespace eng

@@ -51,9 +51,9 @@ void SdlRumble::stop() {
   if (SDL_GameController* pad = controller()) SDL_GameControllerRumble(pad, 0, 0, 0);
 }
 
-std::unique_ptr<DesktopToolkit> registerDesktopToolkit(bool adsEnabled) {
+std::unique_ptr<DesktopToolkit> registerDesktopToolkit(AdSetting ads) {
   ToolkitOptions options;
-  options.adsEnabled = adsEnabled;
+  options.ads = ads;
   options.rumble = std::make_shared<SdlRumble>();
   return std::make_unique<DesktopToolkit>(std::move(options));
 }

@@ -28,8 +28,8 @@ class SdlRumble : public Rumble {
   _SDL_GameController* controller_ = nullptr;
 };
 
-// The toolkit the desktop game runs with, vibrating through a connected controller; `adsEnabled` false is the
-// host's --no-ads. Keep the result for as long as the game runs.
-std::unique_ptr<DesktopToolkit> registerDesktopToolkit(bool adsEnabled);
+// The toolkit the desktop game runs with, vibrating through a connected controller. Keep the result for as
+// long as the game runs.
+std::unique_ptr<DesktopToolkit> registerDesktopToolkit(AdSetting ads);
 
 }  // namespace host::toolkit

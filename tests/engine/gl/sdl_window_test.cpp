@@ -37,6 +37,7 @@ class SdlWindowTest : public EngineFixture {
     hooks_.onBackground = [this] { log_.push_back("background"); };
     hooks_.onForeground = [this] { log_.push_back("foreground"); };
     hooks_.onQuit = [this] { log_.push_back("quit"); };
+    hooks_.onFocusLost = [this] { log_.push_back("focus lost"); };
   }
   void TearDown() override {
     window_.reset();
@@ -208,6 +209,28 @@ TEST_F(SdlWindowTest, MinimiseRestoreAndQuitRunTheHooks) {
   EXPECT_FALSE(window_->pumpEvents(hooks_));
   std::vector<std::string> expected = {"background", "foreground", "quit"};
   EXPECT_EQ(log_, expected);
+}
+
+TEST_F(SdlWindowTest, F11AndAltEnterToggleFullscreenAndTheGameNeverSeesThem) {
+  ASSERT_FALSE(window_->isFullscreen());
+  key(SDL_KEYDOWN, SDLK_F11);
+  EXPECT_TRUE(window_->isFullscreen());
+  key(SDL_KEYDOWN, SDLK_F11, true);  // held down: one toggle only
+  EXPECT_TRUE(window_->isFullscreen());
+  key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT);
+  EXPECT_FALSE(window_->isFullscreen());
+  key(SDL_KEYDOWN, SDLK_KP_ENTER, false, KMOD_RALT);
+  EXPECT_TRUE(window_->isFullscreen());
+  window_->setFullscreen(false);
+  EXPECT_EQ(window_->windowedGeometry().w, 64) << "the windowed size outlives fullscreen";
+  EXPECT_EQ(window_->windowedGeometry().h, 96);
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(SdlWindowTest, LosingFocusRunsItsHook) {
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(log_, std::vector<std::string>{"focus lost"});
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ struct GameCase {
   int storedStars;  // survival: the stars a previous game left, which the new tray takes over
   unsigned shows;
 };
+// Test names show the case's name, not its bytes (which hold a pointer and change between runs).
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kMaxMoves = 2000;
 constexpr int kMaxStars = 54;

@@ -5,6 +5,8 @@
 #include "core/Output.h"
 #include "core/Sheet.h"
 
+#include <vector>
+
 namespace assetgen {
 
 // Block colours 1..7 (index 0 unused): hue and lightness both differ, so colours stay apart for colour-blind players
@@ -30,5 +32,9 @@ bool writeLoadingImages(Output& out);   // img/loading/*, the caption per langua
 bool writeBoardImage(Output& out);      // img/play/play_gamebord.png
 bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05: plain ones in the root, captioned ones per language
 bool writeExitTexts(Output& out);       // exit_text.png in every language folder
+
+// The desktop icon at every hicolor size, unscrambled, as hicolor/NxN/apps/blockgrid.png under its own root.
+const std::vector<int>& appIconSizes();
+bool writeAppIcons(Output& out);
 
 }  // namespace assetgen

@@ -98,6 +98,12 @@ bool generateAssets(const std::filesystem::path& root, uint32_t key, unsigned th
   return out.finish() && failed.empty();
 }
 
+bool generateIcons(const std::filesystem::path& root) {
+  Output out(root, 0);  // the key only scrambles, and icons are written as they are
+  const bool drawn = writeAppIcons(out);
+  return out.finish() && drawn;
+}
+
 std::optional<uint32_t> parseAssetKey(const std::string& text) {
   if (text.empty() || text[0] == '-') return std::nullopt;
   errno = 0;

@@ -59,6 +59,12 @@ const Row kRows[] = {
     // The desktop host's own overlays and notices.
     {"ok", {"OK", "Aceptar", "OK", "ОК"}},
     {"host_advertisement", {"Advertisement", "Publicidad", "Publicidade", "Реклама"}},
+    {"host_video_standin",
+     {"Stand-in for a video ad", "Sustituto de un anuncio en vídeo", "Substituto de um anúncio em vídeo",
+      "Замена видеорекламы"}},
+    {"host_video_standin_note",
+     {"No real video plays on the desktop", "En el escritorio no se reproduce ningún vídeo real",
+      "No computador nenhum vídeo real é exibido", "На компьютере настоящее видео не показывается"}},
     {"host_sponsors",
      {"A word from our sponsors", "Un mensaje de nuestros patrocinadores", "Uma mensagem dos nossos patrocinadores",
       "Слово нашим спонсорам"}},

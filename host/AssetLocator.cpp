@@ -1,0 +1,73 @@
+// The asset search: explicit places first, then the build folder or the install prefix.
+#include "host/AssetLocator.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  const std::filesystem::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+std::string quotedList(const std::vector<std::filesystem::path>& folders) {
+  std::string text;
+  for (const std::filesystem::path& folder : folders) text += (text.empty() ? "" : ", ") + folder.string();
+  return text;
+}
+
+}  // namespace
+
+bool isAssetTree(const std::filesystem::path& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_regular_file(folder / "english" / "strings.plist", error);
+}
+
+AssetSearch findAssets(const AssetPlaces& places) {
+  const std::pair<std::string, const char*> explicitPlaces[] = {{places.flag, "--assets"},
+                                                                {places.environment, "BLOCKGRID_ASSETS"}};
+  for (const auto& [given, name] : explicitPlaces) {
+    if (given.empty()) continue;
+    if (isAssetTree(given)) return {std::filesystem::absolute(given), ""};
+    return {{}, "no asset tree in '" + given + "' (given by " + name + ")"};
+  }
+  const std::filesystem::path installed =
+      places.executable.empty() || places.installed.empty()
+          ? std::filesystem::path()
+          : (places.executable.parent_path() / places.installed).lexically_normal();
+  std::vector<std::filesystem::path> order;
+  if (isInside(places.executable, places.buildRoot)) order.push_back(places.buildTree);
+  order.push_back(installed);
+  order.push_back(places.buildTree);
+  std::vector<std::filesystem::path> tried;
+  for (const std::filesystem::path& folder : order) {
+    if (folder.empty()) continue;
+    if (isAssetTree(folder)) return {folder, ""};
+    if (std::find(tried.begin(), tried.end(), folder) == tried.end()) tried.push_back(folder);
+  }
+  return {{}, "no asset tree found (looked in " + quotedList(tried) +
+                  "); reinstall the game, or give --assets DIR or BLOCKGRID_ASSETS"};
+}
+
+AssetPlaces assetPlaces(const std::string& flag) {
+  AssetPlaces places;
+  places.flag = flag;
+  if (const char* value = std::getenv("BLOCKGRID_ASSETS")) places.environment = value;
+  char self[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) places.executable = std::filesystem::path(std::string(self, static_cast<size_t>(length)));
+  places.buildTree = BLOCKGRID_BUILD_ASSET_DIR;
+  places.buildRoot = BLOCKGRID_BUILD_ROOT;
+  places.installed = BLOCKGRID_INSTALLED_ASSETS_FROM_BIN;
+  return places;
+}
+
+}  // namespace host
