@@ -166,6 +166,8 @@ class TouchBoard : public eng::Node {
   const eng::Vec2& getDragOffset() const { return dragOffset; }
   // The slot whose touch band holds the tray x, or -1.
   int slotAt(const eng::Vec2& point) const;
+  // True while the game screen's pause menu is open: every way of playing the tray ignores play then.
+  bool isPlayPausedByMenu() const;
 
  private:
   void initSlotTable();

@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
@@ -78,6 +79,12 @@ bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   return true;
 }
 
+bool TouchBoard::isPlayPausedByMenu() const {
+  const GameLayer* layer = getGameLayer();
+  const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
+  return display && display->isOnPuaseOn();
+}
+
 eng::Vec2 TouchBoard::liftedPoint(const eng::Vec2& point) const {
   return point + dragOffset + eng::Vec2(0, kLiftAboveFinger * GameConfig::getInstance()->getHScale());
 }
@@ -107,7 +114,7 @@ void TouchBoard::selMoveEnd_callBack(eng::Node*) {
 }
 
 bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  if (isBusy || isSelSellMoving) return false;
+  if (isBusy || isSelSellMoving || isPlayPausedByMenu()) return false;
   const bool rotating = inSurvival() && isRotating;
   // One piece at a time; while turning, a piece stays selected between taps.
   if (selectCell && !rotating) return false;
@@ -159,6 +166,12 @@ void TouchBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
     return;
   }
   if (!selectCell || !tutorialGateAllows(selectCell)) return;
+  // The menu opened under a held piece: it goes home instead of onto the board.
+  if (isPlayPausedByMenu()) {
+    sendSelectedHome();
+    if (GameBoard* board = getGameBoard()) board->hideHint();
+    return;
+  }
   GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
   if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
