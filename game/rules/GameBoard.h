@@ -159,8 +159,9 @@ class GameBoard : public eng::Sprite {
   enum class Legality { Legal, Illegal, TutorialRefused };
 
   Landing findLanding(Cell* piece) const;
-  Legality testSquare(const Pos& square, Cell* piece, bool applyTutorialLimits) const;
-  Legality testPlacement(const std::vector<Pos>& squares, Cell* piece, bool applyTutorialLimits) const;
+  // The preview and the commit both ask this, so a drop the preview shows is one the release takes.
+  Legality testSquare(const Pos& square, Cell* piece) const;
+  Legality testPlacement(const std::vector<Pos>& squares, Cell* piece) const;
   bool tutorialAllows(const Pos& square) const;
   void showPreviewSprites(Cell* piece, const Landing& landing);
   void hidePreview();
