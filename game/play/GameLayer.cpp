@@ -104,29 +104,45 @@ void GameLayer::listenToBackKey() {
   eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-// Each stored value is taken over by this screen and cleared, so a later screen never takes it twice.
 void GameLayer::readModeState() {
-  GameData* data = GameData::getInstance();
+  const GameData* data = GameData::getInstance();
   switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC:
-      bestScoreAtStart = data->getBestScoreClassicNum();
-      rewardVideoUsed = data->getClassicRewardVideo();
-      data->setClassicRewardVideo(false);
-      break;
+    case GAMEMODE_CLASSIC: bestScoreAtStart = data->getBestScoreClassicNum(); break;
+    case GAMEMODE_SURVIVAL: bestScoreAtStart = data->getBestScoreSurvivalNum(); break;
+    case GAMEMODE_BOMB: bestScoreAtStart = data->getBestScoreBombNum(); break;
+  }
+}
+
+// The stored continue state belongs to the saved game: this screen takes it over only when it resumes that
+// game, and clears it either way, so no later game inherits it.
+void GameLayer::takeOverRewardState(bool resumed) {
+  GameData* data = GameData::getInstance();
+  bool videoUsed = false;
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: videoUsed = data->getClassicRewardVideo(); break;
+    case GAMEMODE_SURVIVAL: videoUsed = data->getSurvivalRewardVideo(); break;
+    case GAMEMODE_BOMB: videoUsed = data->getBombRewardVideo(); break;
+  }
+  const bool continueBombState = inSurvival() && data->getInContinueBombState();
+  const int counter = data->getRewardBlocksCount();
+  clearStoredRewardState();
+  if (!resumed) return;
+  rewardVideoUsed = videoUsed;
+  isContinueWithBomb = continueBombState;
+  rewardCounter = counter;
+}
+
+void GameLayer::clearStoredRewardState() {
+  GameData* data = GameData::getInstance();
+  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: data->setClassicRewardVideo(false); break;
     case GAMEMODE_SURVIVAL:
-      bestScoreAtStart = data->getBestScoreSurvivalNum();
-      rewardVideoUsed = data->getSurvivalRewardVideo();
       data->setSurvivalRewardVideo(false);
-      isContinueWithBomb = data->getInContinueBombState();
       data->setInContinueBombState(false);
       break;
-    case GAMEMODE_BOMB:
-      bestScoreAtStart = data->getBestScoreBombNum();
-      rewardVideoUsed = data->getBombRewardVideo();
-      data->setBombRewardVideo(false);
-      break;
+    case GAMEMODE_BOMB: data->setBombRewardVideo(false); break;
   }
-  rewardCounter = data->getRewardBlocksCount();
   data->setRewardBlocksCount(0);
 }
 
@@ -238,6 +254,7 @@ void GameLayer::addTray(bool slide) {
 // --- resuming, saving and leaving -------------------------------------------------------------------------
 
 void GameLayer::loadGameInfo(bool skip) {
+  takeOverRewardState(!skip);
   if (skip) return;
   GameBoard* board = getGameBoard();
   if (!board) {

@@ -71,7 +71,7 @@ class GameLayer : public BasicLayer {
   virtual bool getInVideoCellGuide() const { return inVideoCellGuide; }
   virtual void setInVideoCellGuide(bool inGuide) { inVideoCellGuide = inGuide; }
 
-  // Reads the mode's best, continue state and refill guarantee from the store (and clears what was read).
+  // Reads the mode's best from the store; the continue state waits for loadGameInfo.
   void initData();
   void initView();
 
@@ -119,7 +119,8 @@ class GameLayer : public BasicLayer {
   // coordinates; the points are kept for the hand.
   void showVideoCellGuide(const eng::Vec2& from, const eng::Vec2& to);
 
-  // Resumes the mode's saved game unless `skip` (a new game or a tutorial step).
+  // Resumes the mode's saved game unless `skip` (a new game or a tutorial step). Only a resumed game takes
+  // over the stored continue state (video used, refills owed, video pieces); either way the store is cleared.
   void loadGameInfo(bool skip);
   // Keeps the game in progress for later; a finished game is not kept.
   void saveGame();
@@ -166,6 +167,8 @@ class GameLayer : public BasicLayer {
  private:
   void listenToBackKey();
   void readModeState();
+  void takeOverRewardState(bool resumed);
+  void clearStoredRewardState();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();
