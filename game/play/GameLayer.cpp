@@ -155,7 +155,7 @@ void GameLayer::initView() {
   const bool slide = !anyGuidePending();
   addHeadUpDisplay(slide);
   addBoard();
-  addWindowBackground();
+  addWindowBackground(shakeStrength());
   addCenterPanel();
   addBottomPanel(slide);
   addDecorations();
@@ -314,12 +314,18 @@ void GameLayer::updateScore(int score) {
   data->setCurScoreNum(data->getCurScoreNum() + score);
 }
 
+float GameLayer::shakeStrength() const { return kShakeStrengthPerWidth * winWidth; }
+
+// A running shake is stopped first, which puts the screen back at its home: the next one starts from there
+// and not from wherever the first had jolted it.
 void GameLayer::shake() {
-  const float strength = kShakeStrengthPerWidth * winWidth;
-  Shake* jolt = Shake::create(kShakeSeconds, strength);
+  Shake* jolt = Shake::create(kShakeSeconds, shakeStrength());
   if (!jolt) {
     eng::log("GameLayer: could not build the screen shake");
     return;
   }
-  runAction(eng::Sequence::create(jolt, eng::CallFunc::create([] {})));
+  stopActionByTag(kShakeActionTag);
+  eng::Action* run = eng::Sequence::create(jolt, eng::CallFunc::create([] {}));
+  run->setTag(kShakeActionTag);
+  runAction(run);
 }

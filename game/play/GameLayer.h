@@ -32,6 +32,7 @@ class GameLayer : public BasicLayer {
  public:
   static constexpr float kShakeSeconds = 0.2f;
   static constexpr float kShakeStrengthPerWidth = 0.02f;
+  static constexpr int kShakeActionTag = 0x5a4b;
   static constexpr float kTurnGraySeconds = 1.0f;
   static constexpr float kShowVideoAdsSeconds = 3.0f;
   static constexpr float kSlideDelay = 0.4f;
@@ -135,6 +136,8 @@ class GameLayer : public BasicLayer {
   virtual void updateScore(int score);
   // A short jolt of the whole screen.
   void shake();
+  // The jolt's largest offset along each axis.
+  float shakeStrength() const;
 
   // --- game over and continuing ----------------------------------------------------------------------
   // Nothing in the tray can be played: ends the game, stores a new best, greys the board a moment later and

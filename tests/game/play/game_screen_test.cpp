@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,24 @@ TEST_F(GameScreenTest, AFinishedGameLeavesNoContinueStateForTheNext) {
   EXPECT_FALSE(data->getInContinueBombState());
   EXPECT_EQ(data->getRewardBlocksCount(), 0);
   layer->removeFromParent();
+}
+
+// A second shake started while the first runs starts from the screen's home, and both end there.
+TEST_F(GameScreenTest, OverlappingShakesLeaveTheScreenAtHome) {
+  buildScreen();
+  const eng::Vec2 home = layer->getPosition();
+  const float strength = layer->shakeStrength();
+  layer->shake();
+  step(0.1);
+  ASSERT_NE(layer->getPosition(), home) << "jolted by the first shake";
+  layer->shake();
+  for (int frame = 0; frame < 20; ++frame) {
+    step(kFrame);
+    EXPECT_LE(std::fabs(layer->getPositionX() - home.x), strength + 1e-3f);
+    EXPECT_LE(std::fabs(layer->getPositionY() - home.y), strength + 1e-3f);
+  }
+  EXPECT_EQ(layer->getPosition(), home);
+  EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
 }
 
 // --- score ------------------------------------------------------------------------------------------------
