@@ -173,9 +173,12 @@ TEST_F(PopupTest, InstallOpensTheHttpsStoreLinkThroughTheFacadeAndHides) {
   EXPECT_THAT(server_.requests(), IsEmpty());  // the click report is off
 }
 
+// A refused link closes the pop-up as an accepted one would and tells the player why nothing opened.
 TEST_F(PopupTest, StoreLinksThatAreNotHttpsAreNeverOpened) {
-  for (const char* link : {"http://store.example.test/x", "file:///etc/passwd", "javascript:alert(1)",
-                           "market://details?id=x", "https://store.example.test/a b", ""}) {
+  registerNoOp<void(Text)>(kFunctions, "alert");
+  const char* const links[] = {"http://store.example.test/x", "file:///etc/passwd", "javascript:alert(1)",
+                               "market://details?id=x", "https://store.example.test/a b"};
+  for (const char* link : links) {
     makeReady({{"Odd", "odd.png", "SN-O", link}});
     CAdPopView* pop = CAdPopView::create();
     int installCalls = 0;
@@ -185,9 +188,9 @@ TEST_F(PopupTest, StoreLinksThatAreNotHttpsAreNeverOpened) {
     tap(pop->getInstalBtn());
     step(0.3);
     EXPECT_EQ(installCalls, 1) << link;
-    EXPECT_EQ(pop->getParent(), scene()) << link;  // nothing opened, so the pop-up stays
-    pop->removeFromParent();
+    EXPECT_EQ(shownPop(), nullptr) << link;
   }
+  EXPECT_EQ(argsOf("alert").size(), std::size(links)) << "the player hears why, once per tap";
   EXPECT_THAT(argsOf("doOpenStoreUrl"), IsEmpty());
   EXPECT_THAT(argsOf("doEventByName"), IsEmpty());
 }

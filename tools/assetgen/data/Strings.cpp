@@ -50,12 +50,15 @@ const Row kRows[] = {
     {"saveFaild",
      {"The picture could not be saved.", "No se pudo guardar la imagen.", "Não foi possível salvar a imagem.",
       "Не удалось сохранить изображение."}},
+    {"linkRefused",
+     {"This link cannot be opened.", "No se puede abrir este enlace.", "Não é possível abrir este link.",
+      "Эту ссылку нельзя открыть."}},
 };
 
 const char* const kFolders[4] = {"english", "spanish", "portuguess", "russian"};
 
 // The toolkit's own table is read before any language is chosen, so it holds the English texts it asks for.
-const char* const kToolkitKeys[] = {"saveTip", "saveFaild"};
+const char* const kToolkitKeys[] = {"saveTip", "saveFaild", "linkRefused"};
 
 }  // namespace
 
