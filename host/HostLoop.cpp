@@ -26,6 +26,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "game/shell/AppDelegate.h"
 #include "host/App.h"
 #include "host/toolkit/sdl/SdlRumble.h"
 
@@ -78,12 +79,7 @@ int runHost(const HostOptions& options) {
   eng::seedRandom(seed);
   eng::log("host: random seed %u", seed);
   eng::installQuitSignalHandlers();
-  eng::WindowOptions windowOptions;
-  windowOptions.title = "Blockgrid";
-  windowOptions.width = options.windowWidth;
-  windowOptions.height = options.windowHeight;
-  windowOptions.fullscreen = options.fullscreen;
-  std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
+  std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptionsFor<AppDelegate>(options));
   if (!window) return 1;
   auto renderer = std::make_unique<eng::GLRenderer>();
   if (!renderer->isReady()) return 1;
