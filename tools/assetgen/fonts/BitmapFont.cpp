@@ -23,6 +23,9 @@ TextStyle fontStyle(double size, Color top, Color bottom, Color outline, double 
   return s;
 }
 
+// The gap between two glyphs' outlines, as a fraction of the em.
+constexpr double kAirPerEm = 0.05;
+
 struct BakedGlyph {
   int code;
   TextImage text;
@@ -69,18 +72,16 @@ std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& gly
   fnt << "chars count=" << glyphs.size() + 1 << "\n";
   const int spaceAdvance = static_cast<int>(std::lround(s.size * 0.3 + m.reach));
   fnt << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=" << spaceAdvance << " page=0 chnl=15\n";
-  // Digits share one advance (each centred in it), so a counting score does not jitter sideways.
-  double digitWidth = 0;
-  for (const auto& g : glyphs)
-    if (g.code >= '0' && g.code <= '9') digitWidth = std::max(digitWidth, g.text.logicalWidth);
+  // Each glyph advances by its own ink, outline included, plus a little air: a narrow "1" must not stand
+  // in the room of a "0", or "117" reads "1 1 7".
+  const double air = s.size * kAirPerEm;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const TextImage& t = glyphs[i].text;
-    const bool digit = glyphs[i].code >= '0' && glyphs[i].code <= '9';
-    const double width = digit ? digitWidth : t.logicalWidth;
-    // Image top-left relative to the pen (logical left) and the line's top.
-    const int xoffset = static_cast<int>(std::lround(-t.originX + m.reach + (width - t.logicalWidth) / 2));
+    // Image top-left relative to the pen and the line's top: the ink starts one outline and half the air
+    // right of the pen.
+    const int xoffset = static_cast<int>(std::lround(m.reach + air / 2 - (t.originX + t.inkX)));
     const int yoffset = static_cast<int>(std::lround(m.lineTop - t.originY));
-    const int xadvance = static_cast<int>(std::lround(width + 2 * m.reach - 2));
+    const int xadvance = static_cast<int>(std::lround(t.inkWidth + 2 * m.reach + air));
     fnt << "char id=" << glyphs[i].code << " x=" << packed.placements[i].x << " y=" << packed.placements[i].y
         << " width=" << t.image.width() << " height=" << t.image.height() << " xoffset=" << xoffset
         << " yoffset=" << yoffset << " xadvance=" << xadvance << " page=0 chnl=15\n";
