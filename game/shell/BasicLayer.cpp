@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
 #include "game/shell/GameConfig.h"
 
 bool BasicLayer::init() {
@@ -27,6 +28,12 @@ void BasicLayer::stopSubtreeActions(eng::Node* node) {
 
 eng::Vec2 BasicLayer::perVec2(float px, float py, const eng::Size& size) {
   return eng::Vec2(size.width * px, size.height * py);
+}
+
+void BasicLayer::fitLabelWidth(eng::Label* label, float scale, float maxWidth) {
+  if (!label) return;
+  const float width = label->getContentSize().width;
+  label->setScale(width * scale > maxWidth && width > 0 ? maxWidth / width : scale);
 }
 
 float BasicLayer::backdropScale(const eng::Size& half, const eng::Size& window, float fitted, float margin) {

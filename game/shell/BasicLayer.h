@@ -4,6 +4,10 @@
 
 #include "engine/core/Scene.h"
 
+namespace eng {
+class Label;
+}
+
 class BasicLayer : public eng::Layer {
  public:
   ~BasicLayer() override = default;
@@ -15,6 +19,9 @@ class BasicLayer : public eng::Layer {
 
   const eng::Size& getWinSize() const { return winSize; }
   const eng::Vec2& getCenterPoint() const { return centerPoint; }
+  // Puts the label at `scale`, or smaller when it would then be wider than `maxWidth` (in its parent's
+  // space), so a long number stays inside its panel.
+  static void fitLabelWidth(eng::Label* label, float scale, float maxWidth);
   // The scale of one backdrop half of `half` size: `fitted` (the image's height fitted to the window) or
   // larger where the two halves would otherwise not cover the window plus `margin` on every side.
   static float backdropScale(const eng::Size& half, const eng::Size& window, float fitted, float margin);
