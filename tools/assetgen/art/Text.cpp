@@ -112,7 +112,9 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   out.logicalHeight = logical.height;
   out.baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
   out.inkX = ink.x;
+  out.inkY = ink.y;
   out.inkWidth = ink.width;
+  out.inkHeight = ink.height;
 
   Painter p(out.image);
   cairo_translate(p, out.originX, out.originY);

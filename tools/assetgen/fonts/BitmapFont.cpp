@@ -41,9 +41,10 @@ std::vector<FontRecipe> fontRecipes() {
   TextStyle rotate = fontStyle(30, rgb(0xffffff), rgb(0xffe6a0), rgb(0x6a0a16), 0.12);
   rotate.rimWidth = 0;
   return {
-      {"clear_add_score1", score, fontStyle(56, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
-      {"clear_add_score2", score, fontStyle(64, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
-      {"clear_add_score3", score, fontStyle(72, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
+      // The praise pop-up rises 32 units above a score text's foot: the texts stay short enough to pass under it.
+      {"clear_add_score1", score, fontStyle(44, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
+      {"clear_add_score2", score, fontStyle(48, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
+      {"clear_add_score3", score, fontStyle(52, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
       {"fnt_add_score", score, hud},
       {"fnt_best_score", score, best},
       {"fnt_rotate_count", score, rotate},
@@ -52,16 +53,36 @@ std::vector<FontRecipe> fontRecipes() {
 
 namespace {
 
-// Metrics shared by every glyph of one style: outlines and shadows reach `lineTop` above the layout's top.
+// Metrics shared by every glyph of one style. The line box hugs the digits' ink with its outline and shadow
+// (no room for descenders, which the fonts do not have), so a label anchored at its bottom or centre puts
+// the digits exactly there. `lineTop` is the logical top's distance below the box's top.
 struct FontMetrics {
   double reach;
   double lineTop;
+  double lineHeight;
 };
+
+FontMetrics metricsOf(const TextStyle& s, const std::vector<BakedGlyph>& glyphs) {
+  const double reach = s.outlineWidth + s.embolden + s.rimWidth;
+  double inkTop = 1e9, inkBottom = -1e9;
+  for (const BakedGlyph& g : glyphs) {
+    if (g.code < '0' || g.code > '9') continue;
+    inkTop = std::min(inkTop, g.text.inkY);
+    inkBottom = std::max(inkBottom, g.text.inkY + g.text.inkHeight);
+  }
+  if (inkTop > inkBottom) {  // no digits: the first glyph's logical box
+    inkTop = 0;
+    inkBottom = glyphs[0].text.logicalHeight;
+  }
+  const double boxTop = std::floor(inkTop - reach - 1);
+  const double boxBottom = std::ceil(inkBottom + reach + std::fabs(s.shadowDy) + 1);
+  return {reach, -boxTop, boxBottom - boxTop};
+}
 
 std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& glyphs, const PackResult& packed) {
   const TextStyle& s = recipe.style;
-  const FontMetrics m{s.outlineWidth + s.embolden + s.rimWidth, std::ceil(s.outlineWidth + s.embolden + s.rimWidth + s.shadowBlur * 1.5 + 2)};
-  const int lineHeight = static_cast<int>(std::lround(glyphs[0].text.logicalHeight + 2 * m.lineTop));
+  const FontMetrics m = metricsOf(s, glyphs);
+  const int lineHeight = static_cast<int>(std::lround(m.lineHeight));
   const int base = static_cast<int>(std::lround(m.lineTop + glyphs[0].text.baseline));
   std::ostringstream fnt;
   fnt << "info face=\"" << displayFamily() << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
