@@ -60,7 +60,8 @@ void addEnglishTextFrames(Sheet& sheet) {
   sheet.add("game_cool.png", textImage("Cool!", praiseStyle(92, rgb(0xffb03a), rgb(0xff4a6a), rgb(0x6a0a2a))));
   sheet.add("game_excellent.png",
             textImage("Excellent!", praiseStyle(90, rgb(0xe07aff), rgb(0x8a2ae8), rgb(0x30085a)), 600));
-  sheet.add("game_new_record.png", textImage("New Record!", goldTitleStyle(64), 290));
+  // At most 224 wide: it must stand clear of the ribbons, 256 apart on the record pop-up.
+  sheet.add("game_new_record.png", textImage("New Record!", goldTitleStyle(64), 224));
   sheet.add("game_score_text_spr.png", smallCaps("SCORE"));
   sheet.add("game_score_best_text_spr.png", smallCaps("BEST"));
   sheet.add("newgameover_gameOver.png", textImage("Game Over", goldTitleStyle(80), 480));
