@@ -207,6 +207,7 @@ class TouchBoard : public eng::Node {
   bool tutorialGateAllows(const Cell* piece) const;
   eng::Vec2 liftedPoint(const eng::Vec2& point) const;
   void sendSelectedHome();
+  bool sentHomeForMenu();
   int slotOf(const Cell* piece) const;
 
   int nextCellsNum = 0;

@@ -135,6 +135,7 @@ bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
 // Motion inside the first 15 units is not replayed: the piece jumps to the lifted point, then follows.
 void TouchBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
+  if (isPlayPausedByMenu()) return;  // a held piece waits where it is
   const eng::Vec2 travel = touch->getLocation() - touch->getStartLocation();
   if (std::fabs(travel.x) <= kDragThreshold && std::fabs(travel.y) <= kDragThreshold) return;
   const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -165,13 +166,7 @@ void TouchBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
     turnSelectedCell();
     return;
   }
-  if (!selectCell || !tutorialGateAllows(selectCell)) return;
-  // The menu opened under a held piece: it goes home instead of onto the board.
-  if (isPlayPausedByMenu()) {
-    sendSelectedHome();
-    if (GameBoard* board = getGameBoard()) board->hideHint();
-    return;
-  }
+  if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
   GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
   if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
@@ -180,11 +175,22 @@ void TouchBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
 
 void TouchBoard::onTouchCancelled(eng::Touch* touch, eng::Event*) {
   rotatePending = false;
-  if (!selectCell || !tutorialGateAllows(selectCell)) return;
+  if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
   if (modeTutorialPending()) {
     if (GameLayer* layer = getGameLayer()) layer->showHand();
   }
   placeCell(convertToNodeSpace(touch->getLocation()));
+}
+
+// The menu opened under a held piece: it goes home instead of onto the board.
+bool TouchBoard::sentHomeForMenu() {
+  if (!isPlayPausedByMenu()) return false;
+  sendSelectedHome();
+  if (GameBoard* board = getGameBoard()) {
+    board->hidePreview();
+    board->hideHint();
+  }
+  return true;
 }
 
 void TouchBoard::placeCell(const eng::Vec2&) {

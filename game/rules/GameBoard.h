@@ -76,6 +76,8 @@ class GameBoard : public eng::Sprite {
   void preAddCell(Cell* piece);
   // Commits the piece if every square is legal; false sends it back to the tray.
   bool addCell(Cell* piece);
+  // Hides the preview and gives the highlighted lines their colours back (a drag that ends elsewhere).
+  void hidePreview();
 
   // --- clearing and scoring after a move -----------------------------------------------------------
   // One-shot timer 0.1 s after an ordinary commit: clears full lines, pays points, decides what's next.
@@ -164,7 +166,6 @@ class GameBoard : public eng::Sprite {
   Legality testPlacement(const std::vector<Pos>& squares, Cell* piece) const;
   bool tutorialAllows(const Pos& square) const;
   void showPreviewSprites(Cell* piece, const Landing& landing);
-  void hidePreview();
   // Returns true when it changed a square's colour.
   bool highlightLine(bool isRow, int line, int fileNum, std::vector<bool>& clearingLines);
   bool releaseHighlightsOutside(const std::vector<bool>& clearingRows, const std::vector<bool>& clearingCols);

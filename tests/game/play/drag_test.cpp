@@ -266,6 +266,16 @@ TEST_F(DragTest, ACancelledTouchReleasesThePiece) {
   }
 }
 
+namespace {
+
+int visiblePreviews(const GameBoard* board) {
+  int count = 0;
+  for (const eng::Sprite* preview : board->getPreviewSprites()) count += preview->isVisible();
+  return count;
+}
+
+}  // namespace
+
 // The pause menu pauses play: a piece can be neither picked up nor dropped while it is open.
 TEST_F(DragTest, WhileThePauseMenuIsOpenTheTrayTakesNoPlay) {
   buildWithTray(GAMEMODE_CLASSIC, {0, 0, 0});
@@ -289,10 +299,12 @@ TEST_F(DragTest, WhileThePauseMenuIsOpenTheTrayTakesNoPlay) {
   const eng::Vec2 finger = fingerOver(piece, 3, 3);
   moveTo(finger);
   step(0.1);  // the menu's closing has finished
+  ASSERT_GT(visiblePreviews(board), 0);
   display->pause_callBack();
   ASSERT_TRUE(tray->isPlayPausedByMenu());
   up(finger);
   step(0.15);
+  EXPECT_EQ(visiblePreviews(board), 0) << "the preview goes with the piece";
   EXPECT_EQ(slotPiece(1), piece);
   EXPECT_EQ(piece->getPosition(), home(1));
   EXPECT_EQ(board->getGirdAt(3, 3), nullptr);
