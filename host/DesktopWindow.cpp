@@ -9,6 +9,8 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
+#include "game/shell/AppDelegate.h"
+#include "host/HostLoop.h"
 #include "host/WindowState.h"
 
 namespace host {
@@ -61,11 +63,7 @@ std::unique_ptr<eng::SdlWindow> openDesktopWindow(const HostOptions& options, co
   // The player's own settings win; SDL reads these when the window is made.
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
-  eng::WindowOptions windowOptions;
-  windowOptions.title = "Blockgrid";
-  windowOptions.width = options.windowWidth;
-  windowOptions.height = options.windowHeight;
-  windowOptions.fullscreen = options.fullscreen;
+  eng::WindowOptions windowOptions = windowOptionsFor<AppDelegate>(options);
   std::optional<WindowState> remembered;
   if (!options.windowGiven && options.screenshot.empty() && !options.automation) {
     remembered = loadWindowState(eng::SettingsStore::shared());

@@ -23,6 +23,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "game/shell/AppDelegate.h"
 #include "host/App.h"
 #include "host/AutomationLoop.h"
 #include "host/DesktopWindow.h"

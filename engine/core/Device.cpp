@@ -13,6 +13,20 @@ std::string& languageOverride() {
   return code;
 }
 
+std::string& localeOverride() {
+  static std::string locale;
+  return locale;
+}
+
+// The first of the locale variables that names a language, or "".
+std::string localeFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value && !Device::languageFromLocale(value).empty()) return value;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string Device::languageFromLocale(const std::string& locale) {
@@ -25,17 +39,20 @@ std::string Device::languageFromLocale(const std::string& locale) {
   return code;
 }
 
-void Device::setLanguageOverride(const std::string& code) { languageOverride() = languageFromLocale(code); }
+void Device::setLanguageOverride(const std::string& code) {
+  languageOverride() = languageFromLocale(code);
+  localeOverride() = languageOverride().empty() ? "" : code;
+}
 
 std::string Device::getLanguageCode() {
   if (!languageOverride().empty()) return languageOverride();
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    std::string code = languageFromLocale(value);
-    if (!code.empty()) return code;
-  }
-  return "en";
+  const std::string code = languageFromLocale(localeFromEnvironment());
+  return code.empty() ? "en" : code;
+}
+
+std::string Device::getLocale() {
+  if (!localeOverride().empty()) return localeOverride();
+  return localeFromEnvironment();
 }
 
 }  // namespace eng

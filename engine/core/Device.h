@@ -10,6 +10,9 @@ class Device {
   // The language as a lower-case ISO 639 code ("pt"): the host's choice when it made one, else the
   // first of LC_ALL, LC_MESSAGES and LANG that names a language, else "en".
   static std::string getLanguageCode();
+  // The whole locale text that language came from ("zh_TW.UTF-8", "zh-Hans"), so region and script can be
+  // told apart; "" when the language is the default.
+  static std::string getLocale();
   // The host's choice (a flag on its command line). Locale forms are accepted ("pt_BR.UTF-8" is "pt");
   // an empty or unusable text clears the choice.
   static void setLanguageOverride(const std::string& code);

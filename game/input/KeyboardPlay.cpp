@@ -46,8 +46,10 @@ void KeyboardPlay::install() {
   });
 }
 
+// An open host overlay owns the keys but for the focus ring over its own buttons: its back key is its own.
 bool KeyboardPlay::keyPressed(eng::KeyCode key) {
   if (key == eng::KeyCode::NONE || key == eng::KeyCode::OTHER) return false;
+  if (!eng::findControls().overlayModals.empty()) return focusKey(key);
   if (PlayIntents::gameScreen() && key != eng::KeyCode::BACK) showHelpOnce();
   return gameKey(key) || focusKey(key);
 }

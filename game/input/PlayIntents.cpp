@@ -39,6 +39,7 @@ TouchBoard* PlayIntents::tray() const {
 bool PlayIntents::canPlay() const {
   GameLayer* screen = gameScreen();
   if (!screen || screen->getIsGameOver() || !screen->getTouchBoard() || !screen->getGameBoard()) return false;
+  if (eng::findControls().topModal) return false;  // a dialog or an overlay is in front of the board
   const ItemLayer* hud = screen->getItemLayer();
   return !(hud && hud->isOnPuaseOn());
 }

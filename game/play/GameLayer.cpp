@@ -104,29 +104,45 @@ void GameLayer::listenToBackKey() {
   eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-// Each stored value is taken over by this screen and cleared, so a later screen never takes it twice.
 void GameLayer::readModeState() {
-  GameData* data = GameData::getInstance();
+  const GameData* data = GameData::getInstance();
   switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC:
-      bestScoreAtStart = data->getBestScoreClassicNum();
-      rewardVideoUsed = data->getClassicRewardVideo();
-      data->setClassicRewardVideo(false);
-      break;
+    case GAMEMODE_CLASSIC: bestScoreAtStart = data->getBestScoreClassicNum(); break;
+    case GAMEMODE_SURVIVAL: bestScoreAtStart = data->getBestScoreSurvivalNum(); break;
+    case GAMEMODE_BOMB: bestScoreAtStart = data->getBestScoreBombNum(); break;
+  }
+}
+
+// The stored continue state belongs to the saved game: this screen takes it over only when it resumes that
+// game, and clears it either way, so no later game inherits it.
+void GameLayer::takeOverRewardState(bool resumed) {
+  GameData* data = GameData::getInstance();
+  bool videoUsed = false;
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: videoUsed = data->getClassicRewardVideo(); break;
+    case GAMEMODE_SURVIVAL: videoUsed = data->getSurvivalRewardVideo(); break;
+    case GAMEMODE_BOMB: videoUsed = data->getBombRewardVideo(); break;
+  }
+  const bool continueBombState = inSurvival() && data->getInContinueBombState();
+  const int counter = data->getRewardBlocksCount();
+  clearStoredRewardState();
+  if (!resumed) return;
+  rewardVideoUsed = videoUsed;
+  isContinueWithBomb = continueBombState;
+  rewardCounter = counter;
+}
+
+void GameLayer::clearStoredRewardState() {
+  GameData* data = GameData::getInstance();
+  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: data->setClassicRewardVideo(false); break;
     case GAMEMODE_SURVIVAL:
-      bestScoreAtStart = data->getBestScoreSurvivalNum();
-      rewardVideoUsed = data->getSurvivalRewardVideo();
       data->setSurvivalRewardVideo(false);
-      isContinueWithBomb = data->getInContinueBombState();
       data->setInContinueBombState(false);
       break;
-    case GAMEMODE_BOMB:
-      bestScoreAtStart = data->getBestScoreBombNum();
-      rewardVideoUsed = data->getBombRewardVideo();
-      data->setBombRewardVideo(false);
-      break;
+    case GAMEMODE_BOMB: data->setBombRewardVideo(false); break;
   }
-  rewardCounter = data->getRewardBlocksCount();
   data->setRewardBlocksCount(0);
 }
 
@@ -139,7 +155,7 @@ void GameLayer::initView() {
   const bool slide = !anyGuidePending();
   addHeadUpDisplay(slide);
   addBoard();
-  addWindowBackground();
+  addWindowBackground(shakeStrength());
   addCenterPanel();
   addBottomPanel(slide);
   addDecorations();
@@ -238,6 +254,7 @@ void GameLayer::addTray(bool slide) {
 // --- resuming, saving and leaving -------------------------------------------------------------------------
 
 void GameLayer::loadGameInfo(bool skip) {
+  takeOverRewardState(!skip);
   if (skip) return;
   GameBoard* board = getGameBoard();
   if (!board) {
@@ -297,12 +314,18 @@ void GameLayer::updateScore(int score) {
   data->setCurScoreNum(data->getCurScoreNum() + score);
 }
 
+float GameLayer::shakeStrength() const { return kShakeStrengthPerWidth * winWidth; }
+
+// A running shake is stopped first, which puts the screen back at its home: the next one starts from there
+// and not from wherever the first had jolted it.
 void GameLayer::shake() {
-  const float strength = kShakeStrengthPerWidth * winWidth;
-  Shake* jolt = Shake::create(kShakeSeconds, strength);
+  Shake* jolt = Shake::create(kShakeSeconds, shakeStrength());
   if (!jolt) {
     eng::log("GameLayer: could not build the screen shake");
     return;
   }
-  runAction(eng::Sequence::create(jolt, eng::CallFunc::create([] {})));
+  stopActionByTag(kShakeActionTag);
+  eng::Action* run = eng::Sequence::create(jolt, eng::CallFunc::create([] {}));
+  run->setTag(kShakeActionTag);
+  runAction(run);
 }

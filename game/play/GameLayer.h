@@ -32,6 +32,7 @@ class GameLayer : public BasicLayer {
  public:
   static constexpr float kShakeSeconds = 0.2f;
   static constexpr float kShakeStrengthPerWidth = 0.02f;
+  static constexpr int kShakeActionTag = 0x5a4b;
   static constexpr float kTurnGraySeconds = 1.0f;
   static constexpr float kShowVideoAdsSeconds = 3.0f;
   static constexpr float kSlideDelay = 0.4f;
@@ -71,7 +72,7 @@ class GameLayer : public BasicLayer {
   virtual bool getInVideoCellGuide() const { return inVideoCellGuide; }
   virtual void setInVideoCellGuide(bool inGuide) { inVideoCellGuide = inGuide; }
 
-  // Reads the mode's best, continue state and refill guarantee from the store (and clears what was read).
+  // Reads the mode's best from the store; the continue state waits for loadGameInfo.
   void initData();
   void initView();
 
@@ -119,7 +120,8 @@ class GameLayer : public BasicLayer {
   // coordinates; the points are kept for the hand.
   void showVideoCellGuide(const eng::Vec2& from, const eng::Vec2& to);
 
-  // Resumes the mode's saved game unless `skip` (a new game or a tutorial step).
+  // Resumes the mode's saved game unless `skip` (a new game or a tutorial step). Only a resumed game takes
+  // over the stored continue state (video used, refills owed, video pieces); either way the store is cleared.
   void loadGameInfo(bool skip);
   // Keeps the game in progress for later; a finished game is not kept.
   void saveGame();
@@ -134,6 +136,8 @@ class GameLayer : public BasicLayer {
   virtual void updateScore(int score);
   // A short jolt of the whole screen.
   void shake();
+  // The jolt's largest offset along each axis.
+  float shakeStrength() const;
 
   // --- game over and continuing ----------------------------------------------------------------------
   // Nothing in the tray can be played: ends the game, stores a new best, greys the board a moment later and
@@ -166,6 +170,8 @@ class GameLayer : public BasicLayer {
  private:
   void listenToBackKey();
   void readModeState();
+  void takeOverRewardState(bool resumed);
+  void clearStoredRewardState();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();

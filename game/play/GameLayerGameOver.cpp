@@ -44,8 +44,9 @@ void GameLayer::gameOver() {
   scheduleOnce([this](float delta) { showVideoAds(delta); }, kShowVideoAdsSeconds, "showVideoAds");
 }
 
-// A finished game is never offered for resuming.
+// A finished game is never offered for resuming, and leaves no continue state for the next game.
 void GameLayer::clearSavedGameFlag() {
+  clearStoredRewardState();
   GameData* data = GameData::getInstance();
   switch (data->getGameMode()) {
     case GAMEMODE_CLASSIC: data->setIsNeedTipLoadGameInfo(false); break;

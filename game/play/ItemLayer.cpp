@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kPanelZ = 3;
 constexpr float kLabelScale = 0.55f;
+// How wide each number may grow, as a fraction of its panel's width: the score's window, and the best's
+// room between the trophy and the rim.
+constexpr float kScoreFitWidth = 0.8f;
+constexpr float kBestFitWidth = 0.64f;
 constexpr const char* kCountUpKey = "scoreCountUp";
 
 // A point given as fractions of a node's content size, in that node's space.
@@ -80,6 +84,7 @@ void ItemLayer::buildScorePanels() {
   bestScoreBg->setPosition(onBar(0.23f, 0.5f));
   addChild(bestScoreBg, kPanelZ);
   bestScoreLabel = scoreLabel(bestScoreBg, bestScoreNum, 0.62f, 0.65f);
+  fitLabelWidth(bestScoreLabel, kLabelScale, kBestFitWidth * bestScoreBg->getContentSize().width);
   eng::Sprite* bestCaption = eng::Sprite::createWithSpriteFrameName("game_score_best_text_spr.png");
   bestCaption->setPosition(fractionOf(bestScoreBg, 0.6f, -0.1f));
   bestScoreBg->addChild(bestCaption);
@@ -141,7 +146,9 @@ void ItemLayer::resetInfoLabel(int score) {
 }
 
 void ItemLayer::showScore(int score) {
-  if (curScoreLabel) curScoreLabel->setString(std::to_string(score));
+  if (!curScoreLabel) return;
+  curScoreLabel->setString(std::to_string(score));
+  if (scoreBg) fitLabelWidth(curScoreLabel, kLabelScale, kScoreFitWidth * scoreBg->getContentSize().width);
 }
 
 void ItemLayer::showRecord() {

@@ -169,6 +169,8 @@ class TouchBoard : public eng::Node {
   const eng::Vec2& getDragOffset() const { return dragOffset; }
   // The slot whose touch band holds the tray x, or -1.
   int slotAt(const eng::Vec2& point) const;
+  // True while the game screen's pause menu is open: every way of playing the tray ignores play then.
+  bool isPlayPausedByMenu() const;
 
   // --- keyboard and controller (TouchBoardKeys.cpp) -------------------------------------------------
   // Lifts the slot's piece as a touch would (same gates: busy, tutorial, grey); false when it cannot be had.
@@ -222,6 +224,7 @@ class TouchBoard : public eng::Node {
   bool tutorialGateAllows(const Cell* piece) const;
   eng::Vec2 liftedPoint(const eng::Vec2& point) const;
   void sendSelectedHome();
+  bool sentHomeForMenu();
   int slotOf(const Cell* piece) const;
 
   int nextCellsNum = 0;

@@ -204,7 +204,7 @@ void TouchBoard::setCanRotate() {
 // --- turning pieces ---------------------------------------------------------------------------------
 
 bool TouchBoard::rotateRefused() const {
-  if (isRotating) return true;
+  if (isRotating || isPlayPausedByMenu()) return true;
   const GameData* data = GameData::getInstance();
   const GameLayer* layer = getGameLayer();
   if (layer && (layer->getIsGameOver() || layer->getIsContinueWithBomb())) return true;
@@ -340,7 +340,7 @@ void TouchBoard::hideVideoBtn() {
 
 void TouchBoard::video_callBack(eng::Node*) {
   GameLayer* layer = getGameLayer();
-  if (!layer || !videoBtnVisible) return;
+  if (!layer || !videoBtnVisible || isPlayPausedByMenu()) return;
   if (layer->getChildByName(kVideoDialogName)) return;  // one video at a time
   if (!GameData::getInstance()->getNeedShowVideoCellGuide()) {
     layer->showVideoDialog();

@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
@@ -76,6 +77,12 @@ bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   return true;
 }
 
+bool TouchBoard::isPlayPausedByMenu() const {
+  const GameLayer* layer = getGameLayer();
+  const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
+  return display && display->isOnPuaseOn();
+}
+
 eng::Vec2 TouchBoard::liftedPoint(const eng::Vec2& point) const {
   return point + dragOffset + eng::Vec2(0, kLiftAboveFinger * GameConfig::getInstance()->getHScale());
 }
@@ -105,7 +112,7 @@ void TouchBoard::selMoveEnd_callBack(eng::Node*) {
 }
 
 bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  if (isBusy || isSelSellMoving) return false;
+  if (isBusy || isSelSellMoving || isPlayPausedByMenu()) return false;
   const bool rotating = inSurvival() && isRotating;
   // One piece at a time; while turning, a piece stays selected between taps.
   if (selectCell && !rotating) return false;
@@ -126,6 +133,7 @@ bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
 // Motion inside the first 15 units is not replayed: the piece jumps to the lifted point, then follows.
 void TouchBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
+  if (isPlayPausedByMenu()) return;  // a held piece waits where it is
   const eng::Vec2 travel = touch->getLocation() - touch->getStartLocation();
   if (std::fabs(travel.x) <= kDragThreshold && std::fabs(travel.y) <= kDragThreshold) return;
   const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -160,7 +168,7 @@ void TouchBoard::onTouchEnded(eng::Touch*, eng::Event*) {
 }
 
 void TouchBoard::releaseSelected() {
-  if (!selectCell || !tutorialGateAllows(selectCell)) return;
+  if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
   GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
   if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
@@ -169,11 +177,22 @@ void TouchBoard::releaseSelected() {
 
 void TouchBoard::onTouchCancelled(eng::Touch* touch, eng::Event*) {
   rotatePending = false;
-  if (!selectCell || !tutorialGateAllows(selectCell)) return;
+  if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
   if (modeTutorialPending()) {
     if (GameLayer* layer = getGameLayer()) layer->showHand();
   }
   placeCell(convertToNodeSpace(touch->getLocation()));
+}
+
+// The menu opened under a held piece: it goes home instead of onto the board.
+bool TouchBoard::sentHomeForMenu() {
+  if (!isPlayPausedByMenu()) return false;
+  sendSelectedHome();
+  if (GameBoard* board = getGameBoard()) {
+    board->hidePreview();
+    board->hideHint();
+  }
+  return true;
 }
 
 void TouchBoard::placeCell(const eng::Vec2&) {

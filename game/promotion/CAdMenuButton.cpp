@@ -1,6 +1,8 @@
 // The promotion menu button: its image, the list requests and when the pop-up opens.
 #include "game/promotion/CAdMenuButton.h"
 
+#include <algorithm>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -19,7 +21,7 @@ bool CAdMenuButton::init(const std::string& normalImage, const std::string& pres
   addChild(btnImage);
   updateBtnImage(normalImage, pressedImage);
   btnImage->setEndTouchCallback(eng::CallFunc::create([this] { _onAdDownFinished(); }));
-  eng::CallFunc* call = eng::CallFunc::create([this] { _onAdDownFinished(); });
+  eng::CallFunc* call = eng::CallFunc::create([this] { onListReady(); });
   CMyGamesManager::getInstance()->setDownFinishedCall(call);
   downFinishedCall.reset(call);
   return true;
@@ -49,16 +51,41 @@ void CAdMenuButton::showAd(eng::Node* parent) {
 
 void CAdMenuButton::_onAdDownFinished() {
   eng::RefPtr<CAdMenuButton> keep(this);
+  if (openPopIfReady()) {
+    // Opened once by itself or by a tap: later list replies must not open it again.
+    CMyGamesManager::getInstance()->setDownFinishedCall(nullptr);
+  }
+  requestList();
+}
+
+void CAdMenuButton::onListReady() {
+  eng::RefPtr<CAdMenuButton> keep(this);
+  if (openPopIfReady()) {
+    CMyGamesManager::getInstance()->setDownFinishedCall(nullptr);
+    retryDelay = kFirstRetrySeconds;
+    unschedule(kRetryKey);
+    requestList();  // a fresh list for the next tap; the cleared call keeps its reply from opening anything
+    return;
+  }
+  // Nothing to show yet: one retry later, each waiting longer, instead of asking again at once.
+  unschedule(kRetryKey);
+  scheduleOnce([this](float) { requestList(); }, retryDelay, kRetryKey);
+  retryDelay = std::min(retryDelay * 2, kLongestRetrySeconds);
+}
+
+bool CAdMenuButton::openPopIfReady() {
   if (!popParent) popParent = eng::Director::shared().getRunningScene();
   CMyGamesManager* manager = CMyGamesManager::getInstance();
-  if (!manager->getGamesInfoByType(CMyGamesManager::EGAMESINFO_FULLSCREEN).empty() && popParent) {
-    if (CAdPopView* pop = CAdPopView::create()) {
-      pop->setTag(kPopViewTag);
-      pop->show(popParent);
-    }
-    // Opened once by itself: later list replies must not open it again.
-    manager->setDownFinishedCall(nullptr);
+  if (manager->getGamesInfoByType(CMyGamesManager::EGAMESINFO_FULLSCREEN).empty() || !popParent) return false;
+  if (CAdPopView* pop = CAdPopView::create()) {
+    pop->setTag(kPopViewTag);
+    pop->show(popParent);
   }
+  return true;
+}
+
+void CAdMenuButton::requestList() {
+  CMyGamesManager* manager = CMyGamesManager::getInstance();
   if (CAdPopView::getEnableShowEvent()) {
     manager->doReauestRecommendGames();
   } else {

@@ -9,6 +9,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
+#include "game/guilib/Classes/gui/CStrinCfg.h"
 #include "game/guilib/Classes/gui/zubCallback.h"
 #include "game/guilib/Classes/gui/zubNodeHelper.h"
 #include "game/guilib/Classes/gui/zubUIButton.h"
@@ -131,7 +132,10 @@ void CAdPopView::onInstallTapped() {
       if (m_enableShowEvent) CMyGamesManager::getInstance()->doRecommendGameClisk(shownGame->sn);
       hide();
     } else {
+      // Closed as an accepted link would close it, so the player is not left with a button that does nothing.
       eng::log("CAdPopView: store link of '%s' refused: only https links are opened", shownGame->name.c_str());
+      CPlatformDelegate::getInstance()->doAlert(getLocalString("linkRefused"));
+      hide();
     }
   }
   zub_RunCallback(installCall.get(), this);

@@ -162,7 +162,8 @@ void CMyGamesManager::_downGamesInfo(int type) {
     std::unique_ptr<sGamesInfo> game = std::move(pending.front());
     pending.pop_front();
     // The reply reader only lets through icon addresses that end in a plain file name.
-    game->localPath = getIconDirectory() + "/" + promotion::iconFileName(game->imageUrl);
+    game->localPath = promotion::iconPathIn(getIconDirectory(), game->imageUrl);
+    if (game->localPath.empty()) continue;
     std::error_code error;
     if (!std::filesystem::is_regular_file(game->localPath, error)) {
       startIconDownload(std::move(game), type);

@@ -1,6 +1,8 @@
 // The promotion service's list replies read defensively: every bound and type is checked before use.
 #include "game/promotion/PromotionReply.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,30 @@ namespace promotion {
 namespace {
 
 using nlohmann::json;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX escapes decoded; false for a '%' not followed by two hex digits.
+bool percentDecode(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out += char(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
 
 // ASCII only, whatever the process locale says.
 bool isAsciiAlnum(unsigned char c) {
@@ -83,12 +109,10 @@ std::optional<std::vector<sGamesInfo>> parseGamesReply(const std::string& text, 
     eng::log("Promotion: list refused: no \"Data\" array");
     return std::nullopt;
   }
-  if (data->size() > kMaxGames) {
-    eng::log("Promotion: list refused: %zu games (at most %zu)", data->size(), kMaxGames);
-    return std::nullopt;
-  }
+  const size_t count = std::min(data->size(), kMaxGames);
+  if (count < data->size()) eng::log("Promotion: %zu games listed; only the first %zu are read", data->size(), count);
   std::vector<sGamesInfo> games;
-  for (size_t i = 0; i < data->size(); ++i)
+  for (size_t i = 0; i < count; ++i)
     if (std::optional<sGamesInfo> game = readGame((*data)[i], i, baseUrl, chinese)) games.push_back(*game);
   return games;
 }
@@ -107,14 +131,26 @@ std::string joinUrl(const std::string& base, const std::string& path) {
 }
 
 std::string iconFileName(const std::string& imageUrl) {
-  std::string name = imageUrl.substr(0, imageUrl.find_first_of("?#"));
-  size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  constexpr size_t kMaxNameBytes = 128;
+  std::string segment = imageUrl.substr(0, imageUrl.find_first_of("?#"));
+  size_t slash = segment.find_last_of('/');
+  if (slash != std::string::npos) segment = segment.substr(slash + 1);
+  std::string name;
+  if (!percentDecode(segment, name)) return {};
+  constexpr size_t kMaxNameBytes = 255;  // the longest file name the usual file systems take
   if (name.empty() || name.size() > kMaxNameBytes || name.front() == '.') return {};
   for (unsigned char c : name)
-    if (!isAsciiAlnum(c) && c != '.' && c != '_' && c != '-') return {};
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return {};
   return name;
+}
+
+std::string iconPathIn(const std::string& folder, const std::string& imageUrl) {
+  const std::string name = iconFileName(imageUrl);
+  if (name.empty()) return {};
+  namespace fs = std::filesystem;
+  const fs::path home = (fs::path(folder) / "").lexically_normal().parent_path();  // without a trailing '/'
+  const fs::path inside = (fs::path(folder) / name).lexically_normal();
+  if (inside.parent_path() != home || inside.filename() != name) return {};
+  return inside.string();
 }
 
 std::string urlEncode(const std::string& text) {

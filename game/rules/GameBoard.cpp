@@ -167,21 +167,20 @@ GameBoard::Landing GameBoard::findLanding(Cell* piece) const {
   return landing;
 }
 
-GameBoard::Legality GameBoard::testSquare(const Pos& square, Cell* piece, bool applyTutorialLimits) const {
+GameBoard::Legality GameBoard::testSquare(const Pos& square, Cell* piece) const {
   if (!onGrid(square.row, square.col)) return Legality::Illegal;
   // Only a video piece in survival may cover squares: it blasts whatever lies under it.
   const bool mayCover = piece->getIsVideoCell() && inSurvival();
   if (boardGirds[square.row][square.col] && !mayCover) return Legality::Illegal;
-  if (applyTutorialLimits && !tutorialAllows(square)) return Legality::TutorialRefused;
+  if (!tutorialAllows(square)) return Legality::TutorialRefused;
   return Legality::Legal;
 }
 
 // The first failing square decides. A piece without squares has nowhere to land.
-GameBoard::Legality GameBoard::testPlacement(const std::vector<Pos>& squares, Cell* piece,
-                                             bool applyTutorialLimits) const {
+GameBoard::Legality GameBoard::testPlacement(const std::vector<Pos>& squares, Cell* piece) const {
   if (squares.empty()) return Legality::Illegal;
   for (const Pos& square : squares) {
-    const Legality legality = testSquare(square, piece, applyTutorialLimits);
+    const Legality legality = testSquare(square, piece);
     if (legality != Legality::Legal) return legality;
   }
   return Legality::Legal;
@@ -204,13 +203,13 @@ bool GameBoard::tutorialAllows(const Pos& square) const {
 // --- preview while dragging -------------------------------------------------------------------------
 
 bool GameBoard::canPlaceAt(Cell* piece, const Pos& head) const {
-  return piece && testPlacement(piece->getCoodsByHeadCood(head), piece, true) == Legality::Legal;
+  return piece && testPlacement(piece->getCoodsByHeadCood(head), piece) == Legality::Legal;
 }
 
 void GameBoard::preAddCell(Cell* piece) {
   if (!piece) return;
   const Landing landing = findLanding(piece);
-  if (!landing.onBoard || testPlacement(landing.squares, piece, false) != Legality::Legal) {
+  if (!landing.onBoard || testPlacement(landing.squares, piece) != Legality::Legal) {
     hidePreview();
     return;
   }
@@ -314,7 +313,7 @@ bool GameBoard::addCell(Cell* piece) {
   const Landing landing = findLanding(piece);
   if (!landing.onBoard) return false;
   placedGirds = landing.squares;
-  const Legality legality = testPlacement(placedGirds, piece, true);
+  const Legality legality = testPlacement(placedGirds, piece);
   if (legality == Legality::Illegal) return false;
   if (legality == Legality::TutorialRefused) {
     restoreHighlights();

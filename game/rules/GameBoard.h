@@ -76,7 +76,7 @@ class GameBoard : public eng::Sprite {
   void preAddCell(Cell* piece);
   // Commits the piece if every square is legal; false sends it back to the tray.
   bool addCell(Cell* piece);
-  // Takes the preview and the line highlight away.
+  // Hides the preview and gives the highlighted lines their colours back (a drag that ends elsewhere).
   void hidePreview();
   // Whether the piece with its head on `head` would be committed (the tutorials' limits included).
   bool canPlaceAt(Cell* piece, const Pos& head) const;
@@ -163,8 +163,9 @@ class GameBoard : public eng::Sprite {
   enum class Legality { Legal, Illegal, TutorialRefused };
 
   Landing findLanding(Cell* piece) const;
-  Legality testSquare(const Pos& square, Cell* piece, bool applyTutorialLimits) const;
-  Legality testPlacement(const std::vector<Pos>& squares, Cell* piece, bool applyTutorialLimits) const;
+  // The preview and the commit both ask this, so a drop the preview shows is one the release takes.
+  Legality testSquare(const Pos& square, Cell* piece) const;
+  Legality testPlacement(const std::vector<Pos>& squares, Cell* piece) const;
   bool tutorialAllows(const Pos& square) const;
   void showPreviewSprites(Cell* piece, const Landing& landing);
   // Returns true when it changed a square's colour.

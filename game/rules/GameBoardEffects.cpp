@@ -43,6 +43,17 @@ const char* scoreFontFor(int lines) {
   return "fonts/clear_add_score3.fnt";
 }
 
+// A point moved so that a node of `size` anchored at the middle of its bottom edge lies whole inside the
+// window, preferring its right and top edges when it cannot fit.
+eng::Vec2 keptInWindow(float x, float y, const eng::Size& size) {
+  const eng::Size window = eng::Director::shared().getWinSize();
+  if (x > window.width - 0.5f * size.width) x = window.width - 0.5f * size.width;
+  if (x < 0.5f * size.width) x = 0.5f * size.width;
+  if (y > window.height - size.height) y = window.height - size.height;
+  if (y < 0) y = 0;
+  return eng::Vec2(x, y);
+}
+
 void setMarkersVisible(eng::Node* gird, bool visible) {
   for (const char* name : {"star", "bomb"}) {
     if (eng::Node* marker = gird->getChildByName(name)) marker->setVisible(visible);
@@ -86,7 +97,8 @@ void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delaye
   eng::Label* text = eng::Label::createWithBMFont(scoreFontFor(lines), "+" + std::to_string(points));
   if (!text) return;
   text->setAnchorPoint(eng::Vec2(0.5f, 0));
-  text->setPosition(static_cast<float>(x), static_cast<float>(y));
+  // Kept whole inside the window as the praise pop-up is: a text over an edge column loses no digit.
+  text->setPosition(keptInWindow(static_cast<float>(x), static_cast<float>(y), text->getContentSize()));
   text->setScale(0);
   parent->addChild(text, kScoreTextZ);
   text->runAction(eng::Sequence::create(
@@ -104,13 +116,7 @@ void GameBoard::playRewardEffect(int lines, float x, float y) {
   if (!reward) return;
   reward->setAnchorPoint(eng::Vec2(0.5f, 0));
   reward->setScale(0);
-  const eng::Size size = reward->getContentSize();
-  const eng::Size window = eng::Director::shared().getWinSize();
-  if (x > window.width - 0.5f * size.width) x = window.width - 0.5f * size.width;
-  if (x < 0.5f * size.width) x = 0.5f * size.width;
-  if (y > window.height - size.height) y = window.height - size.height;
-  if (y < 0) y = 0;
-  reward->setPosition(x, y);
+  reward->setPosition(keptInWindow(x, y, reward->getContentSize()));
   parent->addChild(reward, kRewardZ);
   reward->play();
 }

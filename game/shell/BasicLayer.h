@@ -4,6 +4,10 @@
 
 #include "engine/core/Scene.h"
 
+namespace eng {
+class Label;
+}
+
 class BasicLayer : public eng::Layer {
  public:
   ~BasicLayer() override = default;
@@ -15,10 +19,19 @@ class BasicLayer : public eng::Layer {
 
   const eng::Size& getWinSize() const { return winSize; }
   const eng::Vec2& getCenterPoint() const { return centerPoint; }
+  // Puts the label at `scale`, or smaller when it would then be wider than `maxWidth` (in its parent's
+  // space), so a long number stays inside its panel.
+  static void fitLabelWidth(eng::Label* label, float scale, float maxWidth);
+  // The scale of one backdrop half of `half` size: `fitted` (the image's height fitted to the window) or
+  // larger where the two halves would otherwise not cover the window plus `margin` on every side.
+  static float backdropScale(const eng::Size& half, const eng::Size& window, float fitted, float margin);
 
  protected:
   // The screens' backdrop: one image fills the right half, its mirror the left; both grow with the window.
-  void addWindowBackground();
+  // `margin` is how far the screen may be jolted off its place: the backdrop covers that much more on
+  // every side, so no bare edge shows while it shakes.
+  void addWindowBackground(float margin = 0);
+
   // A screen's repeating decorations must not keep running once it is gone, in the node or any child.
   static void stopSubtreeActions(eng::Node* node);
 

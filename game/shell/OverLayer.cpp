@@ -23,6 +23,8 @@
 namespace {
 
 constexpr float kLabelScale = 0.55f;
+// How wide the score and the best may grow, as a fraction of the panel's width: their plates beside the cup.
+constexpr float kNumberFitWidth = 0.26f;
 constexpr float kIconY = 0.6f;
 constexpr float kHaloTurnSeconds = 8;
 constexpr float kShineStartX = -320, kShineEndX = 320;
@@ -88,7 +90,7 @@ eng::Label* OverLayer::addLabel(const char* font, const char* text, float px, fl
   eng::Label* label = eng::Label::createWithBMFont(font, text);
   if (!label) return nullptr;  // logged by the engine; the panel works without its numbers
   label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-  label->setScale(kLabelScale);
+  fitLabelWidth(label, kLabelScale, kNumberFitWidth * panel->getContentSize().width);
   label->setPosition(perVec2(px, py, panel));
   panel->addChild(label);
   return label;
@@ -255,7 +257,9 @@ void OverLayer::update(float) {
     Audio::getInstance()->stopAllEffects();
     unscheduleUpdate();
   }
-  if (scoreLabel) scoreLabel->setString(std::to_string(countNum));
+  if (!scoreLabel) return;
+  scoreLabel->setString(std::to_string(countNum));
+  fitLabelWidth(scoreLabel, kLabelScale, kNumberFitWidth * panel->getContentSize().width);
 }
 
 // --- buttons ----------------------------------------------------------------------------------------------

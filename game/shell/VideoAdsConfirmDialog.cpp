@@ -99,6 +99,10 @@ void VideoAdsConfirmDialog::confirm_callBack() {
   if (panel) panel->setVisible(false);
   loadingCircle->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, 360)));
   installVideoCallbacks();
+  scheduleOnce([this](float dt) {
+    eng::log("VideoAdsConfirmDialog: no usable report of the video came; it counts as closed early");
+    cancelVideo(dt);
+  }, kReportTimeoutSeconds, kReportTimeoutKey);
   ads->showReardedAd();
 }
 
@@ -109,6 +113,7 @@ void VideoAdsConfirmDialog::installVideoCallbacks() {
   ads->rewardedViewedCallback = [this] {
     CAdsDelegate* service = CAdsDelegate::getInstance();
     if (service->getIsCurrentSceneActive()) {
+      unschedule(kReportTimeoutKey);
       scheduleOnce([this](float dt) { videoFinish(dt); }, kReactionDelay, kVideoFinishKey);
     }
     service->rewardedViewedCallback = nullptr;
@@ -116,6 +121,7 @@ void VideoAdsConfirmDialog::installVideoCallbacks() {
   ads->rewardedCanceledCallback = [this] {
     CAdsDelegate* service = CAdsDelegate::getInstance();
     if (service->getIsCurrentSceneActive()) {
+      unschedule(kReportTimeoutKey);
       scheduleOnce([this](float dt) { cancelVideo(dt); }, kReactionDelay, kCancelVideoKey);
     }
     service->rewardedCanceledCallback = nullptr;

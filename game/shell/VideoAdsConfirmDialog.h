@@ -18,6 +18,10 @@ class VideoAdsConfirmDialog : public BasicLayer {
   static constexpr float kReactionDelay = 1.0f;
   static constexpr const char* kVideoFinishKey = "videoFinish";
   static constexpr const char* kCancelVideoKey = "cancelVideo";
+  // A shown video that has not been reported (or whose report was ignored) this long after it started
+  // ends as a video closed early: no rewarded video runs this long, and the veil must not stay up for good.
+  static constexpr float kReportTimeoutSeconds = 45.0f;
+  static constexpr const char* kReportTimeoutKey = "videoReportTimeout";
 
   static VideoAdsConfirmDialog* create(bool withBomb);
   bool init(bool withBomb);

@@ -117,11 +117,12 @@ void DisplayAdService::showFullAd() {
     eng::Node* button = fullAd_ ? fullAd_->getChildByName("closeButton") : nullptr;
     if (button && hits(button, point)) closeFullAd();
   }, true);
+  captureKeys(fullAd_, [this] { closeFullAd(); });
   fullAd_->setOnLeave([this] { fullAd_ = nullptr; });
   overlayRoot().addChild(fullAd_, kAdZ);
 }
 
-// Called from the overlay's own touch handler, so the node goes at the start of the next frame.
+// Called from the overlay's own touch or key handler, so the node goes at the start of the next frame.
 void DisplayAdService::closeFullAd() {
   HostOverlay* overlay = fullAd_;
   if (!overlay) return;

@@ -59,6 +59,7 @@ bool LeaderboardOverlay::init(std::vector<LeaderboardTab> tabs, const LocalLeade
   buildTabs();
   showRows();
   captureTouches(this, [this](const eng::Vec2& point) { onTap(point); }, true);
+  captureKeys(this, [this] { close(); });
   return true;
 }
 
@@ -100,11 +101,15 @@ void LeaderboardOverlay::showRows() {
   }
 }
 
+void LeaderboardOverlay::close() {
+  std::function<void()> onClose = std::move(onClose_);
+  onClose_ = nullptr;
+  if (onClose) onClose();
+}
+
 void LeaderboardOverlay::onTap(const eng::Vec2& point) {
-  if (eng::Node* close = getChildByName("closeButton"); close && hits(close, point)) {
-    std::function<void()> onClose = std::move(onClose_);
-    onClose_ = nullptr;
-    if (onClose) onClose();
+  if (eng::Node* button = getChildByName("closeButton"); button && hits(button, point)) {
+    close();
     return;
   }
   for (size_t i = 0; i < tabs_.size(); ++i) {

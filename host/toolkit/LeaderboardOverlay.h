@@ -28,6 +28,8 @@ class LeaderboardOverlay : public HostOverlay {
   void selectTab(size_t index);
   size_t getSelectedTab() const { return selected_; }
   const std::vector<LeaderboardTab>& getTabs() const { return tabs_; }
+  // What the close button and the back key do: tells the owner once.
+  void close();
 
  private:
   void buildTabs();

@@ -69,13 +69,17 @@ HostOverlay* showMessageBox(const std::string& text, const std::string& title) {
     }
     addButton(box, hostText("ok"), eng::Rect(boxRect.size.width / 2 - 90, 30, 180, 80), "okButton");
   }
-  captureTouches(curtain, [curtain](const eng::Vec2& point) {
-    eng::Node* button = curtain->getChildByName("box") ? curtain->getChildByName("box")->getChildByName("okButton")
-                                                       : nullptr;
-    if (!button || !hits(button, point)) return;
+  // Called from the box's own handlers, so it goes at the start of the next frame.
+  auto close = [curtain] {
     eng::Director::shared().performOnMainThread(
         [keep = eng::RefPtr<HostOverlay>(curtain)] { keep->removeFromParent(); });
+  };
+  captureTouches(curtain, [curtain, close](const eng::Vec2& point) {
+    eng::Node* button = curtain->getChildByName("box") ? curtain->getChildByName("box")->getChildByName("okButton")
+                                                       : nullptr;
+    if (button && hits(button, point)) close();
   }, true);
+  captureKeys(curtain, close);
   overlayRoot().addChild(curtain, kMessageBoxZ);
   return curtain;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/text/Label.h"
+#include "host/toolkit/HostOverlay.h"
 
 namespace host::toolkit {
 
@@ -85,6 +86,31 @@ void captureTouches(eng::Node* owner, std::function<void(const eng::Vec2&)> onTa
     if (onTap) onTap(touch->getLocation());
   };
   eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, owner);
+}
+
+// Scene-graph listeners hear keys topmost first and the overlay root is drawn last, so the topmost modal
+// overlay hears a key before anything else in the tree; stopping it there keeps it from the game.
+void captureKeys(HostOverlay* owner, std::function<void()> onBack) {
+  eng::EventListenerKeyboard* listener = eng::EventListenerKeyboard::create();
+  if (!listener) return;
+  owner->setTakesKeys(true);
+  listener->onKeyPressed = [](eng::KeyCode, eng::Event* event) { event->stopPropagation(); };
+  listener->onKeyReleased = [onBack = std::move(onBack)](eng::KeyCode key, eng::Event* event) {
+    event->stopPropagation();
+    if (key == eng::KeyCode::BACK && onBack) onBack();
+  };
+  eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, owner);
+}
+
+HostOverlay* topmostKeyOverlay() {
+  HostOverlay* topmost = nullptr;
+  for (eng::Node* child : overlayRoot().getChildren()) {
+    auto* overlay = dynamic_cast<HostOverlay*>(child);
+    if (!overlay || !overlay->takesKeys() || !overlay->isVisible()) continue;
+    // Equal z: the later child is drawn over the earlier one.
+    if (!topmost || overlay->getLocalZOrder() >= topmost->getLocalZOrder()) topmost = overlay;
+  }
+  return topmost;
 }
 
 }  // namespace host::toolkit

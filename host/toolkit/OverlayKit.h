@@ -16,6 +16,8 @@ class Node;
 
 namespace host::toolkit {
 
+class HostOverlay;
+
 // Draw order under the overlay root: the banner lowest, message boxes on top.
 enum OverlayZ { kBannerZ = 10, kLeaderboardZ = 50, kAdZ = 100, kToastZ = 200, kMessageBoxZ = 300 };
 
@@ -37,5 +39,12 @@ bool hits(const eng::Node* node, const eng::Vec2& worldPoint);
 // Touches on `owner`: with `swallowAll` every touch is claimed while the owner runs, so nothing below sees it;
 // otherwise only touches on the owner's own rectangle. `onTap` receives the end point of a claimed touch.
 void captureTouches(eng::Node* owner, std::function<void(const eng::Vec2& worldPoint)> onTap, bool swallowAll);
+
+// Keys on a modal overlay: while it is the topmost one that takes keys, every key stops there, before the game
+// hears it, and a released back key runs `onBack` (empty: the key is only swallowed, as while a video plays).
+void captureKeys(HostOverlay* owner, std::function<void()> onBack);
+
+// The overlay that keys go to now: the topmost visible one that takes keys; null when the game has them.
+HostOverlay* topmostKeyOverlay();
 
 }  // namespace host::toolkit

@@ -39,6 +39,7 @@ bool VideoAdOverlay::init(float seconds, Outcome outcome) {
   captureTouches(this, [this](const eng::Vec2& point) {
     if (Node* button = getChildByName("closeButton"); button && hits(button, point)) close();
   }, true);
+  captureKeys(this, nullptr);  // the back key cannot skip the video; only its close button ends it early
   scheduleUpdate();
   return true;
 }

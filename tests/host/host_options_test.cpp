@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "game/shell/AppDelegate.h"
+#include "host/HostLoop.h"
 #include "host/HostOptions.h"
 
 namespace host {
@@ -125,3 +128,32 @@ TEST(HostOptionsTest, DesktopLanguageFromTheLocale) {
 
 }  // namespace
 }  // namespace host
+
+namespace {
+
+// An application that asks for a 16-bit colour context with a small depth buffer and no stencil.
+struct SmallContextApp {
+  static AppDelegate::GLContextAttrs initGLContextAttrs() { return {5, 6, 5, 0, 16, 0}; }
+};
+
+}  // namespace
+
+TEST(HostOptionsTest, TheApplicationDecidesTheGraphicsContext) {
+  host::HostOptions options;
+  options.windowWidth = 480;
+  options.windowHeight = 800;
+  options.fullscreen = true;
+  const eng::WindowOptions small = host::windowOptionsFor<SmallContextApp>(options);
+  EXPECT_EQ(small.width, 480);
+  EXPECT_EQ(small.height, 800);
+  EXPECT_TRUE(small.fullscreen);
+  const eng::ContextAttributes& bits = small.context;
+  EXPECT_EQ(std::vector<int>({bits.redBits, bits.greenBits, bits.blueBits, bits.alphaBits, bits.depthBits,
+                              bits.stencilBits}),
+            std::vector<int>({5, 6, 5, 0, 16, 0}));
+
+  const AppDelegate::GLContextAttrs game = AppDelegate::initGLContextAttrs();
+  const eng::ContextAttributes& asked = host::windowOptionsFor<AppDelegate>(options).context;
+  EXPECT_EQ(asked.stencilBits, game.stencilBits) << "the game's own hook, stencil for its clipping";
+  EXPECT_EQ(asked.depthBits, game.depthBits);
+}

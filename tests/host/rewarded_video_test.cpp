@@ -120,6 +120,25 @@ TEST_F(RewardedVideoTest, TheOverlaySwallowsEveryTouchWhileItShows) {
   EXPECT_EQ(sceneTouches, 1) << "the game has its touches back";
 }
 
+TEST_F(RewardedVideoTest, TheBackKeyCannotSkipTheVideoNorReachTheGame) {
+  int gameKeys = 0;
+  auto* keys = eng::EventListenerKeyboard::create();
+  keys->onKeyReleased = [&](eng::KeyCode, eng::Event*) { ++gameKeys; };
+  director().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, dialogNode);
+  loadVideo();
+  ASSERT_TRUE(offer());
+  director().getEventDispatcher().keyReleased(eng::KeyCode::BACK);
+  step(kFrame);
+  EXPECT_EQ(gameKeys, 0);
+  EXPECT_NE(overlay("rewardedVideo"), nullptr) << "swallowed: the video plays on";
+  step(5.1);
+  toolkit().rewardedVideo().waitForReports();
+  step(1.1);
+  EXPECT_THAT(results, ElementsAre("videoFinished"));
+  director().getEventDispatcher().keyReleased(eng::KeyCode::BACK);
+  EXPECT_EQ(gameKeys, 1) << "the game has its keys back";
+}
+
 TEST_F(RewardedVideoTest, CleanedCallbacksSilenceTheHostsLaterReport) {
   loadVideo();
   ASSERT_TRUE(offer());

@@ -113,7 +113,8 @@ TEST(Shaders, UseTheEngineNamesAndTheLuminanceWeights) {
 TEST(Strings, EveryLanguageHasEveryDialogKeyTranslated) {
   const char* const keys[] = {"rate_title", "rate_tip", "rate", "rate_text_1", "rate_text_2", "rate_text_3", "rate_text_4",
                               "rate_text_5", "thanks", "improve", "feedback_text_1", "feedback_text_2", "feedback_text_3",
-                              "feedback_text_4", "feedback_text_5", "thanks_for_feedback", "close", "saveTip", "saveFaild"};
+                              "feedback_text_4", "feedback_text_5", "thanks_for_feedback", "close", "saveTip", "saveFaild",
+                              "linkRefused"};
   std::map<std::string, std::string> english;
   for (const char* language : {"english", "spanish", "portuguess", "russian"}) {
     SCOPED_TRACE(language);
@@ -140,7 +141,7 @@ TEST(Strings, ToolkitTableIsTheItemListItsReaderExpects) {
   std::map<std::string, std::string> items;
   for (auto* item = root->FirstChildElement("item"); item; item = item->NextSiblingElement("item"))
     items[item->Attribute("key") ? item->Attribute("key") : ""] = item->Attribute("value") ? item->Attribute("value") : "";
-  for (const char* key : {"saveTip", "saveFaild"}) {
+  for (const char* key : {"saveTip", "saveFaild", "linkRefused"}) {
     ASSERT_TRUE(items.count(key)) << key;
     EXPECT_FALSE(items[key].empty()) << key;
   }

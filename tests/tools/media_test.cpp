@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -43,12 +45,41 @@ TEST(BitmapFonts, HoldEveryGlyphTheirLabelsShowInsideTheirPage) {
   EXPECT_EQ(fonts, 6);
 }
 
-TEST(BitmapFonts, DigitsShareOneAdvanceSoCountingScoresStayStill) {
+// The columns of a glyph's image, in pen coordinates, that hold solid ink or outline (shadow and glow left
+// out): [first, last].
+std::pair<int, int> solidColumns(const Image& page, const FntGlyph& g) {
+  page.flush();
+  int first = g.width, last = -1;
+  for (int y = g.y; y < g.y + g.height; ++y) {
+    const uint32_t* row = page.row(y);
+    for (int x = g.x; x < g.x + g.width; ++x) {
+      if ((row[x] >> 24) < 200) continue;
+      first = std::min(first, x - g.x);
+      last = std::max(last, x - g.x);
+    }
+  }
+  return {first + g.xoffset, last + g.xoffset};
+}
+
+// Each glyph advances by its own width: "117" reads as one number, neither touching nor spread apart.
+TEST(BitmapFonts, EachGlyphAdvancesByItsOwnInk) {
   for (const NameEntry& e : loadNameList()) {
     if (!e.attributes.count("glyphs")) continue;
+    SCOPED_TRACE(e.name);
     FntFile fnt;
     ASSERT_TRUE(parseFnt(readText(assetsDir() / e.name), fnt));
-    for (char c = '1'; c <= '9'; ++c) EXPECT_EQ(fnt.glyphs[c].xadvance, fnt.glyphs['0'].xadvance) << e.name << " " << c;
+    const Image page = loadImageFile((assetsDir() / e.name).parent_path() / fnt.pageFiles[0], assetKey());
+    ASSERT_FALSE(page.empty());
+    EXPECT_LT(fnt.glyphs['1'].xadvance, fnt.glyphs['0'].xadvance) << "a narrow digit takes less room";
+    for (char c : std::string("0123456789+")) {
+      const FntGlyph& g = fnt.glyphs[static_cast<unsigned char>(c)];
+      const auto [first, last] = solidColumns(page, g);
+      ASSERT_LE(first, last) << c << " has no solid ink";
+      const int solid = last - first + 1;
+      EXPECT_GE(first, 0) << c << " starts left of its pen";
+      EXPECT_LE(last, g.xadvance) << c << " runs into the next glyph";
+      EXPECT_LE(g.xadvance - solid, std::max(8, solid / 4)) << c << ": too much air after it";
+    }
   }
 }
 

@@ -15,16 +15,16 @@ volatile std::sig_atomic_t quitSignal = 0;
 
 extern "C" void onQuitSignal(int signal) { quitSignal = signal; }
 
-void requestContextAttributes() {
+void requestContextAttributes(const ContextAttributes& bits) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
@@ -50,7 +50,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
     return nullptr;
   }
   std::unique_ptr<SdlWindow> window(new SdlWindow());
-  requestContextAttributes();
+  requestContextAttributes(options.context);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window->window_ =
@@ -61,7 +61,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   }
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {
-    log("SdlWindow: no OpenGL ES 2 context with 8-bit stencil: %s", SDL_GetError());
+    log("SdlWindow: no OpenGL ES 2 context with %d-bit stencil: %s", options.context.stencilBits, SDL_GetError());
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,5 +1,5 @@
-// The desktop window: SDL2 with an OpenGL ES 2 context (8/8/8/8 colour, 24 depth, 8 stencil), vsync,
-// resizable and high-DPI aware; its events become engine input and application hooks. With SDL's
+// The desktop window: SDL2 with an OpenGL ES 2 context (the colour, depth and stencil bits the application
+// asks for; 8/8/8/8, 24, 8 by default), vsync, resizable and high-DPI aware; its events become engine input and application hooks. With SDL's
 // offscreen video driver the same code runs with no display (EGL pbuffer).
 #pragma once
 
@@ -14,8 +14,14 @@
 
 namespace eng {
 
+// The bits asked of the GL context's colour, depth and stencil buffers.
+struct ContextAttributes {
+  int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+};
+
 struct WindowOptions {
   std::string title = "Blockgrid";
+  ContextAttributes context;
   int width = 360, height = 640;  // window units
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   bool fullscreen = false;

@@ -92,9 +92,11 @@ TEST_F(GeneratedAssetsTest, EveryBitmapFontLaysOutScores) {
     Label* label = Label::createWithBMFont(file, "+1234");
     ASSERT_NE(label, nullptr) << file;
     EXPECT_GT(label->getContentSize().width, 0) << file;
-    float width = label->getContentSize().width;
-    label->setString("+5678");
-    EXPECT_EQ(label->getContentSize().width, width) << file << ": digits share one advance";
+    // Each glyph advances by its own width, so narrow digits make a narrower number.
+    label->setString("000");
+    const float zeros = label->getContentSize().width;
+    label->setString("111");
+    EXPECT_LT(label->getContentSize().width, zeros) << file;
   }
 }
 

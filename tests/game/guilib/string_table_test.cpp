@@ -2,6 +2,7 @@
 // text helpers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,32 @@ TEST(ToStr, IsDecimalText) {
   EXPECT_EQ(toStr(2147483647), "2147483647");
 }
 
-TEST(IsChinese, FollowsTheDeviceLanguage) {
-  eng::Device::setLanguageOverride("zh_CN.UTF-8");
-  EXPECT_TRUE(isChinese());
-  eng::Device::setLanguageOverride("pt_BR");
-  EXPECT_FALSE(isChinese());
+TEST(IsChinese, IsTrueForSimplifiedChineseOnly) {
+  struct Case {
+    const char* locale;
+    bool simplified;
+  } cases[] = {{"zh_CN.UTF-8", true}, {"zh_SG", true},      {"zh-Hans", true},    {"zh-Hans-HK", true},
+               {"zh", true},          {"ZH_cn", true},      {"zh_TW.UTF-8", false}, {"zh_HK", false},
+               {"zh-Hant", false},    {"zh-Hant-CN", false}, {"zh_MO@euro", false}, {"pt_BR", false},
+               {"", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(isSimplifiedChineseLocale(c.locale), c.simplified) << c.locale;
+    eng::Device::setLanguageOverride(c.locale);
+    if (*c.locale) {
+      EXPECT_EQ(isChinese(), c.simplified) << "the device set to " << c.locale;
+    }
+  }
   eng::Device::setLanguageOverride("");
+  // Without a host choice the desktop's locale is read whole, region included.
+  const char* saved = std::getenv("LC_ALL");
+  const std::string keep = saved ? saved : "";
+  setenv("LC_ALL", "zh_TW.UTF-8", 1);
+  EXPECT_FALSE(isChinese());
+  setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  EXPECT_TRUE(isChinese());
+  if (saved) {
+    setenv("LC_ALL", keep.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }

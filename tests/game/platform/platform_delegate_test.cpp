@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Actions.h"
 #include "engine/core/NotificationCenter.h"
 #include "game/platform/CAndroidIosDelegate.h"
@@ -15,6 +19,109 @@ using ::testing::IsEmpty;
 namespace {
 
 class PlatformDelegateTest : public PlatformFixture {};
+
+// One facade method: how the test calls it, and the one host method it must reach, with that signature and
+// those arguments.
+struct Mapping {
+  const char* facadeMethod;
+  std::function<void(CPlatformDelegate&)> invoke;
+  const char* hostMethod;
+  std::string signature;
+  std::vector<std::string> args;
+  void (*registerHost)(const char* name);
+};
+
+template <class F>
+Mapping mapping(const char* facadeMethod, std::function<void(CPlatformDelegate&)> invoke, const char* hostMethod,
+                std::vector<std::string> args = {}) {
+  return {facadeMethod, std::move(invoke), hostMethod, HostRegistry::signatureOf<F>(), std::move(args),
+          [](const char* name) {
+            HostRegistry::shared().add<F>(hostclass::kFunctionLibrary, name,
+                                          [](auto&&...) -> typename hostdetail::MethodTraits<F>::Return {
+                                            if constexpr (!std::is_void_v<typename hostdetail::MethodTraits<F>::Return>)
+                                              return {};
+                                          });
+          }};
+}
+
+// Every facade method that reaches the host, against the host method, signature and arguments it calls: with
+// all of them registered at once, a facade method wired to the wrong one is caught.
+TEST_F(PlatformDelegateTest, EveryFacadeMethodCallsItsOwnHostMethod) {
+  using Text = const std::string&;
+  const Mapping mappings[] = {
+      mapping<void()>("doRate", [](CPlatformDelegate& f) { f.doRate(); }, "doRate"),
+      mapping<void()>("startLoadBannerAd", [](CPlatformDelegate& f) { f.startLoadBannerAd(); }, "startLoadAds"),
+      mapping<void(bool)>("doShowInterstitialAd", [](CPlatformDelegate& f) { f.doShowInterstitialAd(); },
+                          "doShowFullAd", {"true"}),
+      mapping<void()>("doRequestFullAd", [](CPlatformDelegate& f) { f.doRequestFullAd(); }, "doRequestFullAd"),
+      mapping<bool()>("isFullAdFinished", [](CPlatformDelegate& f) { f.isFullAdFinished(); }, "isFullAdFinished"),
+      mapping<bool()>("getCanPlayVedio", [](CPlatformDelegate& f) { f.getCanPlayVedio(); }, "canShowVedioAd"),
+      mapping<void()>("doShowVedioAd", [](CPlatformDelegate& f) { f.doShowVedioAd(); }, "doShowVedioAd"),
+      mapping<void(bool)>("setBannerVisible", [](CPlatformDelegate& f) { f.setBannerVisible(false); },
+                          "setBannerVisible", {"false"}),
+      mapping<void(bool)>("setBannerIsAtTop", [](CPlatformDelegate& f) { f.setBannerIsAtTop(true); }, "setBannerIsTop",
+                          {"true"}),
+      mapping<void(bool)>("setHalfBannerAdVisiable", [](CPlatformDelegate& f) { f.setHalfBannerAdVisiable(true); },
+                          "setHalfBannerAdVisiable", {"true"}),
+      mapping<float()>("getBannerHeight", [](CPlatformDelegate& f) { f.getBannerHeight(); }, "getBannerHeight"),
+      mapping<void(Text)>("doEventByName", [](CPlatformDelegate& f) { f.doEventByName("e1"); }, "doEventByName",
+                          {"e1"}),
+      mapping<void(Text, int)>("doEventVaule", [](CPlatformDelegate& f) { f.doEventVaule("e2", 7); }, "doEventVaule",
+                               {"e2", "7"}),
+      mapping<void(Text)>("doEventPageStart", [](CPlatformDelegate& f) { f.doEventPageStart("p1"); },
+                          "doEventPageStart", {"p1"}),
+      mapping<void(Text)>("doEventPageEnd", [](CPlatformDelegate& f) { f.doEventPageEnd("p2"); }, "doEventPageEnd",
+                          {"p2"}),
+      mapping<void(Text)>("doOpenStoreUrl", [](CPlatformDelegate& f) { f.doOpenStoreUrl("https://s/1"); },
+                          "doOpenStoreUrl", {"https://s/1"}),
+      mapping<void(Text)>("doOpenStoreUrlForLarkspin",
+                          [](CPlatformDelegate& f) { f.doOpenStoreUrlForLarkspin("https://s/2"); },
+                          "doOpenStoreUrlForLarkspin", {"https://s/2"}),
+      mapping<void(Text)>("doListDeveloperApps", [](CPlatformDelegate& f) { f.doListDeveloperApps("dev"); },
+                          "doListDeveloperApps", {"dev"}),
+      mapping<void(Text)>("openWebUrl", [](CPlatformDelegate& f) { f.openWebUrl("https://w/3"); }, "openWebUrl",
+                          {"https://w/3"}),
+      mapping<void()>("doSendEmail", [](CPlatformDelegate& f) { f.doSendEmail(); }, "doSendEmail"),
+      mapping<void()>("showAppWall", [](CPlatformDelegate& f) { f.showAppWall(); }, "showAppWall"),
+      mapping<void(Text)>("doAlert", [](CPlatformDelegate& f) { f.doAlert("hello"); }, "alert", {"hello"}),
+      mapping<bool(Text, Text)>("doCopyPictureToPhoto",
+                                [](CPlatformDelegate& f) { f.doCopyPictureToPhoto("/tmp/p.png", "shot"); },
+                                "copyToPhoto", {"/tmp/p.png", "shot"}),
+      mapping<void(int)>("doSetHorizontalAlignment",
+                         [](CPlatformDelegate& f) { f.doSetHorizontalAlignment(EHALIGMENT_RIGHT); },
+                         "setHorizontalAlignment", {"2"}),
+      mapping<void(int)>("doShake",
+                         [](CPlatformDelegate& f) {
+                           f.setEnableShake(true);
+                           f.doShake(30);
+                         },
+                         "doShake", {"30"}),
+      mapping<void(Text, Text, Text)>("doShareImage", [](CPlatformDelegate& f) { f.doShareImage("a", "b", "c"); },
+                                      "doShareImage", {"a", "b", "c"}),
+      mapping<std::string()>("getInstallAppPackages", [](CPlatformDelegate& f) { f.getInstallAppPackages(); },
+                             "GetInstallApps"),
+      mapping<std::string()>("getInstalledGames", [](CPlatformDelegate& f) { f.getInstalledGames("x"); },
+                             "GetInstallApps"),
+      mapping<std::string(Text)>("getOnlineParam", [](CPlatformDelegate& f) { f.getOnlineParam("k"); },
+                                 "GetOnlineParam", {"k"}),
+      mapping<std::string()>("getDeviceIdentify", [](CPlatformDelegate& f) { f.getDeviceIdentify(); },
+                             "GetDeviceIdentify"),
+      mapping<void(int)>("onVibrate", [](CPlatformDelegate& f) { f.onVibrate(40); }, "vibrate", {"40"}),
+      mapping<void()>("onCancelVibrate", [](CPlatformDelegate& f) { f.onCancelVibrate(); }, "cancelVibrate"),
+  };
+  for (const Mapping& m : mappings) m.registerHost(m.hostMethod);
+  for (const Mapping& m : mappings) {
+    SCOPED_TRACE(m.facadeMethod);
+    host().clearCalls();
+    m.invoke(facade());
+    const std::vector<HostRegistry::Call> calls = host().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].classPath, kFunctions);
+    EXPECT_EQ(calls[0].name, m.hostMethod);
+    EXPECT_EQ(calls[0].signature, m.signature);
+    EXPECT_EQ(calls[0].args, m.args);
+  }
+}
 
 TEST_F(PlatformDelegateTest, InstalledGamesKeepMatchingEntriesUpToTheCharacterBeforeTheSemicolon) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TrayTouchFixture.h"
+#include "game/play/ItemLayer.h"
 
 class DragTest : public TrayTouchFixture {};
 
@@ -263,4 +264,49 @@ TEST_F(DragTest, ACancelledTouchReleasesThePiece) {
     }
     EXPECT_EQ(board->getGirdAt(3, 4) != nullptr, c.legalSpot);
   }
+}
+
+namespace {
+
+int visiblePreviews(const GameBoard* board) {
+  int count = 0;
+  for (const eng::Sprite* preview : board->getPreviewSprites()) count += preview->isVisible();
+  return count;
+}
+
+}  // namespace
+
+// The pause menu pauses play: a piece can be neither picked up nor dropped while it is open.
+TEST_F(DragTest, WhileThePauseMenuIsOpenTheTrayTakesNoPlay) {
+  buildWithTray(GAMEMODE_CLASSIC, {0, 0, 0});
+  ItemLayer* display = ItemLayer::create();
+  layer->addChild(display);
+  layer->setItemLayer(display);
+
+  display->pause_callBack();
+  ASSERT_TRUE(tray->isPlayPausedByMenu());
+  down(world(home(0)));
+  EXPECT_EQ(tray->getSelectCell(), nullptr) << "nothing is picked up under the menu";
+  up(world(home(0)));
+  step(0.3);
+
+  // A piece already held when the menu opens goes home on release instead of onto the board.
+  display->pause_callBack();
+  ASSERT_FALSE(tray->isPlayPausedByMenu());
+  Cell* piece = slotPiece(1);
+  down(world(home(1)));
+  step(0.15);
+  const eng::Vec2 finger = fingerOver(piece, 3, 3);
+  moveTo(finger);
+  step(0.1);  // the menu's closing has finished
+  ASSERT_GT(visiblePreviews(board), 0);
+  display->pause_callBack();
+  ASSERT_TRUE(tray->isPlayPausedByMenu());
+  up(finger);
+  step(0.15);
+  EXPECT_EQ(visiblePreviews(board), 0) << "the preview goes with the piece";
+  EXPECT_EQ(slotPiece(1), piece);
+  EXPECT_EQ(piece->getPosition(), home(1));
+  EXPECT_EQ(board->getGirdAt(3, 3), nullptr);
+  EXPECT_EQ(score(), 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,31 +110,81 @@ TEST_F(GameScreenTest, TheScreenIsBuiltAroundTheBoardAndSlidesInUnlessATutorialI
   }
 }
 
-TEST_F(GameScreenTest, ANewScreenTakesOverTheStoredContinueStateOnce) {
-  for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
-    SCOPED_TRACE(mode);
-    setMode(mode);
-    GameData* data = GameData::getInstance();
-    setBest(mode, 321);
-    data->setClassicRewardVideo(mode == GAMEMODE_CLASSIC);
-    data->setSurvivalRewardVideo(mode == GAMEMODE_SURVIVAL);
-    data->setBombRewardVideo(mode == GAMEMODE_BOMB);
-    data->setRewardBlocksCount(4);
-    data->setInContinueBombState(true);
-    data->setCurScoreNum(77);
-    buildFullScreen();
+// The stored continue state belongs to the saved game: a screen that resumes it takes it over, a new game
+// (play again, replay, a tutorial) starts without it; either way nothing is left in the store.
+TEST_F(GameScreenTest, OnlyAResumedGameTakesOverTheStoredContinueState) {
+  for (bool resumed : {true, false}) {
+    for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+      SCOPED_TRACE(std::string(resumed ? "resumed, mode " : "new game, mode ") + std::to_string(mode));
+      setMode(mode);
+      GameData* data = GameData::getInstance();
+      setBest(mode, 321);
+      // A game after a continue, with a 3 x 3 piece in the tray, saved as the window is minimised.
+      buildFullScreen();
+      tray->removeCellFromSlot(0);
+      Cell* square = Cell::create(TouchBoard::kVideoPieceKind, 2, false, false);
+      tray->addChild(square);
+      tray->getNextCellsVec()[0] = square;
+      layer->updateScore(77);
+      step(1);
+      layer->setRewardVideoUsed(true);
+      layer->setRewardCounter(4);
+      layer->setIsContinueWithBomb(mode == GAMEMODE_SURVIVAL);
+      layer->saveGame();
+      layer->removeFromParent();
 
-    EXPECT_EQ(layer->getBestScoreAtStart(), 321);
-    EXPECT_EQ(score(), 0);
-    EXPECT_TRUE(layer->getRewardVideoUsed());
-    EXPECT_EQ(layer->getRewardCounter(), 4);
-    EXPECT_EQ(layer->getIsContinueWithBomb(), mode == GAMEMODE_SURVIVAL) << "only survival has video pieces";
-    EXPECT_FALSE(data->getClassicRewardVideo() || data->getSurvivalRewardVideo() || data->getBombRewardVideo());
-    EXPECT_EQ(data->getRewardBlocksCount(), 0);
-    EXPECT_EQ(data->getInContinueBombState(), mode != GAMEMODE_SURVIVAL);
-    layer->removeFromParent();
-    data->setInContinueBombState(false);
+      buildFullScreen();
+      EXPECT_EQ(layer->getBestScoreAtStart(), 321);
+      EXPECT_EQ(score(), 0);
+      layer->loadGameInfo(!resumed);
+      EXPECT_EQ(layer->getRewardVideoUsed(), resumed);
+      EXPECT_EQ(layer->getRewardCounter(), resumed ? 4 : 0);
+      EXPECT_EQ(layer->getIsContinueWithBomb(), resumed && mode == GAMEMODE_SURVIVAL) << "only survival has them";
+      EXPECT_FALSE(data->getClassicRewardVideo() || data->getSurvivalRewardVideo() || data->getBombRewardVideo());
+      EXPECT_EQ(data->getRewardBlocksCount(), 0);
+      EXPECT_FALSE(data->getInContinueBombState());
+      layer->removeFromParent();
+    }
   }
+}
+
+// A continue followed by a background save, then the end of that game: the next game offers its video again.
+TEST_F(GameScreenTest, AFinishedGameLeavesNoContinueStateForTheNext) {
+  setMode(GAMEMODE_SURVIVAL);
+  buildFullScreen();
+  layer->updateScore(40);
+  step(1);
+  layer->setRewardVideoUsed(true);
+  layer->setRewardCounter(3);
+  layer->setIsContinueWithBomb(true);
+  layer->saveGame();
+  GameData* data = GameData::getInstance();
+  ASSERT_TRUE(data->getSurvivalRewardVideo());
+  ASSERT_TRUE(data->getInContinueBombState());
+
+  layer->gameOver();
+  EXPECT_FALSE(data->getSurvivalRewardVideo());
+  EXPECT_FALSE(data->getInContinueBombState());
+  EXPECT_EQ(data->getRewardBlocksCount(), 0);
+  layer->removeFromParent();
+}
+
+// A second shake started while the first runs starts from the screen's home, and both end there.
+TEST_F(GameScreenTest, OverlappingShakesLeaveTheScreenAtHome) {
+  buildScreen();
+  const eng::Vec2 home = layer->getPosition();
+  const float strength = layer->shakeStrength();
+  layer->shake();
+  step(0.1);
+  ASSERT_NE(layer->getPosition(), home) << "jolted by the first shake";
+  layer->shake();
+  for (int frame = 0; frame < 20; ++frame) {
+    step(kFrame);
+    EXPECT_LE(std::fabs(layer->getPositionX() - home.x), strength + 1e-3f);
+    EXPECT_LE(std::fabs(layer->getPositionY() - home.y), strength + 1e-3f);
+  }
+  EXPECT_EQ(layer->getPosition(), home);
+  EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
 }
 
 // --- score ------------------------------------------------------------------------------------------------
@@ -260,9 +311,9 @@ TEST_F(GameScreenTest, TheVideoContinueIsOfferedOncePerGameAndOnlyWithAVideoRead
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setRewardedVideoReady(c.videoReady);
-    GameData::getInstance()->setClassicRewardVideo(c.usedBefore);
     GameData::getInstance()->setPlayCount(0);
     buildFullScreen();
+    layer->setRewardVideoUsed(c.usedBefore);
     layer->gameOver();
     step(2.95);
     EXPECT_EQ(layer->getChildByName("video_ads_dialog"), nullptr);

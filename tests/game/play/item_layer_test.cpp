@@ -6,6 +6,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
 #include "game/shell/MySprite.h"
 
 namespace {
@@ -199,6 +200,39 @@ TEST_F(ItemLayerTest, TheBestPanelKeepsTheModesBestAsItWasAtTheStart) {
     step(0.6);
     EXPECT_EQ(display->getBestScoreLabel()->getString(), shown) << "not updated during play";
     EXPECT_EQ(display->getCurScoreLabel()->getString(), "100");
+    layer->removeFromParent();
+  }
+}
+
+// A long number is scaled down to stay inside its panel; a short one keeps the display's size.
+TEST_F(ItemLayerTest, LongNumbersAreFittedToTheirPanels) {
+  // Narrow panels: at the display's size the score fits 48 units, the best 38 (digits are 12 units apart).
+  registerPlaceholderFrames({"game_score_bg.png", "game_best_score_bg.png"}, eng::Size(60, 70));
+  struct Case {
+    int best, score;
+    bool bestScaled, scoreScaled;
+  } cases[] = {{100, 117, false, false}, {100000, 100000, true, false}, {999, 100000000, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    GameData::getInstance()->setBestScoreClassicNum(c.best);
+    buildSettledScreen();
+    display->resetInfoLabel(c.score);
+    struct Number {
+      const char* what;
+      eng::Label* label;
+      float room;
+      bool scaled;
+    } numbers[] = {{"best", display->getBestScoreLabel(), 0.64f * 60, c.bestScaled},
+                   {"score", display->getCurScoreLabel(), 0.8f * 60, c.scoreScaled}};
+    for (const Number& n : numbers) {
+      ASSERT_NE(n.label, nullptr) << n.what;
+      EXPECT_LE(n.label->getContentSize().width * n.label->getScale(), n.room + 1e-3f) << n.what;
+      if (n.scaled) {
+        EXPECT_LT(n.label->getScale(), 0.55f) << n.what;
+      } else {
+        EXPECT_FLOAT_EQ(n.label->getScale(), 0.55f) << n.what;
+      }
+    }
     layer->removeFromParent();
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/HostRegistry.h"
+#include "game/play/ItemLayer.h"
 #include "game/rules/CellCatalogue.h"
 #include "game/shell/MySprite.h"
 
@@ -165,12 +166,19 @@ TEST_F(RotationTest, PressingTheButtonStartsTurningWithCirclesUnderThePieces) {
 }
 
 TEST_F(RotationTest, TheButtonIsRefusedWhileTheGameCannotUseIt) {
-  enum class Why { GameOver, VideoPieceWaiting, VideoPieceTutorial };
-  for (Why why : {Why::GameOver, Why::VideoPieceWaiting, Why::VideoPieceTutorial}) {
+  enum class Why { GameOver, VideoPieceWaiting, VideoPieceTutorial, PauseMenu };
+  for (Why why : {Why::GameOver, Why::VideoPieceWaiting, Why::VideoPieceTutorial, Why::PauseMenu}) {
     SCOPED_TRACE(int(why));
     buildSurvival({13, 0, 0}, 6);
     switch (why) {
       case Why::GameOver: layer->gameOver(); break;
+      case Why::PauseMenu: {
+        ItemLayer* display = ItemLayer::create();
+        layer->addChild(display);
+        layer->setItemLayer(display);
+        display->pause_callBack();
+        break;
+      }
       case Why::VideoPieceWaiting: layer->setIsContinueWithBomb(true); break;
       case Why::VideoPieceTutorial:
         GameData::getInstance()->setNeedShowVideoCellGuide(true);

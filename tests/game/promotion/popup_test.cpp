@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PromoFixture.h"
@@ -171,9 +173,12 @@ TEST_F(PopupTest, InstallOpensTheHttpsStoreLinkThroughTheFacadeAndHides) {
   EXPECT_THAT(server_.requests(), IsEmpty());  // the click report is off
 }
 
+// A refused link closes the pop-up as an accepted one would and tells the player why nothing opened.
 TEST_F(PopupTest, StoreLinksThatAreNotHttpsAreNeverOpened) {
-  for (const char* link : {"http://store.example.test/x", "file:///etc/passwd", "javascript:alert(1)",
-                           "market://details?id=x", "https://store.example.test/a b", ""}) {
+  registerNoOp<void(Text)>(kFunctions, "alert");
+  const char* const links[] = {"http://store.example.test/x", "file:///etc/passwd", "javascript:alert(1)",
+                               "market://details?id=x", "https://store.example.test/a b"};
+  for (const char* link : links) {
     makeReady({{"Odd", "odd.png", "SN-O", link}});
     CAdPopView* pop = CAdPopView::create();
     int installCalls = 0;
@@ -183,9 +188,9 @@ TEST_F(PopupTest, StoreLinksThatAreNotHttpsAreNeverOpened) {
     tap(pop->getInstalBtn());
     step(0.3);
     EXPECT_EQ(installCalls, 1) << link;
-    EXPECT_EQ(pop->getParent(), scene()) << link;  // nothing opened, so the pop-up stays
-    pop->removeFromParent();
+    EXPECT_EQ(shownPop(), nullptr) << link;
   }
+  EXPECT_EQ(argsOf("alert").size(), std::size(links)) << "the player hears why, once per tap";
   EXPECT_THAT(argsOf("doOpenStoreUrl"), IsEmpty());
   EXPECT_THAT(argsOf("doEventByName"), IsEmpty());
 }
@@ -261,6 +266,37 @@ TEST_F(MenuButtonTest, OpensThePopUpOnceByItselfAndThenOnEachTap) {
   ASSERT_NE(shownPop(), nullptr);
   EXPECT_TRUE(stepUntil([&] { return server_.countRequests("GET /api/Promotion") == 3; }));
   EXPECT_EQ(server_.countRequests("GET /img/a.png"), 1u);
+}
+
+// A service with nothing ready to show is asked again only after a growing delay, and a tap asks once.
+TEST_F(MenuButtonTest, AListWithoutAReadyGameIsAskedForAgainAfterAGrowingDelay) {
+  for (const char* reply : {R"({"Data":[]})", R"({"Data":[{"Name":"No store link"}]})"}) {
+    SCOPED_TRACE(reply);
+    const size_t start = server_.countRequests("GET /api/Promotion");
+    server_.route("/api/Promotion", {200, reply});
+    CAdMenuButton* button = addButton();
+    button->showAd(nullptr);
+    // 15 s of play in 50 ms frames, each long enough in real time for a loopback reply to come back.
+    std::vector<size_t> asked;
+    for (int frame = 1; frame <= 300; ++frame) {
+      director().step(0.05f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      if (frame % 20 == 0) asked.push_back(server_.countRequests("GET /api/Promotion") - start);
+    }
+    // Asked at 0 s, then about 2, 6 and 14 s: 1 at 1 s, 2 at 2-5 s, 3 at 6-13 s, 4 at 14-15 s.
+    EXPECT_EQ(asked.front(), 1u);
+    EXPECT_LE(asked.back(), 4u);
+    EXPECT_GE(asked.back(), 3u);
+    EXPECT_GE(button->getRetryDelay(), 16) << "each retry waits twice as long";
+
+    const size_t before = server_.countRequests("GET /api/Promotion");
+    tap(button->getBtnImage());
+    ASSERT_TRUE(stepUntil([&] { return server_.countRequests("GET /api/Promotion") == before + 1; }));
+    step(0.5);
+    EXPECT_EQ(server_.countRequests("GET /api/Promotion"), before + 1) << "one request per press";
+    EXPECT_EQ(shownPop(), nullptr);
+    button->removeFromParent();
+  }
 }
 
 TEST_F(MenuButtonTest, ThePopUpGoesToTheRememberedParent) {

@@ -100,9 +100,15 @@ TEST(PromotionReply, GamesWithMissingOrMistypedFieldsAreSkippedAndLogged) {
 }
 
 TEST(PromotionReply, HostileSizesAreRefusedWithoutACrash) {
+  // A long list is cut to its first games rather than refused whole.
   std::string many = R"({"Data":[)";
-  for (size_t i = 0; i <= promotion::kMaxGames; ++i) many += (i ? "," : "") + game("G", "g.png");
-  EXPECT_FALSE(parseGamesReply(many + "]}", kBase, false));
+  for (size_t i = 0; i <= promotion::kMaxGames; ++i)
+    many += (i ? "," : "") + game("G" + std::to_string(i), "g" + std::to_string(i) + ".png");
+  auto cut = parseGamesReply(many + "]}", kBase, false);
+  ASSERT_TRUE(cut);
+  ASSERT_EQ(cut->size(), promotion::kMaxGames);
+  EXPECT_EQ(cut->front().name, "G0");
+  EXPECT_EQ(cut->back().name, "G" + std::to_string(promotion::kMaxGames - 1));
 
   std::string padded = R"({"Pad":")" + std::string(promotion::kMaxReplyBytes, 'x') + R"(","Data":[]})";
   EXPECT_FALSE(parseGamesReply(padded, kBase, false));
@@ -150,13 +156,24 @@ TEST(PromotionReply, IconFileNamesCannotLeaveTheIconFolder) {
   for (const Case& c : {Case{"https://h/img/icon_1-a.png", "icon_1-a.png"},
                         Case{"https://h/img/icon.png?v=../../x", "icon.png"},
                         Case{"https://h/../../etc/passwd", "passwd"},  // the last segment only, inside the folder
+                        // legal names: any character a file name may hold, escapes decoded
+                        Case{"https://h/img/a+b~(1).png", "a+b~(1).png"}, Case{"https://h/img/%E6%96%B9.png", "方.png"},
+                        Case{"https://h/img/é.png", "é.png"}, Case{"https://h/img/a%20b.png", "a b.png"},
+                        Case{"https://h/img/100%25.png", "100%.png"},
+                        // names that would leave the folder or are no plain file
                         Case{"https://h/img/..", ""}, Case{"https://h/img/.", ""}, Case{"https://h/img/", ""},
                         Case{"https://h/img/.bashrc", ""}, Case{"https://h/img/%2e%2e", ""},
-                        Case{"https://h/img/a\\..\\b.png", ""}, Case{"https://h/img/a b.png", ""},
-                        Case{"https://h/img/a\nb.png", ""}, Case{"https://h/img/é.png", ""}}) {
+                        Case{"https://h/img/..%2f..%2fx.png", ""}, Case{"https://h/img/a%2Fb.png", ""},
+                        Case{"https://h/img/a%5Cb.png", ""}, Case{"https://h/img/a%00b.png", ""},
+                        Case{"https://h/img/a\\..\\b.png", ""}, Case{"https://h/img/a%zzb.png", ""},
+                        Case{"https://h/img/a%4", ""}, Case{"https://h/img/a\nb.png", ""}}) {
     EXPECT_EQ(promotion::iconFileName(c.url), c.name) << c.url;
   }
-  EXPECT_EQ(promotion::iconFileName("https://h/" + std::string(129, 'a')), "");
+  EXPECT_EQ(promotion::iconFileName("https://h/" + std::string(255, 'a')), std::string(255, 'a'));
+  EXPECT_EQ(promotion::iconFileName("https://h/" + std::string(256, 'a')), "");
+  EXPECT_EQ(promotion::iconPathIn("/cache/promotion", "https://h/img/%E6%96%B9.png"), "/cache/promotion/方.png");
+  EXPECT_EQ(promotion::iconPathIn("/cache/promotion/", "https://h/img/a.png"), "/cache/promotion/a.png");
+  EXPECT_EQ(promotion::iconPathIn("/cache/promotion", "https://h/img/%2e%2e"), "");
   EXPECT_EQ(promotion::iconFileName(std::string("https://h/a\0b.png", 17)), "");
 
   // A game whose icon would have no usable name is not listed at all.

@@ -152,6 +152,33 @@ TEST_F(EffectsTest, ARowAndAColumnShowPlusThirtyTheGoodPopUpAndAShake) {
   EXPECT_EQ(screen->getPosition(), eng::Vec2()) << "the shake ends where it began";
 }
 
+// Score texts are kept whole inside the window by the praise pop-up's rule: "+100" over the left column keeps
+// its "+", "+60" over the right one its "0".
+TEST_F(EffectsTest, TheScoreTextIsKeptInsideTheWindow) {
+  struct Case {
+    const char* what;
+    int lines, points;
+    eng::Vec2 asked;
+    float edgeX, edgeY;  // where the text's own size puts it: -1 left as asked, else 1 right/top, 0 left/bottom
+  } cases[] = {
+      {"inside", 1, 10, {360, 500}, -1, -1},  {"past the right edge", 3, 60, {710, 500}, 1, -1},
+      {"past the left edge", 4, 100, {10, 500}, 0, -1}, {"past the top", 1, 10, {360, 1275}, -1, 1},
+      {"below the bottom", 2, 30, {360, -5}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buildBoard();
+    board->playScoreEffect(c.lines, c.points, int(c.asked.x), int(c.asked.y), true);
+    const std::vector<eng::Label*> texts = childrenOf<eng::Label>(screen);
+    ASSERT_EQ(texts.size(), 1u);
+    const eng::Size size = texts[0]->getContentSize();
+    const float x = c.edgeX < 0 ? c.asked.x : c.edgeX > 0 ? 720 - size.width / 2 : size.width / 2;
+    const float y = c.edgeY < 0 ? c.asked.y : c.edgeY > 0 ? 1280 - size.height : 0;
+    EXPECT_EQ(texts[0]->getPosition(), eng::Vec2(x, y));
+    screen->removeFromParent();
+  }
+}
+
 TEST_F(EffectsTest, ThePraisePopUpIsKeptInsideTheWindow) {
   struct Case {
     const char* what;

@@ -343,30 +343,42 @@ TEST_F(GameBoardTest, ACommitClearsTheHighlightKeepingThePiecesColour) {
   EXPECT_TRUE(colouredOtherThan(6).empty()) << "the line about to clear keeps the piece's colour";
 }
 
-TEST_F(GameBoardTest, TheBombTutorialAcceptsOnlyTheSquareItPrepared) {
-  setMode(GAMEMODE_BOMB);
-  GameData::getInstance()->setNeedShowBombGuide(true);
-  buildScreen();
-  for (auto [row, col] : std::vector<std::pair<int, int>>{{0, 0}, {7, 7}, {4, 3}}) {
-    Cell* piece = pieceInTray(0);
-    holdOver(piece, row, col);
-    EXPECT_EQ(board->addCell(piece), row == 4 && col == 3) << row << "," << col;
+// The tutorials take a drop only on the spot their board was prepared for, and the preview agrees: it shows
+// exactly the drops the release takes.
+TEST_F(GameBoardTest, EachTutorialPreviewsAndAcceptsOnlyTheSpotItPrepared) {
+  struct Case {
+    const char* what;
+    GAMEMODE mode;
+    void (GameData::*tutorial)(bool);
+    int kind, row, col;
+    bool accepted;
+  } cases[] = {
+      {"bomb: a corner", GAMEMODE_BOMB, &GameData::setNeedShowBombGuide, 0, 0, 0, false},
+      {"bomb: the far corner", GAMEMODE_BOMB, &GameData::setNeedShowBombGuide, 0, 7, 7, false},
+      {"bomb: its square", GAMEMODE_BOMB, &GameData::setNeedShowBombGuide, 0, 4, 3, true},
+      {"classic: a corner", GAMEMODE_CLASSIC, &GameData::setNeedShowGuide, 0, 0, 0, false},
+      {"classic: half off the centre", GAMEMODE_CLASSIC, &GameData::setNeedShowGuide, 9, 5, 3, false},
+      {"classic: the centre", GAMEMODE_CLASSIC, &GameData::setNeedShowGuide, 9, 4, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameData* data = GameData::getInstance();
+    data->setNeedShowGuide(false);
+    data->setNeedShowBombGuide(false);
+    setMode(c.mode);
+    (data->*c.tutorial)(true);
+    if (layer) layer->removeFromParent();
+    buildScreen();
+    Cell* piece = pieceInTray(c.kind);
+    holdOver(piece, c.row, c.col);
+    board->preAddCell(piece);
+    EXPECT_EQ(visiblePreviews() > 0, c.accepted) << "the preview";
+    EXPECT_EQ(board->addCell(piece), c.accepted) << "the release";
   }
 }
 
-TEST_F(GameBoardTest, TheClassicTutorialAcceptsOnlyTheCentre) {
-  GameData::getInstance()->setNeedShowGuide(true);
-  buildScreen();
-  Cell* corner = pieceInTray(0);
-  holdOver(corner, 0, 0);
-  EXPECT_FALSE(board->addCell(corner));
-  Cell* square = pieceInTray(9);
-  holdOver(square, 4, 3);
-  EXPECT_TRUE(board->addCell(square));
-}
-
-// During the video-piece tutorial only the 3 x 3 area around the densest spot takes squares; a refused
-// drop gives the previewed lines their colours back.
+// During the video-piece tutorial only the 3 x 3 area around the densest spot takes squares; a drop outside
+// it is neither previewed nor lights the line it would complete.
 TEST_F(GameBoardTest, TheVideoPieceTutorialLimitsDropsToTheChosenArea) {
   setMode(GAMEMODE_SURVIVAL);
   GameData::getInstance()->setNeedShowVideoCellGuide(true);
@@ -379,20 +391,26 @@ TEST_F(GameBoardTest, TheVideoPieceTutorialLimitsDropsToTheChosenArea) {
   Cell* single = pieceInTray(0, 5);
   holdOver(single, 7, 0);
   board->preAddCell(single);
-  ASSERT_EQ(highlighted().size(), 7u);
-  EXPECT_FALSE(board->addCell(single));
+  EXPECT_EQ(visiblePreviews(), 0);
   EXPECT_TRUE(highlighted().empty());
+  EXPECT_FALSE(board->addCell(single));
   EXPECT_TRUE(colouredOtherThan(1).empty());
 
   Cell* video = pieceInTray(18, 2);
   video->setVideoCell(true);
   holdOver(video, 2, 1);  // rows 0-2, columns 1-3: one column outside
+  board->preAddCell(video);
+  EXPECT_EQ(visiblePreviews(), 0);
   EXPECT_FALSE(board->addCell(video));
   holdOver(video, 2, 0);
+  board->preAddCell(video);
+  EXPECT_EQ(visiblePreviews(), 9);
   EXPECT_TRUE(board->addCell(video));
 
   layer->setInVideoCellGuide(false);  // the screen has left the guide: anywhere goes
   holdOver(single, 7, 0);
+  board->preAddCell(single);
+  EXPECT_EQ(highlighted().size(), 7u);
   EXPECT_TRUE(board->addCell(single));
 }
 

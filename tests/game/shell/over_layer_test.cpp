@@ -88,6 +88,27 @@ TEST_F(OverLayerTest, TheFinalScoreIsCountedUpOnceThePanelHasLanded) {
   }
 }
 
+// Long numbers are scaled down to stay on their plates beside the cup, the counting score at every step.
+TEST_F(OverLayerTest, LongNumbersAreFittedBesideTheCup) {
+  registerPlaceholderFrames({"newgameover_bg.png"}, eng::Size(200, 800));  // 52 units of room per number
+  OverLayer* over = showOver(1000000000, 999999999);
+  const float room = 0.26f * 200;
+  EXPECT_LE(over->getBestLabel()->getContentSize().width * over->getBestLabel()->getScale(), room + 1e-3f);
+  EXPECT_LT(over->getBestLabel()->getScale(), 0.55f);
+  for (int frame = 0; frame < 400; ++frame) {
+    step(kFrame);
+    eng::Label* score = over->getScoreLabel();
+    ASSERT_LE(score->getContentSize().width * score->getScale(), room + 1e-3f) << score->getString();
+  }
+  EXPECT_EQ(over->getScoreLabel()->getString(), "999999999");
+  EXPECT_LT(over->getScoreLabel()->getScale(), 0.55f);
+  over->removeFromParent();
+  OverLayer* small = showOver(300, 57);
+  step(4);
+  EXPECT_FLOAT_EQ(small->getScoreLabel()->getScale(), 0.55f);
+  EXPECT_FLOAT_EQ(small->getBestLabel()->getScale(), 0.55f);
+}
+
 TEST_F(OverLayerTest, AScoreOfZeroShowsZeroAndCutsTheSoundInTheSameFrame) {
   OverLayer* over = showOver(40, 0);
   step(0.25);

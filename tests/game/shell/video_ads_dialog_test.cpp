@@ -114,6 +114,8 @@ TEST_F(VideoAdsDialogTest, CloseLeadsToTheGameOverWithAFullScreenAdOnce) {
   EXPECT_EQ(videosShown(), 0u);
 }
 
+// An ignored report, like one that never comes, leaves the offer waiting only until the time-out; it then
+// ends as a video closed early would, taking its veil and spinner with it.
 TEST_F(VideoAdsDialogTest, AVideoFinishedWhileTheGameSceneIsInactiveContinuesNothing) {
   VideoAdsConfirmDialog* dialog = open(false);
   ASSERT_NE(dialog, nullptr);
@@ -125,6 +127,42 @@ TEST_F(VideoAdsDialogTest, AVideoFinishedWhileTheGameSceneIsInactiveContinuesNot
   EXPECT_TRUE(screen->calls.empty());
   EXPECT_FALSE(ads().rewardedViewedCallback);
   EXPECT_FALSE(ads().rewardedCanceledCallback);
+  step(VideoAdsConfirmDialog::kReportTimeoutSeconds);
+  EXPECT_EQ(screen->calls, Calls{"playOverAni(false)"}) << "no continue, and no full-screen ad after it";
+  EXPECT_FALSE(dialogOpen());
+}
+
+TEST_F(VideoAdsDialogTest, AVideoNeverReportedEndsAsClosedEarlyAfterTheTimeOut) {
+  struct Case {
+    bool withBomb;
+    const char* outcome;
+  } cases[] = {{false, "playOverAni(false)"}, {true, "cancelWithBomb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    screen->calls.clear();
+    VideoAdsConfirmDialog* dialog = open(c.withBomb);
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirm_callBack();
+    step(VideoAdsConfirmDialog::kReportTimeoutSeconds - 1);
+    EXPECT_TRUE(dialogOpen()) << "a long video is still waited for";
+    step(1.1);
+    EXPECT_EQ(screen->calls, Calls{c.outcome});
+    EXPECT_FALSE(dialogOpen());
+    ads().onRewardedAdViewed();  // a report long after: nothing is left to act on it
+    step(2);
+    EXPECT_EQ(screen->calls, Calls{c.outcome});
+  }
+}
+
+// A report in time wins over the time-out, even when the time-out falls within its 1 s reaction delay.
+TEST_F(VideoAdsDialogTest, AReportJustBeforeTheTimeOutStillCounts) {
+  VideoAdsConfirmDialog* dialog = open(false);
+  ASSERT_NE(dialog, nullptr);
+  dialog->confirm_callBack();
+  step(VideoAdsConfirmDialog::kReportTimeoutSeconds - 0.5f);
+  ads().onRewardedAdViewed();
+  step(2);
+  EXPECT_EQ(screen->calls, Calls{"continueGame"});
 }
 
 // A repeated report, or a contradicting one after the first, must not act twice.

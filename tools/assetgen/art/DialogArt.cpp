@@ -127,8 +127,9 @@ Image tick() {
   return img;
 }
 
+// 640 wide: the ribbons at 0.3 and 0.7 of it leave 256 between them, room for the 224-wide caption.
 Image recordBackdrop() {
-  const int w = 560, h = 240;
+  const int w = 640, h = 240;
   Image img(w, h);
   Painter p(img);
   paintStretchedRadial(p, w, h, {{0, rgb(0xfff2b0, 0.9)}, {0.4, rgb(0xffb340, 0.5)}, {1, rgb(0xff7a20, 0)}});

@@ -72,45 +72,68 @@ Image topStrip() {
   return img;
 }
 
-void scorePanel(cairo_t* cr, double w, double h, bool withTrophy) {
-  const double r = h / 2 - 4;
+// A score plaque: the number's dark window on top, a gold base bar below it. The head-up display centres its
+// number at `numberAt` of the height (from the bottom), so the window is centred there, and the caption that
+// hangs under the panel sits just below the base bar.
+void scorePanel(cairo_t* cr, double w, double h, bool withTrophy, double numberAt) {
+  const double windowBottom = 2 * (1 - numberAt) * h - 3;  // top-down; the window spans 3 .. windowBottom
+  const double r = (h - 8) / 2;
+  // Shadow, then the gold base the window sits in.
   roundedRect(cr, 4, 6, w - 8, h - 8, r);
   setColor(cr, rgb(0x02041a, 0.5));
   cairo_fill(cr);
   roundedRect(cr, 4, 3, w - 8, h - 8, r);
-  setLinear(cr, 0, 3, 0, h - 5, {{0, rgb(0x070d33)}, {1, rgb(0x16246c)}});
+  setGold(cr, 3, h - 5);
   cairo_fill(cr);
-  goldRing(cr, 4, 3, w - 8, h - 8, r, 5);
-  if (withTrophy) {
-    // Little cup at the left end: this panel holds the best score.
-    const double cx = w * 0.13, cy = h * 0.45;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - 15, cy - 14);
-    cairo_line_to(cr, cx + 15, cy - 14);
-    cairo_curve_to(cr, cx + 15, cy + 4, cx + 8, cy + 9, cx, cy + 9);
-    cairo_curve_to(cr, cx - 8, cy + 9, cx - 15, cy + 4, cx - 15, cy - 14);
-    cairo_close_path(cr);
-    roundedRect(cr, cx - 4, cy + 8, 8, 8, 1);
-    roundedRect(cr, cx - 11, cy + 14, 22, 6, 2);
+  roundedRect(cr, 4, 3, w - 8, h - 8, r);
+  setColor(cr, palette::kGoldEdge);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The window, inset in the base.
+  const double wr = (windowBottom - 3) / 2;
+  roundedRect(cr, 9, 6, w - 18, windowBottom - 6, wr - 3);
+  setLinear(cr, 0, 6, 0, windowBottom, {{0, rgb(0x070d33)}, {1, rgb(0x16246c)}});
+  cairo_fill(cr);
+  roundedRect(cr, 9, 6, w - 18, windowBottom - 6, wr - 3);
+  setColor(cr, palette::kGoldEdge);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  // Two studs on the base bar.
+  for (double x : {w * 0.22, w * 0.78}) {
+    circle(cr, x, (windowBottom + h - 5) / 2, 3.5);
     setColor(cr, palette::kGoldEdge);
-    cairo_set_line_width(cr, 4);
+    cairo_fill(cr);
+  }
+  if (withTrophy) {
+    // Little cup at the left end of the window: this panel holds the best score.
+    const double cx = w * 0.13, cy = (1 - numberAt) * h - 2;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 13, cy - 12);
+    cairo_line_to(cr, cx + 13, cy - 12);
+    cairo_curve_to(cr, cx + 13, cy + 3, cx + 7, cy + 8, cx, cy + 8);
+    cairo_curve_to(cr, cx - 7, cy + 8, cx - 13, cy + 3, cx - 13, cy - 12);
+    cairo_close_path(cr);
+    roundedRect(cr, cx - 3.5, cy + 7, 7, 6, 1);
+    roundedRect(cr, cx - 9, cy + 12, 18, 5, 2);
+    setColor(cr, palette::kGoldEdge);
+    cairo_set_line_width(cr, 3.5);
     cairo_stroke_preserve(cr);
-    setGold(cr, cy - 14, cy + 20);
+    setGold(cr, cy - 12, cy + 17);
     cairo_fill(cr);
     for (double side : {-1.0, 1.0}) {
       cairo_new_sub_path(cr);
-      cairo_arc(cr, cx + side * 15, cy - 6, 6, side > 0 ? -M_PI / 2 : M_PI / 2, side > 0 ? M_PI / 2 : 3 * M_PI / 2);
+      cairo_arc(cr, cx + side * 13, cy - 5, 5, side > 0 ? -M_PI / 2 : M_PI / 2, side > 0 ? M_PI / 2 : 3 * M_PI / 2);
     }
-    setGold(cr, cy - 14, cy);
+    setGold(cr, cy - 12, cy);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   }
 }
 
-Image panelFrame(int w, int h, bool trophy) {
+Image panelFrame(int w, int h, bool trophy, double numberAt) {
   Image img(w, h);
   Painter p(img);
-  scorePanel(p, w, h, trophy);
+  scorePanel(p, w, h, trophy, numberAt);
   return img;
 }
 
@@ -181,8 +204,10 @@ Image iconButton(Icon icon, int size, Color base) {
   return img;
 }
 
+// The crown is drawn in the top 60 pixels; the clear room below it lifts it onto the score panel's top rim
+// (where the head-up display centres this frame), clear of the digits.
 Image crown() {
-  const int w = 76, h = 60;
+  const int w = 76, h = 84;
   Image img(w, h);
   Painter p(img);
   cairo_new_path(p);
@@ -291,8 +316,9 @@ void addGameScreenFrames(Sheet& sheet) {
   sheet.add("game_center_bg.png", centerBackdrop());
   sheet.add("game_bottom_bg.png", trayBackdrop());
   sheet.add("game_top_bg.png", topStrip());
-  sheet.add("game_best_score_bg.png", panelFrame(220, 84, true));
-  sheet.add("game_score_bg.png", panelFrame(240, 92, false));
+  // The head-up display puts the best at 0.65 and the score at 0.69 of their panels' heights.
+  sheet.add("game_best_score_bg.png", panelFrame(220, 96, true, 0.65));
+  sheet.add("game_score_bg.png", panelFrame(240, 100, false, 0.69));
   sheet.add("game_dcr_top.png", topOrnament());
   sheet.add("game_dcr_top1.png", cornerOrnament(false, false));
   sheet.add("game_dcr_bottom_left.png", cornerOrnament(false, true));

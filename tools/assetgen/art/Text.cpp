@@ -115,6 +115,10 @@ TextImage renderText(const std::string& text, const TextStyle& style) {
   out.logicalWidth = logical.width;
   out.logicalHeight = logical.height;
   out.baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+  out.inkX = ink.x;
+  out.inkY = ink.y;
+  out.inkWidth = ink.width;
+  out.inkHeight = ink.height;
 
   Painter p(out.image);
   cairo_translate(p, out.originX, out.originY);

@@ -33,6 +33,10 @@ struct TextImage {
   double logicalWidth = 0;
   double logicalHeight = 0;
   double baseline = 0;     // from the logical top
+  double inkX = 0;         // the glyphs' ink (before outline and shadow) from the logical top-left
+  double inkY = 0;
+  double inkWidth = 0;
+  double inkHeight = 0;
 };
 
 TextImage renderText(const std::string& text, const TextStyle& style);

@@ -65,7 +65,8 @@ void addTextFrames(Sheet& sheet, int language) {
   sheet.add("game_cool.png", textImage(text(Caption::Cool), praiseStyle(92, rgb(0xffb03a), rgb(0xff4a6a), rgb(0x6a0a2a)), 600));
   sheet.add("game_excellent.png",
             textImage(text(Caption::Excellent), praiseStyle(90, rgb(0xe07aff), rgb(0x8a2ae8), rgb(0x30085a)), 600));
-  sheet.add("game_new_record.png", textImage(text(Caption::NewRecord), goldTitleStyle(64), 290));
+  // At most 224 wide: it must stand clear of the ribbons, 256 apart on the record pop-up.
+  sheet.add("game_new_record.png", textImage(text(Caption::NewRecord), goldTitleStyle(64), 224));
   sheet.add("game_score_text_spr.png", smallCaps(text(Caption::ScoreCaps)));
   sheet.add("game_score_best_text_spr.png", smallCaps(text(Caption::BestCaps)));
   sheet.add("newgameover_gameOver.png", textImage(text(Caption::GameOver), goldTitleStyle(80), 480));

@@ -80,10 +80,13 @@ const Row kRows[] = {
     {"host_no_sharing",
      {"Sharing is not available on the desktop", "No se puede compartir en el escritorio",
       "Não é possível compartilhar no computador", "На компьютере нельзя поделиться"}},
+    {"linkRefused",
+     {"This link cannot be opened.", "No se puede abrir este enlace.", "Não é possível abrir este link.",
+      "Эту ссылку нельзя открыть."}},
 };
 
 // The toolkit's own table is read before any language is chosen, so it holds the English texts it asks for.
-const char* const kToolkitKeys[] = {"saveTip", "saveFaild"};
+const char* const kToolkitKeys[] = {"saveTip", "saveFaild", "linkRefused"};
 
 }  // namespace
 

@@ -23,6 +23,9 @@ TextStyle fontStyle(double size, Color top, Color bottom, Color outline, double 
   return s;
 }
 
+// The gap between two glyphs' outlines, as a fraction of the em.
+constexpr double kAirPerEm = 0.05;
+
 struct BakedGlyph {
   int code;
   TextImage text;
@@ -38,9 +41,10 @@ std::vector<FontRecipe> fontRecipes() {
   TextStyle rotate = fontStyle(30, rgb(0xffffff), rgb(0xffe6a0), rgb(0x6a0a16), 0.12);
   rotate.rimWidth = 0;
   return {
-      {"clear_add_score1", score, fontStyle(56, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
-      {"clear_add_score2", score, fontStyle(64, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
-      {"clear_add_score3", score, fontStyle(72, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
+      // The praise pop-up rises 32 units above a score text's foot: the texts stay short enough to pass under it.
+      {"clear_add_score1", score, fontStyle(44, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
+      {"clear_add_score2", score, fontStyle(48, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
+      {"clear_add_score3", score, fontStyle(52, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
       {"fnt_add_score", score, hud},
       {"fnt_best_score", score, best},
       {"fnt_rotate_count", score, rotate},
@@ -49,16 +53,36 @@ std::vector<FontRecipe> fontRecipes() {
 
 namespace {
 
-// Metrics shared by every glyph of one style: outlines and shadows reach `lineTop` above the layout's top.
+// Metrics shared by every glyph of one style. The line box hugs the digits' ink with its outline and shadow
+// (no room for descenders, which the fonts do not have), so a label anchored at its bottom or centre puts
+// the digits exactly there. `lineTop` is the logical top's distance below the box's top.
 struct FontMetrics {
   double reach;
   double lineTop;
+  double lineHeight;
 };
+
+FontMetrics metricsOf(const TextStyle& s, const std::vector<BakedGlyph>& glyphs) {
+  const double reach = s.outlineWidth + s.embolden + s.rimWidth;
+  double inkTop = 1e9, inkBottom = -1e9;
+  for (const BakedGlyph& g : glyphs) {
+    if (g.code < '0' || g.code > '9') continue;
+    inkTop = std::min(inkTop, g.text.inkY);
+    inkBottom = std::max(inkBottom, g.text.inkY + g.text.inkHeight);
+  }
+  if (inkTop > inkBottom) {  // no digits: the first glyph's logical box
+    inkTop = 0;
+    inkBottom = glyphs[0].text.logicalHeight;
+  }
+  const double boxTop = std::floor(inkTop - reach - 1);
+  const double boxBottom = std::ceil(inkBottom + reach + std::fabs(s.shadowDy) + 1);
+  return {reach, -boxTop, boxBottom - boxTop};
+}
 
 std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& glyphs, const PackResult& packed) {
   const TextStyle& s = recipe.style;
-  const FontMetrics m{s.outlineWidth + s.embolden + s.rimWidth, std::ceil(s.outlineWidth + s.embolden + s.rimWidth + s.shadowBlur * 1.5 + 2)};
-  const int lineHeight = static_cast<int>(std::lround(glyphs[0].text.logicalHeight + 2 * m.lineTop));
+  const FontMetrics m = metricsOf(s, glyphs);
+  const int lineHeight = static_cast<int>(std::lround(m.lineHeight));
   const int base = static_cast<int>(std::lround(m.lineTop + glyphs[0].text.baseline));
   std::ostringstream fnt;
   fnt << "info face=\"" << displayFamily() << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
@@ -69,18 +93,16 @@ std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& gly
   fnt << "chars count=" << glyphs.size() + 1 << "\n";
   const int spaceAdvance = static_cast<int>(std::lround(s.size * 0.3 + m.reach));
   fnt << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=" << spaceAdvance << " page=0 chnl=15\n";
-  // Digits share one advance (each centred in it), so a counting score does not jitter sideways.
-  double digitWidth = 0;
-  for (const auto& g : glyphs)
-    if (g.code >= '0' && g.code <= '9') digitWidth = std::max(digitWidth, g.text.logicalWidth);
+  // Each glyph advances by its own ink, outline included, plus a little air: a narrow "1" must not stand
+  // in the room of a "0", or "117" reads "1 1 7".
+  const double air = s.size * kAirPerEm;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const TextImage& t = glyphs[i].text;
-    const bool digit = glyphs[i].code >= '0' && glyphs[i].code <= '9';
-    const double width = digit ? digitWidth : t.logicalWidth;
-    // Image top-left relative to the pen (logical left) and the line's top.
-    const int xoffset = static_cast<int>(std::lround(-t.originX + m.reach + (width - t.logicalWidth) / 2));
+    // Image top-left relative to the pen and the line's top: the ink starts one outline and half the air
+    // right of the pen.
+    const int xoffset = static_cast<int>(std::lround(m.reach + air / 2 - (t.originX + t.inkX)));
     const int yoffset = static_cast<int>(std::lround(m.lineTop - t.originY));
-    const int xadvance = static_cast<int>(std::lround(width + 2 * m.reach - 2));
+    const int xadvance = static_cast<int>(std::lround(t.inkWidth + 2 * m.reach + air));
     fnt << "char id=" << glyphs[i].code << " x=" << packed.placements[i].x << " y=" << packed.placements[i].y
         << " width=" << t.image.width() << " height=" << t.image.height() << " xoffset=" << xoffset
         << " yoffset=" << yoffset << " xadvance=" << xadvance << " page=0 chnl=15\n";
