@@ -1,11 +1,13 @@
 // The key-value settings store: booleans, integers, floats and strings by key, in one SQLite file (WAL).
-// Reads come from an in-memory copy loaded at open; each write is committed before it returns. Main thread.
+// Reads come from an in-memory copy loaded at open; each write is committed before it returns
+// (inside a Transaction: when the outermost one ends). Main thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -21,9 +23,15 @@ namespace eng {
 // clamped), but text never converts to a number nor a number to text: that mismatch means the key is used
 // for two things, so the caller's fallback is returned rather than a value guessed from the other type.
 //
-// A file that cannot be opened or is not a valid database is renamed aside (settings.db.corrupt-<UTC time>,
-// with its -wal and -shm beside it) and a fresh store is started; if that fails too, or the file is locked
-// by another process, the store runs in memory only for this run. Each of these says so in one log line.
+// Only a file shown not to be a database (no database header, not a regular file, SQLite's NOTADB or CORRUPT, a
+// failed integrity check) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
+// the three newest such copies are kept) and a fresh store started. Any other failure (disk full, read error,
+// no permission, a read-only file or folder, locked by another process) never moves the file: what can be
+// read is read, the store runs in memory for this run, and the player is told once (a message box) and the
+// log once why progress cannot be saved.
+//
+// Writes reach the file in order; a write or a Transaction that fails (disk full) leaves the file as it was
+// after the last good commit, and everything not yet written is tried again with the next write.
 class SettingsStore {
  public:
   static SettingsStore& shared();  // opens dataDirectory()/settings.db on first use
@@ -43,7 +51,7 @@ class SettingsStore {
   std::string getString(const std::string& key, const std::string& fallback) const;
   bool contains(const std::string& key) const;
 
-  // A failed write (disk full, file gone bad) is logged and the value is still kept for this run.
+  // A failed write (disk full) keeps the value for this run and is retried with the next write (see above).
   void setBool(const std::string& key, bool value);
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
@@ -52,10 +60,14 @@ class SettingsStore {
 
   // False when the store runs in memory only (see above).
   bool isPersistent() const { return db_ != nullptr; }
+  // Why progress cannot be saved, as told to the player; empty while everything written reaches the file.
+  const std::string& saveProblem() const { return saveProblem_; }
+  // Values written but not yet in the file (a failed save waiting for its retry).
+  size_t unsavedCount() const { return dirty_.size(); }
   const std::filesystem::path& file() const { return file_; }
 
   // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
-  // file or none. Nestable: inner scopes join the outermost, which commits when it is destroyed.
+  // file or none. Nestable: inner scopes join the outermost, which writes and commits when it is destroyed.
   // The store must outlive it.
   class Transaction {
    public:
@@ -78,24 +90,42 @@ class SettingsStore {
   };
   using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-  struct Failure;
+  struct Failure {
+    int code = 0;  // an SQLite result code; 0 is SQLITE_OK
+    std::string message;
+    bool ok() const { return code == 0; }
+  };
 
+  // Opening and recovery (SettingsStoreOpen.cpp).
   void open();
   Failure tryOpen();
   Failure configure(sqlite3* db);
   bool loadRows(sqlite3* db, Failure& failure);
+  void replaceUnusableFile(const Failure& why);
+  void keepFileAndRunInMemory(const Failure& why);
+  bool readWithoutWriting(Failure& failure);
+  void tellPlayer(const std::string& why);
+  static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
+
+  // Values and writes (SettingsStore.cpp).
   const Stored* find(const std::string& key) const;
   void store(const std::string& key, Stored value);
   void beginTransaction();
   void endTransaction();
+  void flush();
+  Failure writeDirty();
+  int writeOne(const std::string& key);
 
   std::filesystem::path file_;
   std::map<std::string, Stored> values_;
+  std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
   Statement delete_;
   int transactionDepth_ = 0;
-  bool transactionOpen_ = false;  // BEGIN succeeded for the outermost Transaction
+  bool writesFailing_ = false;  // the last flush failed; logged once until one succeeds
+  bool playerTold_ = false;
+  std::string saveProblem_;
 };
 
 }  // namespace eng
