@@ -10,6 +10,7 @@
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ void SettingsStore::reopenShared() {
 
 SettingsStore::SettingsStore(const fs::path& file) : file_(file) { open(); }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() = default;  // the writer finishes what is queued before the handles close
 
 bool SettingsStore::loadRows(sqlite3* db, Failure& failure) {
   values_.clear();
@@ -140,23 +141,34 @@ void SettingsStore::store(const std::string& key, Stored value) {
   auto found = values_.find(key);
   if (found != values_.end() && found->second == value && !dirty_.count(key)) return;
   values_[key] = std::move(value);
-  if (db_) dirty_.insert(key);
-  if (transactionDepth_ == 0) flush();
+  if (writer_) dirty_.insert(key);
+  if (transactionDepth_ == 0) flush(false);
 }
 
 void SettingsStore::remove(const std::string& key) {
   if (values_.erase(key) == 0 && !dirty_.count(key)) return;
-  if (db_) dirty_.insert(key);
-  if (transactionDepth_ == 0) flush();
+  if (writer_) dirty_.insert(key);
+  if (transactionDepth_ == 0) flush(false);
 }
 
-// Everything not yet in the file, in one commit. On failure the file keeps its last good commit and the
-// keys stay pending for the next write.
-void SettingsStore::flush() {
-  if (!db_ || dirty_.empty()) return;
-  Failure failure = writeDirty();
-  if (failure.ok()) {
-    dirty_.clear();
+// Hands everything not yet in the file to the writer as one commit.
+void SettingsStore::flush(bool inBackground) {
+  if (!writer_ || dirty_.empty()) return;
+  SettingsWriter::Changes changes;
+  for (const std::string& key : dirty_) {
+    const Stored* value = find(key);
+    changes.emplace(key, value ? std::optional<Stored>(*value) : std::nullopt);
+  }
+  dirty_.clear();
+  writer_->submit(std::move(changes), !inBackground);
+  noticeWriteFailures();
+}
+
+// What the writer last reported, logged and told on the main thread: once per run of failures in the log,
+// once per run of the game to the player.
+void SettingsStore::noticeWriteFailures() {
+  const SettingsWriter::Status status = writer_->status();
+  if (!status.failing) {
     if (writesFailing_) log("SettingsStore: saving to '%s' works again", file_.c_str());
     writesFailing_ = false;
     saveProblem_.clear();
@@ -165,55 +177,33 @@ void SettingsStore::flush() {
   if (!writesFailing_) {
     log("SettingsStore: cannot save to '%s' (%s); the last good save is kept and %zu unsaved settings are "
         "tried again with the next change",
-        file_.c_str(), failure.message.c_str(), dirty_.size());
+        file_.c_str(), status.message.c_str(), status.unsaved);
   }
   writesFailing_ = true;
-  tellPlayer(failure.code == SQLITE_FULL ? "the disk is full" : "the saved data cannot be written");
+  tellPlayer((status.code & 0xff) == SQLITE_FULL ? "the disk is full" : "the saved data cannot be written");
 }
 
-SettingsStore::Failure SettingsStore::writeDirty() {
-  sqlite3* db = db_.get();
-  const bool batch = dirty_.size() > 1;
-  if (batch) {
-    // IMMEDIATE takes the write lock now, so the commit cannot later fail for want of it.
-    if (int rc = execute(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return Failure{rc, sqlite3_errmsg(db)};
-  }
-  int rc = SQLITE_OK;
-  for (const std::string& key : dirty_) {
-    if ((rc = writeOne(key)) != SQLITE_OK) break;
-  }
-  if (rc == SQLITE_OK && batch) rc = execute(db, "COMMIT");
-  if (rc == SQLITE_OK) return Failure{};
-  Failure failure{rc, sqlite3_errmsg(db)};
-  // SQLite may already have rolled back by itself (disk full, I/O error); otherwise it is done here.
-  if (!sqlite3_get_autocommit(db)) execute(db, "ROLLBACK");
-  return failure;
+size_t SettingsStore::unsavedCount() const {
+  return dirty_.size() + (writer_ ? writer_->status().unsaved : 0);
 }
 
-int SettingsStore::writeOne(const std::string& key) {
-  const Stored* value = find(key);
-  sqlite3_stmt* statement = value ? upsert_.get() : delete_.get();
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (value) {
-    if (auto* number = std::get_if<int64_t>(value)) sqlite3_bind_int64(statement, 2, *number);
-    if (auto* real = std::get_if<double>(value)) sqlite3_bind_double(statement, 2, *real);
-    if (auto* text = std::get_if<std::string>(value)) {
-      sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    }
-  }
-  int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+void SettingsStore::waitUntilWritten() {
+  if (!writer_) return;
+  writer_->submit({}, true);
+  noticeWriteFailures();
 }
 
-void SettingsStore::beginTransaction() { ++transactionDepth_; }
+void SettingsStore::beginTransaction(bool inBackground) {
+  if (transactionDepth_++ == 0) backgroundTransaction_ = inBackground;
+}
 
 void SettingsStore::endTransaction() {
-  if (--transactionDepth_ == 0) flush();
+  if (--transactionDepth_ == 0) flush(backgroundTransaction_);
 }
 
-SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { store_.beginTransaction(); }
+SettingsStore::Transaction::Transaction(SettingsStore& store, bool inBackground) : store_(store) {
+  store_.beginTransaction(inBackground);
+}
 SettingsStore::Transaction::~Transaction() { store_.endTransaction(); }
 
 }  // namespace eng

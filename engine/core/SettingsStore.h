@@ -1,6 +1,7 @@
 // The key-value settings store: booleans, integers, floats and strings by key, in one SQLite file (WAL).
-// Reads come from an in-memory copy loaded at open; each write is committed before it returns
-// (inside a Transaction: when the outermost one ends). Main thread.
+// Reads come from an in-memory copy loaded at open; each write is committed before it returns (inside a
+// Transaction: when the outermost one ends), except a background Transaction's, which its writer thread
+// commits a moment later. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class SettingsWriter;
+
 // Keys are plain data of any content: they only ever reach SQLite as bound parameters.
 //
 // Reading a key with another type than it was written with: bools, ints and floats convert to each other
@@ -30,8 +33,9 @@ namespace eng {
 // read is read, the store runs in memory for this run, and the player is told once (a message box) and the
 // log once why progress cannot be saved.
 //
-// Writes reach the file in order; a write or a Transaction that fails (disk full) leaves the file as it was
-// after the last good commit, and everything not yet written is tried again with the next write.
+// Writes reach the file in order, through one writer thread (SettingsWriter); a write or a Transaction that
+// fails (disk full) leaves the file as it was after the last good commit, and everything not yet written is
+// tried again with the next write.
 class SettingsStore {
  public:
   static SettingsStore& shared();  // opens dataDirectory()/settings.db on first use
@@ -59,19 +63,24 @@ class SettingsStore {
   void remove(const std::string& key);
 
   // False when the store runs in memory only (see above).
-  bool isPersistent() const { return db_ != nullptr; }
+  bool isPersistent() const { return writer_ != nullptr; }
   // Why progress cannot be saved, as told to the player; empty while everything written reaches the file.
+  // A failed background commit shows here (and is told) at the next write.
   const std::string& saveProblem() const { return saveProblem_; }
-  // Values written but not yet in the file (a failed save waiting for its retry).
-  size_t unsavedCount() const { return dirty_.size(); }
+  // Values written but not yet in the file (a failed save waiting for its retry, a background commit).
+  size_t unsavedCount() const;
+  // Returns once everything written so far has been tried (background Transactions included).
+  void waitUntilWritten();
   const std::filesystem::path& file() const { return file_; }
 
   // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
   // file or none. Nestable: inner scopes join the outermost, which writes and commits when it is destroyed.
+  // An outermost background Transaction hands its commit to the writer thread and returns at once (saves
+  // that must not cost a frame); a crash in the next moment keeps the store's previous commit.
   // The store must outlive it.
   class Transaction {
    public:
-    explicit Transaction(SettingsStore& store);
+    explicit Transaction(SettingsStore& store, bool inBackground = false);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -101,6 +110,7 @@ class SettingsStore {
   Failure tryOpen();
   Failure configure(sqlite3* db);
   bool loadRows(sqlite3* db, Failure& failure);
+  void startWriter();
   void replaceUnusableFile(const Failure& why);
   void keepFileAndRunInMemory(const Failure& why);
   bool readWithoutWriting(Failure& failure);
@@ -110,11 +120,10 @@ class SettingsStore {
   // Values and writes (SettingsStore.cpp).
   const Stored* find(const std::string& key) const;
   void store(const std::string& key, Stored value);
-  void beginTransaction();
+  void beginTransaction(bool inBackground);
   void endTransaction();
-  void flush();
-  Failure writeDirty();
-  int writeOne(const std::string& key);
+  void flush(bool inBackground);
+  void noticeWriteFailures();
 
   std::filesystem::path file_;
   std::map<std::string, Stored> values_;
@@ -122,8 +131,10 @@ class SettingsStore {
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
   Statement delete_;
+  std::unique_ptr<SettingsWriter> writer_;  // after the handles it uses, so it stops before they close
   int transactionDepth_ = 0;
-  bool writesFailing_ = false;  // the last flush failed; logged once until one succeeds
+  bool backgroundTransaction_ = false;  // how the outermost Transaction commits
+  bool writesFailing_ = false;  // the last commit failed; logged once until one succeeds
   bool playerTold_ = false;
   std::string saveProblem_;
 };

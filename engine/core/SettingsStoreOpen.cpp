@@ -13,6 +13,7 @@
 #include "engine/core/MessageBox.h"
 #include "engine/core/SafeFile.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/SettingsWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -115,13 +116,15 @@ void SettingsStore::open() {
     return;
   }
   Failure first = tryOpen();
-  if (first.ok()) return;
+  if (first.ok()) return startWriter();
   if (showsNotADatabase(first.code)) {
     replaceUnusableFile(first);
   } else {
     keepFileAndRunInMemory(first);
   }
 }
+
+void SettingsStore::startWriter() { writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get()); }
 
 void SettingsStore::replaceUnusableFile(const Failure& why) {
   std::string problem;
@@ -135,6 +138,7 @@ void SettingsStore::replaceUnusableFile(const Failure& why) {
   }
   Failure fresh = tryOpen();
   if (fresh.ok()) {
+    startWriter();
     log("SettingsStore: '%s' is not a usable database (%s); moved it aside to '%s' and started a fresh store",
         file_.c_str(), why.message.c_str(), aside->c_str());
     return;

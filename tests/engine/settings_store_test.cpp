@@ -386,6 +386,46 @@ TEST_F(SettingsStoreTest, NestedTransactionsCommitOnceWhenTheOutermostEnds) {
   EXPECT_EQ(afterCommit.getInt("b", 0), 2);
 }
 
+TEST_F(SettingsStoreTest, BackgroundCommitsKeepTheirOrderWithOrdinaryWrites) {
+  {
+    SettingsStore store(file);
+    for (int i = 1; i <= 50; ++i) {
+      SettingsStore::Transaction save(store, /*inBackground=*/true);
+      store.setInt("game_score_save", i);
+      store.setString("cellInfo", std::to_string(i) + ",");
+    }
+    EXPECT_EQ(store.getInt("game_score_save", 0), 50);  // reads never wait for the writer
+    store.setInt("game_score_save", 51);  // an ordinary write returns once it, and all before it, is in
+    SettingsStore onDisk(file);
+    EXPECT_EQ(onDisk.getInt("game_score_save", 0), 51);
+    EXPECT_EQ(onDisk.getString("cellInfo", ""), "50,");
+    SettingsStore::Transaction last(store, /*inBackground=*/true);
+    store.setInt("bestScoreNum", 7);
+  }
+  EXPECT_EQ(SettingsStore(file).getInt("bestScoreNum", 0), 7) << "closing the store finishes its commits";
+}
+
+TEST(SettingsStoreFailures, AFailedBackgroundCommitIsToldAtTheNextWriteAndRetried) {
+  TempDir tmp;
+  const fs::path file = tmp.path() / "settings.db";
+  eng::test::FaultyDisk disk;
+  eng::clearShownMessageBoxes();
+  SettingsStore store(file);
+  store.setInt("bestScoreNum", 42);
+  eng::test::FaultyDisk::full = true;
+  { SettingsStore::Transaction save(store, /*inBackground=*/true); store.setInt("game_score_save", 9); }
+  store.waitUntilWritten();
+  EXPECT_THAT(store.saveProblem(), HasSubstr("disk is full"));
+  EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
+  eng::test::FaultyDisk::full = false;
+  { SettingsStore::Transaction save(store, /*inBackground=*/true); store.setInt("playCount", 3); }
+  store.waitUntilWritten();
+  EXPECT_EQ(store.saveProblem(), "");
+  SettingsStore onDisk(file);
+  EXPECT_EQ(onDisk.getInt("game_score_save", 0), 9);
+  EXPECT_EQ(onDisk.getInt("playCount", 0), 3);
+}
+
 TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheDataFolderAndReopens) {
   testing_support::ScopedEnv data("BLOCKGRID_DATA_DIR", tmp.path().string());
   SettingsStore::reopenShared();
