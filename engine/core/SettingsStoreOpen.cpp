@@ -58,18 +58,18 @@ std::optional<std::string> plainlyNotADatabase(const fs::path& file) {
   return verdict;
 }
 
-// What the player is told, in their terms.
+// What the player is told, in their terms and short enough for one line of the message box.
 std::string reasonFor(int code, bool fileExists) {
   switch (code & 0xff) {
     case SQLITE_FULL: return "the disk is full";
     case SQLITE_READONLY:
     case SQLITE_PERM: return "the saved data cannot be written";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "another program is using the saved data";
+    case SQLITE_LOCKED: return "the saved data is in use";
     case SQLITE_CANTOPEN:
       return fileExists ? "the saved data cannot be opened" : "the data folder cannot be written";
     case SQLITE_IOERR: return "the disk reported an error";
-    case SQLITE_NOMEM: return "the computer is out of memory";
+    case SQLITE_NOMEM: return "out of memory";
     default: return "the saved data cannot be written";
   }
 }
@@ -133,7 +133,7 @@ void SettingsStore::replaceUnusableFile(const Failure& why) {
     log("SettingsStore: '%s' is not a usable database (%s) and cannot be moved aside (%s); settings are kept "
         "in memory only this run",
         file_.c_str(), why.message.c_str(), problem.c_str());
-    tellPlayer("the saved data is damaged and cannot be replaced");
+    tellPlayer("the saved data is damaged");
     return;
   }
   Failure fresh = tryOpen();
@@ -193,7 +193,9 @@ void SettingsStore::tellPlayer(const std::string& why) {
   saveProblem_ = why;
   if (playerTold_) return;
   playerTold_ = true;
-  messageBox("Your progress cannot be saved: " + why + ".", kTitle);
+  std::string text = why + ".";
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  messageBox(text, kTitle);
 }
 
 // Journal, durability and schema; then a quick integrity check, so a damaged file is caught at open and not

@@ -278,6 +278,7 @@ TEST(SettingsStoreFailures, EachFailureClassIsMovedAsideOrKeptAndThePlayerToldOn
         EXPECT_THAT(store.saveProblem(), HasSubstr(s.toldWhy));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_THAT(boxes[0].text, HasSubstr(s.toldWhy));
+        EXPECT_LE(boxes[0].text.size(), 36u) << "one line of the box";
         EXPECT_EQ(boxes[0].title, "Progress cannot be saved");
         EXPECT_FALSE(capture.lines().empty());
       } else {
@@ -306,7 +307,7 @@ TEST(SettingsStoreFailures, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
     SettingsStore store(file);
     EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
     EXPECT_FALSE(store.isPersistent());
-    EXPECT_THAT(store.saveProblem(), HasSubstr("another program"));
+    EXPECT_THAT(store.saveProblem(), HasSubstr("in use"));
     EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
   }
   EXPECT_TRUE(movedAside(tmp.path()).empty());
