@@ -198,20 +198,21 @@ void SettingsStore::tellPlayer(const std::string& why) {
   messageBox(text, kTitle);
 }
 
-// Journal, durability and schema; then a quick integrity check, so a damaged file is caught at open and not
-// by some later write. A file SQLite could open only for reading cannot keep progress.
+// A quick integrity check, so a damaged file is caught at open and not by some later write; then journal,
+// durability and schema. A file SQLite could open only for reading cannot keep progress.
 SettingsStore::Failure SettingsStore::configure(sqlite3* db) {
   auto failure = [&](int code) { return Failure{code, sqlite3_errmsg(db)}; };
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (sqlite3_db_readonly(db, "main") == 1) return Failure{SQLITE_READONLY, "the file is read-only"};
+  // Checked before anything is written, so a damaged file is moved aside exactly as it was found.
+  std::string check;
+  if (int rc = execute(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failure(rc);
+  if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
   std::string mode;
   if (int rc = execute(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(rc);
   if (int rc = execute(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return failure(rc);
   const char* schema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
   if (int rc = execute(db, schema); rc != SQLITE_OK) return failure(rc);
-  std::string check;
-  if (int rc = execute(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failure(rc);
-  if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
   if (mode != "wal") {  // still durable with synchronous=FULL, only slower
     log("SettingsStore: '%s' cannot use WAL here; using journal mode '%s'", file_.c_str(), mode.c_str());
   }

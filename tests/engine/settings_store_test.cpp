@@ -296,11 +296,17 @@ TEST(SettingsStoreFailures, EachFailureClassIsMovedAsideOrKeptAndThePlayerToldOn
   }
 }
 
-TEST(SettingsStoreFailures, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
+// A data folder, its store file, a disk that can be made to fail, and no message box shown yet.
+class SettingsStoreFaults : public testing::Test {
+ protected:
+  void SetUp() override { eng::clearShownMessageBoxes(); }
   TempDir tmp;
-  const fs::path file = tmp.path() / "settings.db";
+  fs::path file = tmp.path() / "settings.db";
+  eng::test::FaultyDisk disk;
+};
+
+TEST_F(SettingsStoreFaults, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
   writeGoodStore(file);
-  eng::clearShownMessageBoxes();
   {
     OtherProcessLock other(file);
     LogCapture capture;
@@ -316,11 +322,7 @@ TEST(SettingsStoreFailures, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
   EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
 }
 
-TEST(SettingsStoreFailures, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEverything) {
-  TempDir tmp;
-  const fs::path file = tmp.path() / "settings.db";
-  eng::test::FaultyDisk disk;
-  eng::clearShownMessageBoxes();
+TEST_F(SettingsStoreFaults, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEverything) {
   {
     SettingsStore store(file);
     store.setInt("bestScoreNum", 42);
@@ -406,11 +408,7 @@ TEST_F(SettingsStoreTest, BackgroundCommitsKeepTheirOrderWithOrdinaryWrites) {
   EXPECT_EQ(SettingsStore(file).getInt("bestScoreNum", 0), 7) << "closing the store finishes its commits";
 }
 
-TEST(SettingsStoreFailures, AFailedBackgroundCommitIsToldAtTheNextWriteAndRetried) {
-  TempDir tmp;
-  const fs::path file = tmp.path() / "settings.db";
-  eng::test::FaultyDisk disk;
-  eng::clearShownMessageBoxes();
+TEST_F(SettingsStoreFaults, AFailedBackgroundCommitIsToldAtTheNextWriteAndRetried) {
   SettingsStore store(file);
   store.setInt("bestScoreNum", 42);
   eng::test::FaultyDisk::full = true;

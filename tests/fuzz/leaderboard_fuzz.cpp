@@ -30,12 +30,8 @@ bool sameBoards(const LocalLeaderboard& a, const LocalLeaderboard& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietLogOnce();
-  const std::filesystem::path folder = fuzz::scratchFolder() / "leaderboards";
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  std::filesystem::create_directory(folder, ignored);
-  const std::filesystem::path file = folder / LocalLeaderboard::kFileName;
-  fuzz::writeScratchFile("leaderboards/leaderboards.json", fuzz::asText(data, size));
+  const std::filesystem::path file =
+      fuzz::aloneInFolder("leaderboards", LocalLeaderboard::kFileName, fuzz::asText(data, size));
 
   LocalLeaderboard first(file, [] { return std::string("2024-03-07"); });
   const bool kept = std::filesystem::exists(file);

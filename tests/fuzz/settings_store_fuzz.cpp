@@ -22,13 +22,9 @@ std::string readAll(const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietLogOnce();
-  const std::filesystem::path folder = fuzz::scratchFolder() / "store";
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  std::filesystem::create_directory(folder, ignored);
-  const std::filesystem::path file = folder / "settings.db";
   const std::string input(fuzz::asText(data, size));
-  fuzz::writeScratchFile("store/settings.db", input);
+  const std::filesystem::path file = fuzz::aloneInFolder("store", "settings.db", input);
+  const std::filesystem::path folder = file.parent_path();
 
   bool persistent = false;
   {

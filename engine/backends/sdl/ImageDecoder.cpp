@@ -65,12 +65,26 @@ bool declaredSize(const std::vector<unsigned char>& b, Format format, uint32_t& 
   return false;
 }
 
+// Every chunk lies inside the bytes, up to IEND. SDL2_image's reader ignores a short read, so a chunk whose
+// length runs past the end would have libpng read (and checksum) gigabytes that are not there.
+bool pngChunksFit(const std::vector<unsigned char>& b) {
+  size_t offset = 8;
+  while (offset + 12 <= b.size()) {
+    const uint32_t length = bigEndian(b.data() + offset, 4);
+    if (length > 0x7FFFFFFFu || b.size() - offset - 12 < length) return false;
+    if (std::memcmp(b.data() + offset + 4, "IEND", 4) == 0) return true;
+    offset += 12 + size_t(length);
+  }
+  return false;
+}
+
 // PNG or JPEG within the size limit; otherwise why not.
 const char* refusal(const std::vector<unsigned char>& bytes, Format format) {
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return "empty or too large";
   if (format == Format::other) return "neither PNG nor JPEG";
   uint32_t width = 0, height = 0;
   if (!declaredSize(bytes, format, width, height)) return "without a readable header";
+  if (format == Format::png && !pngChunksFit(bytes)) return "with a chunk past its end";
   if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide))
     return "of a size outside the limits";
   return nullptr;

@@ -178,6 +178,11 @@ TEST(ImageDecoder, OnlyPngAndJpegWithinTheSizeLimitAreDecoded) {
   const Case cases[] = {
       {"20000 x 20000 PNG", pngHeader(20000, 20000)},
       {"4097 x 1 PNG", pngHeader(eng::kMaxImageSide + 1, 1)},
+      {"a PNG chunk longer than the file", [&] {
+         std::vector<unsigned char> bytes = pngHeader(3, 2);
+         bytes.insert(bytes.end(), {0xF6, 0xFD, 0x74, 0x52, 't', 'R', 'N', 'S', 0, 0x80});
+         return bytes;
+       }()},
       {"a BMP", bmp},
       {"a JPEG with no frame", {0xFF, 0xD8, 0xFF, 0xD9}},
       {"nothing", {}},
