@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,6 +61,9 @@ inline int fuzzImageAsset(const uint8_t* data, size_t size, const std::string& e
   static const bool ready = [&] {
     quietLog();
     eng::initImageDecoding();
+    // SDL keeps one error buffer per thread, made on the first error: made here, before the leak checks of
+    // the first input, so that buffer is not taken for a leak of whichever input set the first error.
+    SDL_SetError("warm-up");
     eng::FileLoader::shared().setDecodeFunction(zub_DataDecodeFun);
     eng::FileLoader::shared().setDecodeKey(extension, kKey);
     return true;
