@@ -25,7 +25,7 @@ class Rumble;
 struct ToolkitOptions {
   bool adsEnabled = true;        // --no-ads: no banner, no full-screen ad, no rewarded video
   std::string storeUrl;          // empty: the build's store page
-  std::filesystem::path dataDir;  // empty: the game's data folder
+  std::filesystem::path dataDir;  // leaderboards and analytics; empty: the data and state folders
   std::shared_ptr<Rumble> rumble;  // null: vibration does nothing
   UrlOpener::Spawner spawner;      // empty: xdg-open is started for real
   float videoSeconds = 5.0f;
