@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # N moving sprites at 720 x 1280 three ways: through the engine, through a minimal raw-GL batch of the same
 # quads, and through SDL2's own testsprite2 (Debian's libsdl2-tests), all offscreen on the same GL, so
-# the engine's overhead shows as a ratio. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
+# the engine's overhead shows as a ratio; then the main-thread cost of the save after a move
+# (bench/save_bench.cpp). Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
 #
 # "ms/frame" waits for the GPU every frame (glFinish); "cpu ms" is update plus draw submission alone.
 # testsprite2 never waits for the GPU under the offscreen driver, so its figure compares with "cpu ms".
@@ -57,3 +58,10 @@ for n in 1000 10000; do
     "$t_ms" "$e_calls" "$ratio_t"
 done
 echo "GL: $(echo "$engine" | sed -n 's/.* gl=//p'); LP_NUM_THREADS=$LP_NUM_THREADS; $frames frames after 30 warm-up frames"
+
+# The save after a settled move, on the disk of the build tree (not a memory file system).
+save=$("$build/bench/save_bench" "$build/bench-data")
+echo "save after a move: $save"
+save_p99=$(echo "$save" | field save_ms_p99)
+verdict=$(awk -v v="$save_p99" 'BEGIN { print (v <= 2 ? "ok" : "over") }')
+echo "budget saving the game after a move, main thread (p99): $save_p99 ms (limit 2 ms) $verdict"

@@ -69,6 +69,13 @@ fs::path dataDirectory() {
   return ensureDirectory(base / kAppFolder);
 }
 
+fs::path stateDirectory() {
+  if (!environment("BLOCKGRID_DATA_DIR").empty()) return dataDirectory();
+  std::string xdg = xdgVariable("XDG_STATE_HOME");
+  fs::path base = xdg.empty() ? homeDirectory() / ".local" / "state" : fs::path(xdg);
+  return ensureDirectory(base / kAppFolder);
+}
+
 fs::path cacheDirectory() {
   std::string xdg = xdgVariable("XDG_CACHE_HOME");
   fs::path base = xdg.empty() ? homeDirectory() / ".cache" : fs::path(xdg);

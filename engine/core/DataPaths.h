@@ -13,4 +13,9 @@ std::filesystem::path dataDirectory();
 // $XDG_CACHE_HOME/blockgrid, else ~/.cache/blockgrid; created like dataDirectory().
 std::filesystem::path cacheDirectory();
 
+// Logs the player need not keep (analytics): $XDG_STATE_HOME/blockgrid, else ~/.local/state/blockgrid.
+// While $BLOCKGRID_DATA_DIR is set it is that folder, so a run pointed at a folder of its own (tests, a second
+// profile) writes nothing outside it. Created like dataDirectory().
+std::filesystem::path stateDirectory();
+
 }  // namespace eng

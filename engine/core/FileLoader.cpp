@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -28,23 +28,17 @@ bool isRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
-// Reads the whole file into a buffer with one spare zero byte past the data (see DecodeFunction).
+// Reads the whole file into a buffer with one spare zero byte past the data (see DecodeFunction). Only a
+// regular file of bounded size is read, so a FIFO or a device in an asset folder cannot block a loader.
 std::optional<std::vector<unsigned char>> readWhole(const std::string& path, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot open it";
+  FileRead read = readRegularFile(path, FileLoader::kMaxFileBytes);
+  if (!read.ok()) {
+    problem = read.status == FileRead::Status::missing ? "cannot open it" : read.problem;
     return std::nullopt;
   }
   std::vector<unsigned char> bytes;
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-  }
-  if (in.bad()) {
-    problem = "a read failed";
-    return std::nullopt;
-  }
-  bytes.reserve(bytes.size() + 1);
+  bytes.reserve(read.bytes.size() + 1);
+  bytes.assign(read.bytes.begin(), read.bytes.end());
   return bytes;
 }
 

@@ -17,6 +17,9 @@ using DecodeFunction = void (*)(const std::string& path, unsigned char* buffer, 
 
 class FileLoader {
  public:
+  // The largest file read: far above any asset, far below what would stall a start-up.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+
   static FileLoader& shared();
 
   // With no search paths, relative names are looked up in the current folder.
@@ -29,8 +32,8 @@ class FileLoader {
   std::string fullPathFor(const std::string& name) const;
   bool exists(const std::string& name) const;
 
-  // Whole-file reads with the decode hook applied; nullopt and one log line when the file is missing,
-  // unreadable or the hook misbehaves.
+  // Whole-file reads with the decode hook applied; nullopt and one log line when the file is missing, not a
+  // regular file, bigger than kMaxFileBytes, unreadable, or the hook misbehaves.
   std::optional<std::vector<unsigned char>> readBytes(const std::string& name) const;
   std::optional<std::string> readText(const std::string& name) const;
 

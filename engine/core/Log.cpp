@@ -13,6 +13,11 @@ std::mutex& logMutex() {
   return mutex;
 }
 
+bool& toStderr() {
+  static bool on = true;
+  return on;
+}
+
 LogSink& currentSink() {
   static LogSink sink;
   return sink;
@@ -42,7 +47,7 @@ std::string asOneLine(std::string text) {
 void logv(const char* fmt, va_list args) {
   std::string line = asOneLine(format(fmt, args));
   std::lock_guard<std::mutex> lock(logMutex());
-  std::fprintf(stderr, "%s\n", line.c_str());
+  if (toStderr()) std::fprintf(stderr, "%s\n", line.c_str());
   if (currentSink()) currentSink()(line);
 }
 
@@ -56,6 +61,11 @@ void log(const char* fmt, ...) {
 void setLogSink(LogSink sink) {
   std::lock_guard<std::mutex> lock(logMutex());
   currentSink() = std::move(sink);
+}
+
+void setLogToStderr(bool on) {
+  std::lock_guard<std::mutex> lock(logMutex());
+  toStderr() = on;
 }
 
 }  // namespace eng

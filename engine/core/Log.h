@@ -17,4 +17,8 @@ void logv(const char* format, va_list args) __attribute__((format(printf, 1, 0))
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
 
+// Whether lines also go to stderr (the default). Off for runs that log thousands of lines a second on purpose
+// (fuzz targets), where only the sink, if any, sees them.
+void setLogToStderr(bool on);
+
 }  // namespace eng

@@ -1,11 +1,14 @@
 // The key-value settings store: booleans, integers, floats and strings by key, in one SQLite file (WAL).
-// Reads come from an in-memory copy loaded at open; each write is committed before it returns. Main thread.
+// Reads come from an in-memory copy loaded at open; each write is committed before it returns (inside a
+// Transaction: when the outermost one ends), except a background Transaction's, which its writer thread
+// commits a moment later. Main thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -14,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class SettingsWriter;
+
 // Keys are plain data of any content: they only ever reach SQLite as bound parameters.
 //
 // Reading a key with another type than it was written with: bools, ints and floats convert to each other
@@ -21,9 +26,16 @@ namespace eng {
 // clamped), but text never converts to a number nor a number to text: that mismatch means the key is used
 // for two things, so the caller's fallback is returned rather than a value guessed from the other type.
 //
-// A file that cannot be opened or is not a valid database is renamed aside (settings.db.corrupt-<UTC time>,
-// with its -wal and -shm beside it) and a fresh store is started; if that fails too, or the file is locked
-// by another process, the store runs in memory only for this run. Each of these says so in one log line.
+// Only a file shown not to be a database (no database header, not a regular file, SQLite's NOTADB or CORRUPT, a
+// failed integrity check) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
+// the three newest such copies are kept) and a fresh store started. Any other failure (disk full, read error,
+// no permission, a read-only file or folder, locked by another process) never moves the file: what can be
+// read is read, the store runs in memory for this run, and the player is told once (a message box) and the
+// log once why progress cannot be saved.
+//
+// Writes reach the file in order, through one writer thread (SettingsWriter); a write or a Transaction that
+// fails (disk full) leaves the file as it was after the last good commit, and everything not yet written is
+// tried again with the next write.
 class SettingsStore {
  public:
   static SettingsStore& shared();  // opens dataDirectory()/settings.db on first use
@@ -43,7 +55,7 @@ class SettingsStore {
   std::string getString(const std::string& key, const std::string& fallback) const;
   bool contains(const std::string& key) const;
 
-  // A failed write (disk full, file gone bad) is logged and the value is still kept for this run.
+  // A failed write (disk full) keeps the value for this run and is retried with the next write (see above).
   void setBool(const std::string& key, bool value);
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
@@ -51,15 +63,24 @@ class SettingsStore {
   void remove(const std::string& key);
 
   // False when the store runs in memory only (see above).
-  bool isPersistent() const { return db_ != nullptr; }
+  bool isPersistent() const { return writer_ != nullptr; }
+  // Why progress cannot be saved, as told to the player; empty while everything written reaches the file.
+  // A failed background commit shows here (and is told) at the next write.
+  const std::string& saveProblem() const { return saveProblem_; }
+  // Values written but not yet in the file (a failed save waiting for its retry, a background commit).
+  size_t unsavedCount() const;
+  // Returns once everything written so far has been tried (background Transactions included).
+  void waitUntilWritten();
   const std::filesystem::path& file() const { return file_; }
 
   // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
-  // file or none. Nestable: inner scopes join the outermost, which commits when it is destroyed.
+  // file or none. Nestable: inner scopes join the outermost, which writes and commits when it is destroyed.
+  // An outermost background Transaction hands its commit to the writer thread and returns at once (saves
+  // that must not cost a frame); a crash in the next moment keeps the store's previous commit.
   // The store must outlive it.
   class Transaction {
    public:
-    explicit Transaction(SettingsStore& store);
+    explicit Transaction(SettingsStore& store, bool inBackground = false);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -78,24 +99,44 @@ class SettingsStore {
   };
   using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-  struct Failure;
+  struct Failure {
+    int code = 0;  // an SQLite result code; 0 is SQLITE_OK
+    std::string message;
+    bool ok() const { return code == 0; }
+  };
 
+  // Opening and recovery (SettingsStoreOpen.cpp).
   void open();
   Failure tryOpen();
   Failure configure(sqlite3* db);
   bool loadRows(sqlite3* db, Failure& failure);
+  void startWriter();
+  void replaceUnusableFile(const Failure& why);
+  void keepFileAndRunInMemory(const Failure& why);
+  bool readWithoutWriting(Failure& failure);
+  void tellPlayer(const std::string& why);
+  static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
+
+  // Values and writes (SettingsStore.cpp).
   const Stored* find(const std::string& key) const;
   void store(const std::string& key, Stored value);
-  void beginTransaction();
+  void beginTransaction(bool inBackground);
   void endTransaction();
+  void flush(bool inBackground);
+  void noticeWriteFailures();
 
   std::filesystem::path file_;
   std::map<std::string, Stored> values_;
+  std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
   Statement delete_;
+  std::unique_ptr<SettingsWriter> writer_;  // after the handles it uses, so it stops before they close
   int transactionDepth_ = 0;
-  bool transactionOpen_ = false;  // BEGIN succeeded for the outermost Transaction
+  bool backgroundTransaction_ = false;  // how the outermost Transaction commits
+  bool writesFailing_ = false;  // the last commit failed; logged once until one succeeds
+  bool playerTold_ = false;
+  std::string saveProblem_;
 };
 
 }  // namespace eng

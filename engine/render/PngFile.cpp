@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace eng {
 
@@ -20,9 +21,22 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr)) {
-    log("writePng: could not write '%s': %s", path.c_str(), image.message);
+  // Encoded in memory first, then written whole: a failed write never leaves half a picture.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), width * 4, nullptr)) {
+    log("writePng: could not encode '%s': %s", path.c_str(), image.message);
     png_image_free(&image);
+    return false;
+  }
+  std::vector<char> encoded(size);
+  if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, rgba.data(), width * 4, nullptr)) {
+    log("writePng: could not encode '%s': %s", path.c_str(), image.message);
+    png_image_free(&image);
+    return false;
+  }
+  std::string problem;
+  if (!writeFileAtomically(path, std::string_view(encoded.data(), size), &problem)) {
+    log("writePng: could not write '%s': %s", path.c_str(), problem.c_str());
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 //   GameLayerGameOver.cpp  the game-over sequence, the rating and ad pacing, continuing, the dialogs
 //   GameLayerRecord.cpp    the new-best celebration: particles, the armature and the flying crown
 //   GameLayerGuide.cpp     the tutorials: the dimmed layer with its spotlights and the animated hand
+//   GameLayerAutosave.cpp  saving after every settled move
 // Main thread only.
 #pragma once
 
@@ -125,6 +126,9 @@ class GameLayer : public BasicLayer {
   void loadGameInfo(bool skip);
   // Keeps the game in progress for later; a finished game is not kept.
   void saveGame();
+  // The board calls this once a move has settled (lines and blasts done, the tray refilled): the game is
+  // saved at once, so a crash loses at most the move in flight. Not during tutorials (GameLayerAutosave.cpp).
+  void moveSettled();
   // Saves a game in progress and goes to the home screen.
   void returnHomePage();
   // The head-up display's replay button calls this before it restarts the scene; nothing to do here.

@@ -2,19 +2,15 @@
 #include "game/promotion/CFileDown.h"
 
 #include <curl/curl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/HttpClient.h"
 #include "game/promotion/PromotionReply.h"
@@ -43,7 +39,7 @@ struct CFileDown::Transfer {
   CFileDown::Limits limits;
   std::atomic<bool> cancelled{false};
   std::atomic<long long> written{0};
-  FILE* file = nullptr;  // the thread's own
+  std::unique_ptr<eng::AtomicFile> file;  // the thread's own
 };
 
 namespace {
@@ -52,21 +48,9 @@ int abortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_
   return static_cast<CFileDown::Transfer*>(user)->cancelled.load() ? 1 : 0;
 }
 
-// The file is written under a unique temporary name beside its final one and renamed into place only
-// when complete, so a failed or cancelled transfer never leaves a half file that looks like an icon.
-FILE* openTemporary(const std::string& path, std::string& temporary) {
-  temporary = path + ".part-XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return nullptr;
-  FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-  }
-  return file;
-}
-
-CURLcode performTransfer(CFileDown::Transfer& transfer) {
+// The library's result, and in *status the HTTP status of the answer (0 when none came).
+CURLcode performTransfer(CFileDown::Transfer& transfer, long* status) {
+  *status = 0;
   CURL* curl = curl_easy_init();
   if (!curl) return CURLE_FAILED_INIT;
   const char* protocols = transfer.limits.allowPlainHttp ? "http,https" : "https";
@@ -88,39 +72,47 @@ CURLcode performTransfer(CFileDown::Transfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "blockgrid");
   CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
   curl_easy_cleanup(curl);
   return code;
 }
 
-// The thread's whole life: transfer into a temporary file, move it into place, report.
+// The thread's whole life: transfer into a temporary file, put it in place whole, report. Only a 2xx answer
+// is the file asked for: a redirect or an error page is a failure that leaves no file (nor touches one).
 void downloadThread(std::shared_ptr<CFileDown::Transfer> transfer, std::weak_ptr<CFileDown*> owner) {
   auto report = [&owner](CFileDown::EDownMsgType type) {
     eng::Director::shared().performOnMainThread([owner, type] {
       if (std::shared_ptr<CFileDown*> alive = owner.lock()) (*alive)->handleDownMessage(type);
     });
   };
-  std::string temporary;
-  transfer->file = openTemporary(transfer->path, temporary);
-  if (!transfer->file) {
+  transfer->file = std::make_unique<eng::AtomicFile>(transfer->path);
+  if (!transfer->file->isOpen()) {
     eng::log("CFileDown: cannot write '%s' for download url:%s", transfer->path.c_str(), transfer->url.c_str());
     report(CFileDown::EDOWNMSG_ERROR);
     return;
   }
-  CURLcode code = performTransfer(*transfer);
-  bool closed = std::fclose(transfer->file) == 0;
-  transfer->file = nullptr;
-  std::error_code error;
+  long status = 0;
+  CURLcode code = performTransfer(*transfer, &status);
+  const bool answered = code == CURLE_OK && status >= 200 && status <= 299;
   // A cancelled worker's file is dropped even when its last bytes made it: its owner has moved on.
-  bool cancelled = transfer->cancelled;
-  if (code == CURLE_OK && closed && !cancelled) std::filesystem::rename(temporary, transfer->path, error);
-  if (code != CURLE_OK || !closed || cancelled || error) {
-    std::filesystem::remove(temporary, error);
-    if (cancelled) return;  // the worker is gone: nobody to tell
-    eng::log("error code:%d for download url:%s", int(code), transfer->url.c_str());
-    report(CFileDown::EDOWNMSG_ERROR);
+  const bool cancelled = transfer->cancelled;
+  const bool placed = answered && !cancelled && transfer->file->commit();
+  const std::string problem = transfer->file->problem();
+  transfer->file.reset();  // an uncommitted temporary goes with it
+  if (cancelled) return;  // the worker is gone: nobody to tell
+  if (placed) {
+    report(CFileDown::EDOWNMSG_FINISHED);
     return;
   }
-  report(CFileDown::EDOWNMSG_FINISHED);
+  if (code != CURLE_OK) {
+    eng::log("error code:%d for download url:%s", int(code), transfer->url.c_str());
+  } else if (!answered) {
+    eng::log("CFileDown: status %ld (not 2xx) for download url:%s", status, transfer->url.c_str());
+  } else {
+    eng::log("CFileDown: cannot store '%s' (%s) for download url:%s", transfer->path.c_str(), problem.c_str(),
+             transfer->url.c_str());
+  }
+  report(CFileDown::EDOWNMSG_ERROR);
 }
 
 }  // namespace
@@ -182,9 +174,9 @@ size_t CFileDown::fileDataProcess(void* data, size_t size, size_t count, void* t
   auto* t = static_cast<Transfer*>(transfer);
   if (size == 0 || count == 0 || t->cancelled) return 0;
   if (size_t(t->written.load()) + size * count > t->limits.maxBytes) return 0;
-  size_t items = std::fwrite(data, size, count, t->file);
-  t->written += static_cast<long long>(items * size);
-  return items;
+  if (!t->file->write(data, size * count)) return 0;
+  t->written += static_cast<long long>(size * count);
+  return count;
 }
 
 void CFileDown::handleDownMessage(EDownMsgType type) {

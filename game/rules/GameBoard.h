@@ -181,6 +181,7 @@ class GameBoard : public eng::Sprite {
   // clearing
   void payLines(int lines, const eng::Vec2& effectPoint);
   void decideWhatsNext(int lines);
+  void carryOn();
   void clearLine(bool isRow, int line, int first, int last);
   void removeLineGird(int row, int col, float delay);
   // looks

@@ -101,7 +101,7 @@ void GameBoard::afterAddVideoCell(float delta) {
 
   if (testHasLoactionToPlayCells()) {
     if (layer) layer->setIsContinueWithBomb(false);
-    if (TouchBoard* tray = getTouchBoard()) tray->createNextCells(false);
+    carryOn();
   } else {
     scheduleOnce([this](float d) { startGameOver(d); }, kGameOverAfterBlastSeconds, "startGameOver");
   }

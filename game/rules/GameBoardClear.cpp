@@ -107,13 +107,19 @@ void GameBoard::decideWhatsNext(int lines) {
     if (data->getBombGuideStep() == 1) data->setBombGuideStep(2);
     endTutorialStepAfter(1.5f);
   } else if (testHasLoactionToPlayCells()) {
-    if (TouchBoard* tray = getTouchBoard()) tray->createNextCells(false);
+    carryOn();
   } else if (lines == 0) {
     if (layer) layer->gameOver();
   } else {
     // The clearing is seen before the game ends.
     scheduleOnce([this](float d) { startGameOver(d); }, kGameOverAfterClearSeconds, "startGameOver");
   }
+}
+
+// The move is over and the game goes on: the tray is refilled when it is empty, and the move is saved.
+void GameBoard::carryOn() {
+  if (TouchBoard* tray = getTouchBoard()) tray->createNextCells(false);
+  if (GameLayer* layer = getGameLayer()) layer->moveSettled();
 }
 
 void GameBoard::clearRow(const std::vector<Pos>& group) {

@@ -3,7 +3,9 @@
 #include "host/toolkit/AnalyticsLog.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -31,13 +33,24 @@ void AnalyticsLog::eventValue(const std::string& name, int value) { append("valu
 void AnalyticsLog::pageStart(const std::string& page) { append("page_start", page, std::nullopt); }
 void AnalyticsLog::pageEnd(const std::string& page) { append("page_end", page, std::nullopt); }
 
+// Appending is already whole-line safe (O_APPEND); what could go wrong is the log growing without end.
 void AnalyticsLog::append(const char* kind, const std::string& name, std::optional<int> value) {
   nlohmann::json line = {{"time", utcTimestamp()}, {"kind", kind}, {"name", name}};
   if (value) line["value"] = *value;
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  rotateBefore(text.size());
   std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out << text;
   out.flush();
   if (!out) eng::log("host: analytics event '%s' could not be written to %s", kind, file_.c_str());
+}
+
+void AnalyticsLog::rotateBefore(size_t lineBytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file_, error);
+  if (error || size + lineBytes <= kRotateBytes) return;
+  std::filesystem::rename(file_, file_.string() + ".1", error);
+  if (error) eng::log("host: analytics log %s could not be rotated (%s)", file_.c_str(), error.message().c_str());
 }
 
 }  // namespace host::toolkit

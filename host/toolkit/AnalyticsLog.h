@@ -1,5 +1,7 @@
 // The desktop's analytics: every event the game reports is appended as one JSON object per line to
-// events.jsonl in the data folder. Main thread only.
+// events.jsonl in the state folder (eng::stateDirectory()). The log is capped: a line that would take it past
+// kRotateBytes first renames it to events.jsonl.1 (replacing the older one), so at most about two megabytes
+// are ever kept. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +13,7 @@ namespace host::toolkit {
 class AnalyticsLog {
  public:
   static constexpr const char* kFileName = "events.jsonl";
+  static constexpr size_t kRotateBytes = 1u << 20;
 
   explicit AnalyticsLog(std::filesystem::path file);
 
@@ -24,6 +27,7 @@ class AnalyticsLog {
  private:
   // One line {"time": UTC ISO 8601, "kind": kind, "name": name[, "value": value]}. A failed write is logged.
   void append(const char* kind, const std::string& name, std::optional<int> value);
+  void rotateBefore(size_t lineBytes);
 
   std::filesystem::path file_;
 };

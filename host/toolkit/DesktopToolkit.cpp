@@ -48,7 +48,8 @@ DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(opti
   rewardedVideo_ = std::make_unique<RewardedVideoService>(options_.ads != AdSetting::kOff, options_.videoSeconds);
   displayAds_ = std::make_unique<DisplayAdService>(options_.ads == AdSetting::kStandIns);
   leaderboard_ = std::make_unique<LocalLeaderboard>(data / LocalLeaderboard::kFileName);
-  analytics_ = std::make_unique<AnalyticsLog>(data / AnalyticsLog::kFileName);
+  const std::filesystem::path state = options_.dataDir.empty() ? eng::stateDirectory() : options_.dataDir;
+  analytics_ = std::make_unique<AnalyticsLog>(state / AnalyticsLog::kFileName);
   urls_ = std::make_unique<UrlOpener>(options_.spawner);
   registerFunctionLibrary();
   registerAdsAndVibration();

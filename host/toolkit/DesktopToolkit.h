@@ -33,7 +33,7 @@ enum class AdSetting {
 struct ToolkitOptions {
   AdSetting ads = AdSetting::kNoFill;
   std::string storeUrl;          // empty: the build's store page
-  std::filesystem::path dataDir;  // empty: the game's data folder
+  std::filesystem::path dataDir;  // leaderboards and analytics; empty: the data and state folders
   std::shared_ptr<Rumble> rumble;  // null: vibration does nothing
   UrlOpener::Spawner spawner;      // empty: xdg-open is started for real
   float videoSeconds = 5.0f;

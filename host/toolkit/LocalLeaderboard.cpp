@@ -1,16 +1,17 @@
 // Leaderboard storage: {"version": 1, "leaderboards": {"<id>": [{"score": n, "date": "YYYY-MM-DD"}, ...]}}.
-// Written to a temporary file and renamed over the old one, so a crash leaves either file whole.
+// Written whole through a temporary file (eng::writeFileAtomically), so a crash leaves the old file or the new.
 #include "host/toolkit/LocalLeaderboard.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <system_error>
+#include <exception>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace host::toolkit {
 
@@ -57,37 +58,41 @@ std::string LocalLeaderboard::localDate() {
   return text;
 }
 
+// Anything that is not a leaderboard file (a folder, a FIFO, a huge or unreadable file, bad JSON) is moved
+// aside and the boards start empty; a missing file is a first run.
 void LocalLeaderboard::load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    eng::log("host: leaderboard file %s cannot be read; scores start empty this run", file_.c_str());
+  const eng::FileRead read = eng::readRegularFile(file_, kMaxFileBytes);
+  if (read.status == eng::FileRead::Status::missing) return;
+  if (!read.ok()) {
+    moveAside(("cannot be read (" + read.problem + ")").c_str());
     return;
   }
-  const json document = json::parse(in, nullptr, false);
-  if (document.is_discarded() || !document.is_object() || !document.contains("leaderboards") ||
-      !document["leaderboards"].is_object()) {
-    moveAside("is not a leaderboard file");
-    return;
-  }
-  for (const auto& [leaderboard, list] : document["leaderboards"].items()) {
-    if (leaderboard.empty()) continue;
-    std::vector<LeaderboardEntry> entries = readEntries(list);
-    keepBest(entries);
-    if (!entries.empty()) boards_[leaderboard] = std::move(entries);
+  try {
+    const json document = json::parse(read.bytes, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("leaderboards") ||
+        !document["leaderboards"].is_object()) {
+      moveAside("is not a leaderboard file");
+      return;
+    }
+    for (const auto& [leaderboard, list] : document["leaderboards"].items()) {
+      if (leaderboard.empty()) continue;
+      std::vector<LeaderboardEntry> entries = readEntries(list);
+      keepBest(entries);
+      if (!entries.empty()) boards_[leaderboard] = std::move(entries);
+    }
+  } catch (const std::exception& error) {  // the JSON library's own limits (e.g. memory): treated as bad JSON
+    boards_.clear();
+    moveAside((std::string("is not a leaderboard file (") + error.what() + ")").c_str());
   }
 }
 
 void LocalLeaderboard::moveAside(const char* why) {
-  const std::filesystem::path aside = file_.string() + ".corrupt-" + std::to_string(std::time(nullptr));
-  std::error_code error;
-  std::filesystem::rename(file_, aside, error);
-  if (error) {
-    eng::log("host: leaderboard file %s %s and could not be moved aside (%s)", file_.c_str(), why,
-             error.message().c_str());
+  std::string problem;
+  std::optional<std::filesystem::path> aside = eng::moveAside(file_, {".tmp"}, &problem);
+  if (!aside) {
+    eng::log("host: leaderboard file %s %s and could not be moved aside (%s)", file_.c_str(), why, problem.c_str());
   } else {
-    eng::log("host: leaderboard file %s %s; moved to %s, starting fresh", file_.c_str(), why, aside.c_str());
+    eng::log("host: leaderboard file %s %s; moved to %s, starting fresh", file_.c_str(), why, aside->c_str());
   }
 }
 
@@ -110,20 +115,10 @@ bool LocalLeaderboard::save() const {
     boards[leaderboard] = std::move(list);
   }
   const json document = {{"version", kVersion}, {"leaderboards", std::move(boards)}};
-  const std::filesystem::path temporary = file_.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-      eng::log("host: leaderboard file %s could not be written", temporary.c_str());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file_, error);
-  if (error) {
-    eng::log("host: leaderboard file %s could not be replaced (%s)", file_.c_str(), error.message().c_str());
+  const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+  std::string problem;
+  if (!eng::writeFileAtomically(file_, text, &problem)) {
+    eng::log("host: leaderboard file %s could not be written (%s)", file_.c_str(), problem.c_str());
     return false;
   }
   return true;

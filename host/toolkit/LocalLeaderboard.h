@@ -1,6 +1,7 @@
 // The desktop's game service: a local leaderboard per identifier (the best 20 scores with their dates), kept as
-// one JSON file in the data folder. A file that cannot be read as such is moved aside, never deleted, and a
-// fresh board is started. Main thread only.
+// one JSON file in the data folder. A file that cannot be read as such (not a regular file, over the size cap,
+// unreadable, not leaderboard JSON) is moved aside (the newest three such copies are kept) and a fresh board
+// is started. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,8 @@ class LocalLeaderboard {
  public:
   static constexpr size_t kKeptScores = 20;
   static constexpr const char* kFileName = "leaderboards.json";
+  // Three boards of 20 scores take a few kilobytes; anything far bigger is not ours.
+  static constexpr size_t kMaxFileBytes = 1u << 20;
 
   // `today` gives the date stored with a score; the local calendar date when empty.
   explicit LocalLeaderboard(std::filesystem::path file, std::function<std::string()> today = {});

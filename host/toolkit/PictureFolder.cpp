@@ -8,12 +8,14 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace host::toolkit {
 
 namespace {
 
 constexpr int kMostNumberedCopies = 999;
+constexpr size_t kMaxPictureBytes = 64u << 20;
 
 bool isPlainFileName(const std::string& name) {
   static const std::string kSeparatorsAndNul("/\\\0", 3);
@@ -92,20 +94,24 @@ bool copyIntoFolder(const std::filesystem::path& source, const std::string& name
     eng::log("host: copyToPhoto refused the name '%s': it must be a plain file name", name.c_str());
     return false;
   }
-  std::error_code error;
-  if (folder.empty() || !std::filesystem::is_regular_file(source, error)) {
-    eng::log("host: copyToPhoto: '%s' is not a picture file, or there is no pictures folder", source.c_str());
+  const eng::FileRead picture = eng::readRegularFile(source, kMaxPictureBytes);
+  if (folder.empty() || !picture.ok()) {
+    eng::log("host: copyToPhoto: '%s' is not a picture file (%s), or there is no pictures folder", source.c_str(),
+             picture.problem.c_str());
     return false;
   }
+  std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path target = freeTarget(folder, name);
   if (target.empty()) {
     eng::log("host: copyToPhoto: too many pictures named '%s' in %s", name.c_str(), folder.c_str());
     return false;
   }
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, error);
-  if (error) {
-    eng::log("host: copyToPhoto: could not copy to %s (%s)", target.c_str(), error.message().c_str());
+  // Written whole beside the target and linked into place, which fails rather than replace a picture that
+  // appeared meanwhile.
+  eng::AtomicFile copy(target);
+  if (!copy.write(picture.bytes.data(), picture.bytes.size()) || !copy.commit(/*replaceExisting=*/false)) {
+    eng::log("host: copyToPhoto: could not copy to %s (%s)", target.c_str(), copy.problem().c_str());
     return false;
   }
   eng::log("host: picture stored as %s", target.c_str());

@@ -1,4 +1,4 @@
-// Data and cache folders resolved from BLOCKGRID_DATA_DIR, the XDG variables and HOME, and created on demand.
+// Data, state and cache folders resolved from BLOCKGRID_DATA_DIR, the XDG variables and HOME, and created on demand.
 #include "engine/core/DataPaths.h"
 
 #include <sys/stat.h>
@@ -61,6 +61,21 @@ TEST(DataPaths, CacheDirectoryUsesXdgCacheHomeElseHome) {
   ScopedEnv cache("XDG_CACHE_HOME", std::nullopt);
   EXPECT_EQ(eng::cacheDirectory(), tmp.path() / "home" / ".cache" / "blockgrid");
   EXPECT_TRUE(fs::is_directory(tmp.path() / "home" / ".cache" / "blockgrid"));
+}
+
+TEST(DataPaths, StateDirectoryIsXdgStateElseHomeButStaysInAnExplicitDataFolder) {
+  TempDir tmp;
+  ScopedEnv home("HOME", (tmp.path() / "home").string());
+  ScopedEnv noData("BLOCKGRID_DATA_DIR", std::nullopt);
+  {
+    ScopedEnv state("XDG_STATE_HOME", (tmp.path() / "state").string());
+    EXPECT_EQ(eng::stateDirectory(), tmp.path() / "state" / "blockgrid");
+    ScopedEnv data("BLOCKGRID_DATA_DIR", (tmp.path() / "chosen").string());
+    EXPECT_EQ(eng::stateDirectory(), tmp.path() / "chosen");
+  }
+  ScopedEnv state("XDG_STATE_HOME", std::nullopt);
+  EXPECT_EQ(eng::stateDirectory(), tmp.path() / "home" / ".local" / "state" / "blockgrid");
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "home" / ".local" / "state" / "blockgrid"));
 }
 
 TEST(DataPaths, ExplicitFolderIsNormalisedAndCreatedPrivate) {

@@ -1,5 +1,7 @@
-// FileLoader: search-path order, absolute names, and the decode hook's extension table and size contract.
+// FileLoader: search-path order, absolute names, what is refused, and the decode hook's extension table and size contract.
 #include "engine/core/FileLoader.h"
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,6 +88,24 @@ TEST_F(FileLoaderTest, AMissingFileIsNulloptAndOneLogLineNamingIt) {
   EXPECT_EQ(loader.readBytes("fonts/none.fnt"), std::nullopt);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].find("fonts/none.fnt"), std::string::npos);
+}
+
+// Absolute names skip the search-path check, so the read itself must refuse what is not a plain file.
+TEST_F(FileLoaderTest, AFolderAFifoOrAnOversizedFileIsRefusedWithoutBlocking) {
+  const fs::path folder = tmp.path() / "folder.png";
+  const fs::path fifo = tmp.path() / "fifo.plist";
+  const fs::path huge = tmp.path() / "huge.fnt";
+  fs::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  writeFile(huge, "x");
+  fs::resize_file(huge, FileLoader::kMaxFileBytes + 1);  // sparse: costs no disk
+  for (const fs::path& path : {folder, fifo, huge}) {
+    SCOPED_TRACE(path.filename().string());
+    LogCapture capture;
+    EXPECT_EQ(loader.readBytes(path.string()), std::nullopt);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(path.string()), std::string::npos);
+  }
 }
 
 TEST_F(FileLoaderTest, DecodeHookRunsOnlyForExtensionsInTheTable) {

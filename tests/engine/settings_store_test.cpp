@@ -1,8 +1,9 @@
-// SettingsStore: typed round trips, fallbacks, recovery from unusable files, and what survives SIGKILL.
+// SettingsStore: typed round trips, fallbacks, each failure class of the file, and what survives SIGKILL.
 #include "engine/core/SettingsStore.h"
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +12,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
+#include "engine/core/MessageBox.h"
 #include "engine/services_fixtures.h"
+#include "support/FaultyDisk.h"
+#include "support/PermissionsApply.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
@@ -186,38 +191,181 @@ TEST_F(SettingsStoreTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
   EXPECT_THAT(contents, testing::IsSupersetOf({"first garbage", "second garbage"}));
 }
 
-TEST_F(SettingsStoreTest, WhenNoFileCanBeOpenedTheStoreRunsInMemory) {
-  writeAll(tmp.path() / "not-a-folder", "x");
-  LogCapture capture;
-  SettingsStore store(tmp.path() / "not-a-folder" / "settings.db");
-  ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_THAT(capture.lines()[0], HasSubstr("memory only"));
-  EXPECT_FALSE(store.isPersistent());
-  store.setInt("bestScoreNum", 5);
-  { SettingsStore::Transaction transaction(store); store.setString("cellInfo", "1,2"); }
-  EXPECT_EQ(store.getInt("bestScoreNum", 0), 5);
-  EXPECT_EQ(store.getString("cellInfo", ""), "1,2");
-  EXPECT_EQ(capture.lines().size(), 1u);
+// ---- Failure classes: only a file shown not to be a database is moved; every other failure keeps the file,
+// reads what it can and tells the player once.
+
+namespace {
+
+// A store that saved bestScoreNum 42 and closed cleanly, as the game leaves it.
+void writeGoodStore(const fs::path& path) {
+  SettingsStore store(path);
+  store.setInt("bestScoreNum", 42);
 }
 
-TEST_F(SettingsStoreTest, AFileLockedByAnotherProcessIsLeftWhereItIs) {
-  { SettingsStore store(file); store.setInt("bestScoreNum", 42); }
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+// Another process holding the file: exclusive locking mode keeps even readers out.
+struct OtherProcessLock {
+  sqlite3* db = nullptr;
+  explicit OtherProcessLock(const fs::path& path) {
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+  }
+  ~OtherProcessLock() {
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+};
+
+// Size and modification time: enough to see a write, and readable without read permission.
+using Footprint = std::pair<std::uintmax_t, fs::file_time_type>;
+Footprint footprintOf(const fs::path& path) {
+  std::error_code error;
+  return {fs::file_size(path, error), fs::last_write_time(path, error)};
+}
+
+struct Scenario {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& file)> prepare;  // makes the file and the fault
+  bool movedAside;
+  int bestScoreRead;      // what the store reads back at open
+  const char* toldWhy;    // nullptr: saving works and the player is told nothing
+};
+
+}  // namespace
+
+TEST(SettingsStoreFailures, EachFailureClassIsMovedAsideOrKeptAndThePlayerToldOnce) {
+  std::string header("SQLite format 3\0", 16);
+  const Scenario scenarios[] = {
+      {"garbage", [](auto&, auto& f) { writeAll(f, std::string(4096, '\x5a')); }, true, -1, nullptr},
+      {"header then garbage (integrity)", [&](auto&, auto& f) { writeAll(f, header + std::string(4080, '\xff')); },
+       true, -1, nullptr},
+      {"a folder in its place", [](auto&, auto& f) { fs::create_directory(f); }, true, -1, nullptr},
+      {"a FIFO in its place", [](auto&, auto& f) { mkfifo(f.c_str(), 0600); }, true, -1, nullptr},
+      {"unreadable file", [](auto&, auto& f) { writeGoodStore(f); fs::permissions(f, fs::perms::none); }, false,
+       -1, "cannot be opened"},
+      {"read-only file", [](auto&, auto& f) { writeGoodStore(f); fs::permissions(f, fs::perms::owner_read); },
+       false, 42, "cannot be written"},
+      {"read-only folder",
+       [](auto& d, auto& f) { writeGoodStore(f); fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
+       false, 42, "cannot be written"},
+      {"folder cannot be created", [](auto& d, auto&) { writeAll(d / "blocker", "x"); }, false, -1,
+       "cannot be written"},
+      {"read errors", [](auto&, auto& f) { writeGoodStore(f); eng::test::FaultyDisk::readErrors = true; }, false,
+       -1, "disk reported an error"},
+      {"disk full before the first save", [](auto&, auto&) { eng::test::FaultyDisk::full = true; }, false, -1,
+       "disk is full"},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    TempDir tmp;
+    const bool blocked = std::string(s.name) == "folder cannot be created";
+    const fs::path file = blocked ? tmp.path() / "blocker" / "settings.db" : tmp.path() / "settings.db";
+    eng::test::FaultyDisk disk;
+    eng::clearShownMessageBoxes();
+    s.prepare(tmp.path(), file);
+    const Footprint before = footprintOf(file);
+    const bool existed = fs::exists(file);
+    {
+      eng::test::PermissionsApply permissions;
+      LogCapture capture;
+      SettingsStore store(file);
+      EXPECT_EQ(store.getInt("bestScoreNum", -1), s.bestScoreRead);
+      store.setInt("bestScoreNum", 50);
+      { SettingsStore::Transaction save(store); store.setString("cellInfo", "1,2,"); }
+      EXPECT_EQ(store.getInt("bestScoreNum", -1), 50);  // the run goes on with what the player did
+      EXPECT_EQ(store.isPersistent(), s.toldWhy == nullptr);
+      std::vector<eng::MessageBoxRecord> boxes = eng::shownMessageBoxes();
+      if (s.toldWhy) {
+        EXPECT_THAT(store.saveProblem(), HasSubstr(s.toldWhy));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0].text, HasSubstr(s.toldWhy));
+        EXPECT_LE(boxes[0].text.size(), 36u) << "one line of the box";
+        EXPECT_EQ(boxes[0].title, "Progress cannot be saved");
+        EXPECT_FALSE(capture.lines().empty());
+      } else {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(store.saveProblem(), "");
+      }
+    }
+    eng::test::FaultyDisk::full = false;
+    eng::test::FaultyDisk::readErrors = false;
+    fs::permissions(tmp.path(), fs::perms::owner_all);
+    EXPECT_EQ(movedAside(tmp.path()).size(), s.movedAside ? 1u : 0u);
+    if (!s.movedAside && existed) {
+      EXPECT_TRUE(footprintOf(file) == before) << "a kept file must not change";
+    }
+  }
+}
+
+// A data folder, its store file, a disk that can be made to fail, and no message box shown yet.
+class SettingsStoreFaults : public testing::Test {
+ protected:
+  void SetUp() override { eng::clearShownMessageBoxes(); }
+  TempDir tmp;
+  fs::path file = tmp.path() / "settings.db";
+  eng::test::FaultyDisk disk;
+};
+
+TEST_F(SettingsStoreFaults, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
+  writeGoodStore(file);
   {
+    OtherProcessLock other(file);
     LogCapture capture;
     SettingsStore store(file);
-    ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_THAT(capture.lines()[0], HasSubstr("in use"));
+    EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
     EXPECT_FALSE(store.isPersistent());
+    EXPECT_THAT(store.saveProblem(), HasSubstr("in use"));
+    EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
   }
-  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
   EXPECT_TRUE(movedAside(tmp.path()).empty());
   SettingsStore store(file);
+  EXPECT_TRUE(store.isPersistent());
   EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
+}
+
+TEST_F(SettingsStoreFaults, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEverything) {
+  {
+    SettingsStore store(file);
+    store.setInt("bestScoreNum", 42);
+    store.setString("cellInfo", "old,");
+    eng::test::FaultyDisk::full = true;
+    {
+      LogCapture capture;
+      { SettingsStore::Transaction save(store); store.setString("cellInfo", "new,"); store.setInt("game_score_save", 7); }
+      store.setInt("bestScoreNum", 60);
+      store.remove("cellInfo");
+      EXPECT_EQ(capture.lines().size(), 2u);  // one line for the failure, one for the box; not one per write
+    }
+    EXPECT_THAT(store.saveProblem(), HasSubstr("disk is full"));
+    EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(store.unsavedCount(), 3u);
+    {
+      SettingsStore onDisk(file);  // what a crash now would leave: the last good save, whole
+      EXPECT_EQ(onDisk.getInt("bestScoreNum", 0), 42);
+      EXPECT_EQ(onDisk.getString("cellInfo", ""), "old,");
+      EXPECT_FALSE(onDisk.contains("game_score_save"));
+    }
+    eng::test::FaultyDisk::full = false;
+    store.setInt("playCount", 1);  // the next save carries the ones that failed
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    EXPECT_EQ(store.saveProblem(), "");
+  }
+  SettingsStore reopened(file);
+  EXPECT_EQ(reopened.getInt("bestScoreNum", 0), 60);
+  EXPECT_FALSE(reopened.contains("cellInfo"));
+  EXPECT_EQ(reopened.getInt("game_score_save", 0), 7);
+  EXPECT_EQ(reopened.getInt("playCount", 0), 1);
+  EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, OnlyTheThreeNewestMovedAsideCopiesAreKept) {
+  for (int i = 0; i < 5; ++i) {
+    writeAll(file, "garbage " + std::to_string(i));
+    writeAll(tmp.path() / "settings.db-wal", "wal " + std::to_string(i));
+    SettingsStore store(file);
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& path : movedAside(tmp.path())) kept.push_back(readAll(path));
+  EXPECT_THAT(kept, testing::UnorderedElementsAre("garbage 2", "garbage 3", "garbage 4", "wal 2", "wal 3", "wal 4"));
 }
 
 TEST_F(SettingsStoreTest, NestedTransactionsCommitOnceWhenTheOutermostEnds) {
@@ -239,6 +387,42 @@ TEST_F(SettingsStoreTest, NestedTransactionsCommitOnceWhenTheOutermostEnds) {
   SettingsStore afterCommit(file);
   EXPECT_EQ(afterCommit.getInt("a", 0), 1);
   EXPECT_EQ(afterCommit.getInt("b", 0), 2);
+}
+
+TEST_F(SettingsStoreTest, BackgroundCommitsKeepTheirOrderWithOrdinaryWrites) {
+  {
+    SettingsStore store(file);
+    for (int i = 1; i <= 50; ++i) {
+      SettingsStore::Transaction save(store, /*inBackground=*/true);
+      store.setInt("game_score_save", i);
+      store.setString("cellInfo", std::to_string(i) + ",");
+    }
+    EXPECT_EQ(store.getInt("game_score_save", 0), 50);  // reads never wait for the writer
+    store.setInt("game_score_save", 51);  // an ordinary write returns once it, and all before it, is in
+    SettingsStore onDisk(file);
+    EXPECT_EQ(onDisk.getInt("game_score_save", 0), 51);
+    EXPECT_EQ(onDisk.getString("cellInfo", ""), "50,");
+    SettingsStore::Transaction last(store, /*inBackground=*/true);
+    store.setInt("bestScoreNum", 7);
+  }
+  EXPECT_EQ(SettingsStore(file).getInt("bestScoreNum", 0), 7) << "closing the store finishes its commits";
+}
+
+TEST_F(SettingsStoreFaults, AFailedBackgroundCommitIsToldAtTheNextWriteAndRetried) {
+  SettingsStore store(file);
+  store.setInt("bestScoreNum", 42);
+  eng::test::FaultyDisk::full = true;
+  { SettingsStore::Transaction save(store, /*inBackground=*/true); store.setInt("game_score_save", 9); }
+  store.waitUntilWritten();
+  EXPECT_THAT(store.saveProblem(), HasSubstr("disk is full"));
+  EXPECT_EQ(eng::shownMessageBoxes().size(), 1u);
+  eng::test::FaultyDisk::full = false;
+  { SettingsStore::Transaction save(store, /*inBackground=*/true); store.setInt("playCount", 3); }
+  store.waitUntilWritten();
+  EXPECT_EQ(store.saveProblem(), "");
+  SettingsStore onDisk(file);
+  EXPECT_EQ(onDisk.getInt("game_score_save", 0), 9);
+  EXPECT_EQ(onDisk.getInt("playCount", 0), 3);
 }
 
 TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheDataFolderAndReopens) {

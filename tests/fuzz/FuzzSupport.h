@@ -1,5 +1,6 @@
 // Shared by the fuzz targets that reach their parser through a file or the node tree: a quiet log, a
-// scratch folder that lives as long as the process, and a headless engine reset before every input.
+// scratch folder that lives as long as the process (removed at exit), and a headless engine reset before
+// every input.
 #pragma once
 
 #include <signal.h>
@@ -35,8 +36,12 @@ inline std::string_view asText(const uint8_t* data, size_t size) {
   std::abort();
 }
 
-// The engine's log lines still reach stderr; the sink only keeps them from piling up anywhere else.
-inline void quietLog() { eng::setLogSink([](const std::string&) {}); }
+// Nothing of the engine's log reaches stderr: thousands of rejected inputs a second would bury libFuzzer's
+// own report (and the replay's). The oracle's message (fail) still does.
+inline void quietLog() {
+  eng::setLogToStderr(false);
+  eng::setLogSink([](const std::string&) {});
+}
 
 // For entry points that need nothing else set up once per process.
 inline void quietLogOnce() {
@@ -80,6 +85,16 @@ inline std::string writeScratchFile(const std::string& name, std::string_view by
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) fail("cannot write a scratch file");
   return path.string();
+}
+
+// The input as the only file of an emptied folder of the scratch folder, for loaders that also move, rename
+// or add files beside it. Returns the file's path.
+inline std::filesystem::path aloneInFolder(const std::string& folder, const std::string& name,
+                                           std::string_view bytes) {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchFolder() / folder, ignored);
+  std::filesystem::create_directory(scratchFolder() / folder, ignored);
+  return writeScratchFile(folder + "/" + name, bytes);
 }
 
 // Every input starts from the same engine: no scene, frames, textures or timers left by the last one.

@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
+    eng::setLogToStderr(false);
     eng::setLogSink([](const std::string&) {});
     return true;
   }();

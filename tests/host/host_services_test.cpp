@@ -3,18 +3,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MessageBox.h"
 #include "engine/text/Label.h"
 #include "game/platform/GameCenterPlatform.h"
 #include "host/HostOptions.h"
+#include "host/toolkit/AnalyticsLog.h"
+#include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/LeaderboardOverlay.h"
 #include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/PictureFolder.h"
 #include "host/toolkit/UrlOpener.h"
 #include "ToolkitFixture.h"
+#include "support/PermissionsApply.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -60,6 +66,20 @@ TEST_F(HostServicesTest, EveryAnalyticsEventIsOneValidJsonLine) {
   EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "game_classic");
 }
 
+TEST_F(HostServicesTest, TheAnalyticsLogIsRotatedAtOneMebibyteKeepingOneOldFile) {
+  const std::filesystem::path log = toolkit().analytics().file();
+  EXPECT_EQ(log, dataDir() / "events.jsonl") << "an explicit data folder keeps the log inside it";
+  { std::ofstream(log) << std::string(host::toolkit::AnalyticsLog::kRotateBytes - 10, 'x') << '\n'; }
+  { std::ofstream(log.string() + ".1") << "the oldest\n"; }
+  facade().doEventByName("after_rotation");
+  EXPECT_EQ(std::filesystem::file_size(log.string() + ".1"), host::toolkit::AnalyticsLog::kRotateBytes - 9);
+  const std::vector<std::string> lines = fileLines(log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "after_rotation");
+  facade().doEventByName("second");
+  EXPECT_EQ(fileLines(log).size(), 2u) << "a small log is appended to";
+}
+
 TEST_F(HostServicesTest, TheLeaderboardKeepsTheBestTwentyPerModeAcrossARestart) {
   EXPECT_TRUE(service().isConnected());
   for (int score = 1; score <= 25; ++score) service().submitScore(board(0), score * 10);
@@ -100,6 +120,47 @@ TEST_F(HostServicesTest, AnUnreadableLeaderboardFileIsMovedAsideAndPlayGoesOn) {
   EXPECT_EQ(host::toolkit::LocalLeaderboard(file).topScoreText("classic"), "5");
   EXPECT_FALSE(scores.submit("", 5));
   EXPECT_FALSE(scores.submit("classic", -1));
+}
+
+// What may sit in the data folder under the file's name: none may block, stall or end the start-up.
+TEST_F(HostServicesTest, ALeaderboardThatIsNoFileIsMovedAsideWithoutBlockingOrThrowing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
+      {"a FIFO", [](const auto& f) { mkfifo(f.c_str(), 0600); }},
+      {"an oversized file",
+       [](const auto& f) {
+         { std::ofstream(f) << "{"; }
+         std::filesystem::resize_file(f, 64u << 20);  // sparse: costs no disk
+       }},
+      {"an unreadable file",
+       [](const auto& f) {
+         std::ofstream(f) << R"({"version":1,"leaderboards":{"classic":[{"score":9}]}})";
+         std::filesystem::permissions(f, std::filesystem::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = dataDir() / c.name;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "leaderboards.json";
+    c.make(file);
+    {
+      eng::test::PermissionsApply permissions;
+      host::toolkit::LocalLeaderboard scores(file);
+      EXPECT_THAT(scores.leaderboards(), IsEmpty());
+      EXPECT_TRUE(scores.submit("classic", 5));
+    }
+    EXPECT_EQ(host::toolkit::LocalLeaderboard(file).topScoreText("classic"), "5");
+    size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      aside += entry.path().filename().string().rfind("leaderboards.json.corrupt-", 0) == 0;
+    }
+    EXPECT_EQ(aside, 1u) << "moved aside, never deleted";
+  }
 }
 
 TEST_F(HostServicesTest, BadEntriesInAReadableFileAreDroppedOneByOne) {

@@ -11,6 +11,87 @@
 
 namespace eng {
 
+namespace {
+
+enum class Format { png, jpeg, other };
+
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
+  return value;
+}
+
+Format formatOf(const std::vector<unsigned char>& b) {
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return Format::png;
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Format::jpeg;
+  return Format::other;
+}
+
+bool isStartOfFrame(unsigned char marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Width and height as the header states them, before any decoder allocates for them; false when the header
+// cannot be found (the file is then refused: a decoder would not get further).
+bool declaredSize(const std::vector<unsigned char>& b, Format format, uint32_t& width, uint32_t& height) {
+  if (format == Format::png) {
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    width = bigEndian(b.data() + 16, 4);
+    height = bigEndian(b.data() + 20, 4);
+    return true;
+  }
+  // JPEG: walk the marker segments to the first start of frame.
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (b[i] != 0xFF) return false;
+    const unsigned char marker = b[i + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // segments without a length
+      i += 2;
+      continue;
+    }
+    if (isStartOfFrame(marker)) {
+      if (i + 9 > b.size()) return false;
+      height = bigEndian(b.data() + i + 5, 2);
+      width = bigEndian(b.data() + i + 7, 2);
+      return true;
+    }
+    i += 2 + bigEndian(b.data() + i + 2, 2);
+  }
+  return false;
+}
+
+// Every chunk lies inside the bytes, up to IEND. SDL2_image's reader ignores a short read, so a chunk whose
+// length runs past the end would have libpng read (and checksum) gigabytes that are not there.
+bool pngChunksFit(const std::vector<unsigned char>& b) {
+  size_t offset = 8;
+  while (offset + 12 <= b.size()) {
+    const uint32_t length = bigEndian(b.data() + offset, 4);
+    if (length > 0x7FFFFFFFu || b.size() - offset - 12 < length) return false;
+    if (std::memcmp(b.data() + offset + 4, "IEND", 4) == 0) return true;
+    offset += 12 + size_t(length);
+  }
+  return false;
+}
+
+// PNG or JPEG within the size limit; otherwise why not.
+const char* refusal(const std::vector<unsigned char>& bytes, Format format) {
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return "empty or too large";
+  if (format == Format::other) return "neither PNG nor JPEG";
+  uint32_t width = 0, height = 0;
+  if (!declaredSize(bytes, format, width, height)) return "without a readable header";
+  if (format == Format::png && !pngChunksFit(bytes)) return "with a chunk past its end";
+  if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide))
+    return "of a size outside the limits";
+  return nullptr;
+}
+
+}  // namespace
+
 bool initImageDecoding() {
   int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
   int got = IMG_Init(wanted);
@@ -22,14 +103,21 @@ bool initImageDecoding() {
 }
 
 std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes, const std::string& name) {
-  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
-    log("ImageDecoder: '%s' is empty or too large", name.c_str());
+  const Format format = formatOf(bytes);
+  if (const char* why = refusal(bytes, format)) {
+    log("ImageDecoder: '%s' is refused: an image %s", name.c_str(), why);
     return std::nullopt;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+  SDL_Surface* decoded = nullptr;
+  if (stream) decoded = IMG_LoadTyped_RW(stream, 1, format == Format::png ? "PNG" : "JPG");
   if (!decoded) {
     log("ImageDecoder: '%s' is not a readable image: %s", name.c_str(), IMG_GetError());
+    return std::nullopt;
+  }
+  if (decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {  // the header said otherwise
+    log("ImageDecoder: '%s' decoded to %dx%d, past the size limit", name.c_str(), decoded->w, decoded->h);
+    SDL_FreeSurface(decoded);
     return std::nullopt;
   }
   SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

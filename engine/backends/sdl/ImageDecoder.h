@@ -13,10 +13,15 @@ struct DecodedImage {
   std::vector<uint8_t> rgba;  // top row first, alpha premultiplied
 };
 
+// The largest width or height decoded: beyond every texture the game uses, and a bound on what a hostile file
+// (a downloaded icon) can make the decoder allocate. Checked against the file's header before decoding.
+constexpr int kMaxImageSide = 4096;
+
 // Call once from the main thread before decoding on any thread.
 bool initImageDecoding();
 
-// Safe on any thread. `name` only labels the log line when the bytes are not an image.
+// Safe on any thread. Only PNG and JPEG are decoded (by their signature, whatever the name), and only up to
+// kMaxImageSide a side. `name` only labels the log line when the bytes are refused.
 std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes, const std::string& name);
 
 // Reads through the file loader (so its decode hook unscrambles first), then decodes.

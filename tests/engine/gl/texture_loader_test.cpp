@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/backends/sdl/ImageDecoder.h"
 #include "engine/backends/sdl/TextureLoader.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Sprite.h"
@@ -156,3 +157,40 @@ TEST_F(TextureLoaderTest, LoadsStillQueuedWhenTheLoaderGoesCompleteWithNull) {
 
 }  // namespace
 }  // namespace eng
+
+// What a hostile file (a downloaded icon) could ask of the decoder is refused from its header, before any
+// pixel memory is allocated for it.
+TEST(ImageDecoder, OnlyPngAndJpegWithinTheSizeLimitAreDecoded) {
+  ASSERT_TRUE(eng::initImageDecoding());
+  auto pngHeader = [](uint32_t width, uint32_t height) {
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {width, height})
+      for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(side >> shift));
+    bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+  };
+  const std::vector<unsigned char> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                          1,   0,   0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+  const Case cases[] = {
+      {"20000 x 20000 PNG", pngHeader(20000, 20000)},
+      {"4097 x 1 PNG", pngHeader(eng::kMaxImageSide + 1, 1)},
+      {"a PNG chunk longer than the file", [&] {
+         std::vector<unsigned char> bytes = pngHeader(3, 2);
+         bytes.insert(bytes.end(), {0xF6, 0xFD, 0x74, 0x52, 't', 'R', 'N', 'S', 0, 0x80});
+         return bytes;
+       }()},
+      {"a BMP", bmp},
+      {"a JPEG with no frame", {0xFF, 0xD8, 0xFF, 0xD9}},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogCapture capture;
+    EXPECT_EQ(eng::decodeImage(c.bytes, c.name), std::nullopt) << c.name;
+    ASSERT_EQ(capture.lines().size(), 1u) << c.name;
+    EXPECT_NE(capture.lines()[0].find("refused"), std::string::npos) << c.name;
+  }
+}

@@ -117,8 +117,13 @@ TEST_F(FileDownTest, FailedTransfersLeaveNoFileAndReportAnError) {
   CFileDown::Limits quick;
   quick.allowPlainHttp = true;
   quick.timeoutMs = 300;
+  CFileDown::Limits plain;
+  plain.allowPlainHttp = true;
   for (const Case& c : {Case{"too-large", {200, std::string(5000, 'x')}, small},
-                        Case{"stalled", {200, "abc", 0, true}, quick}}) {
+                        Case{"stalled", {200, "abc", 0, true}, quick},
+                        Case{"redirect", {302, "<html>moved</html>"}, plain},
+                        Case{"not-modified", {304, ""}, plain},
+                        Case{"server-error", {503, "busy"}, plain}}) {
     server_.route(std::string("/") + c.name, c.route);
     Outcome outcome;
     auto worker = makeWorker(outcome);

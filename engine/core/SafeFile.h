@@ -1,0 +1,69 @@
+// Careful file access for everything the game reads from or writes to disk outside the settings store:
+// reads that only take regular files of bounded size (a FIFO, a device or a folder in the data folder can
+// neither block nor crash start-up), writes that replace a file whole or not at all, and moving a bad file
+// aside with only a few such copies kept. Nothing here throws. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct FileRead {
+  enum class Status { ok, missing, unreadable };
+  Status status = Status::missing;
+  std::string bytes;    // the whole file when ok
+  std::string problem;  // why it is unreadable, for the log
+  bool ok() const { return status == Status::ok; }
+};
+
+// Opens without blocking (O_NONBLOCK) and accepts only a regular file of at most maxBytes, read whole.
+// A missing file is `missing`; anything else that stops the read (a folder, a FIFO, too big, no permission,
+// a read error) is `unreadable` with the reason.
+FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes);
+
+// A file written under a temporary name beside its target and put in place whole by commit(): the data is
+// flushed to disk (fsync), renamed over the target, and the folder flushed, so after a crash or a power cut
+// the target holds either its old content or the new one. Dropped without commit, the temporary goes.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  // False once any write has failed; later writes do nothing and commit() refuses.
+  bool write(const void* data, size_t size);
+  // replaceExisting false: fails (and keeps the temporary's content out of place) when the target exists.
+  bool commit(bool replaceExisting = true);
+  // Why the last step failed, for the log.
+  const std::string& problem() const { return problem_; }
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  bool fail(const char* step);
+  void discard();
+
+  std::filesystem::path target_;
+  std::string temporary_;
+  std::string problem_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// AtomicFile in one call; false and the reason in *problem when the file could not be replaced.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* problem = nullptr);
+
+// Renames `file` (and each existing `file + sidecar` beside it) to `file.corrupt-<UTC time>[-n]`, never over an
+// earlier copy, then deletes the oldest copies beyond kKeptAsideCopies. The new name, or nullopt and the
+// reason in *problem.
+constexpr size_t kKeptAsideCopies = 3;
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,
+                                               const std::vector<std::string>& sidecars, std::string* problem);
+
+}  // namespace eng

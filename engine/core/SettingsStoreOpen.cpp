@@ -1,0 +1,251 @@
+// Opening the settings store: judging the file, moving a file that is not a database aside, and reading what
+// can be read when the file may not be written.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/SafeFile.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/SettingsWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+// Long enough to ride out another instance's checkpoint, short enough not to stall start-up.
+constexpr int kBusyTimeoutMs = 1000;
+const std::vector<std::string> kSidecars = {"-wal", "-shm"};
+constexpr const char* kTitle = "Progress cannot be saved";
+
+bool pathExists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// The only verdicts that let the file be moved aside: the bytes themselves are not a database.
+bool showsNotADatabase(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite would delete a -wal it finds beside a file it cannot read, and would block on a FIFO, so what
+// plainly is not a database is judged before SQLite touches anything. An empty file is a database not yet
+// written; a file that cannot be opened here is left for SQLite's open to report.
+std::optional<std::string> plainlyNotADatabase(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> verdict;
+  char header[16] = {};
+  if (::fstat(fd, &info) != 0) {
+    verdict = std::nullopt;
+  } else if (!S_ISREG(info.st_mode)) {
+    verdict = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+  } else if (info.st_size > 0) {
+    ssize_t got = ::pread(fd, header, sizeof header, 0);
+    if (got >= 0 && (got < 16 || std::memcmp(header, "SQLite format 3\0", 16) != 0)) verdict = "no database header";
+  }
+  ::close(fd);
+  return verdict;
+}
+
+// What the player is told, in their terms and short enough for one line of the message box.
+std::string reasonFor(int code, bool fileExists) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "the saved data cannot be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the saved data is in use";
+    case SQLITE_CANTOPEN:
+      return fileExists ? "the saved data cannot be opened" : "the data folder cannot be written";
+    case SQLITE_IOERR: return "the disk reported an error";
+    case SQLITE_NOMEM: return "out of memory";
+    default: return "the saved data cannot be written";
+  }
+}
+
+// A path as the file: URI SQLite needs for its query options.
+std::string fileUri(const fs::path& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+int SettingsStore::execute(sqlite3* db, const char* sql, std::string* firstValue) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (first && firstValue) {
+      const unsigned char* text = sqlite3_column_text(raw, 0);
+      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SettingsStore::open() {
+  std::error_code ignored;  // a missing folder shows up as the open failure below
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
+  if (std::optional<std::string> verdict = plainlyNotADatabase(file_)) {
+    replaceUnusableFile(Failure{SQLITE_NOTADB, *verdict});
+    return;
+  }
+  Failure first = tryOpen();
+  if (first.ok()) return startWriter();
+  if (showsNotADatabase(first.code)) {
+    replaceUnusableFile(first);
+  } else {
+    keepFileAndRunInMemory(first);
+  }
+}
+
+void SettingsStore::startWriter() { writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get()); }
+
+void SettingsStore::replaceUnusableFile(const Failure& why) {
+  std::string problem;
+  std::optional<fs::path> aside = moveAside(file_, kSidecars, &problem);
+  if (!aside) {
+    log("SettingsStore: '%s' is not a usable database (%s) and cannot be moved aside (%s); settings are kept "
+        "in memory only this run",
+        file_.c_str(), why.message.c_str(), problem.c_str());
+    tellPlayer("the saved data is damaged");
+    return;
+  }
+  Failure fresh = tryOpen();
+  if (fresh.ok()) {
+    startWriter();
+    log("SettingsStore: '%s' is not a usable database (%s); moved it aside to '%s' and started a fresh store",
+        file_.c_str(), why.message.c_str(), aside->c_str());
+    return;
+  }
+  log("SettingsStore: moved the unusable '%s' (%s) aside to '%s', but cannot open a fresh one (%s); settings "
+      "are kept in memory only this run",
+      file_.c_str(), why.message.c_str(), aside->c_str(), fresh.message.c_str());
+  tellPlayer(reasonFor(fresh.code, false));
+}
+
+// The file may be perfectly good: it is read as far as it can be and never touched.
+void SettingsStore::keepFileAndRunInMemory(const Failure& why) {
+  const bool exists = pathExists(file_);
+  Failure readFailure;
+  const bool read = exists && readWithoutWriting(readFailure);
+  const std::string reason = reasonFor(why.code, exists);
+  if (!exists) {
+    log("SettingsStore: cannot create '%s' (%s); settings are kept in memory only this run", file_.c_str(),
+        why.message.c_str());
+  } else if (read) {
+    log("SettingsStore: '%s' cannot be written (%s: %s); read %zu settings from it, changes are kept in memory "
+        "only this run",
+        file_.c_str(), reason.c_str(), why.message.c_str(), values_.size());
+  } else {
+    log("SettingsStore: '%s' cannot be used (%s: %s; reading it: %s); it is left as it is and settings are kept "
+        "in memory only this run",
+        file_.c_str(), reason.c_str(), why.message.c_str(), readFailure.message.c_str());
+  }
+  tellPlayer(reason);
+}
+
+// Read-only first; then as an immutable file, which needs neither the -shm beside it (a read-only folder)
+// nor any lock (another process holding the file).
+bool SettingsStore::readWithoutWriting(Failure& failure) {
+  const std::string uri = fileUri(file_);
+  const std::string attempts[] = {uri + "?mode=ro", uri + "?mode=ro&immutable=1"};
+  for (const std::string& name : attempts) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+      failure = Failure{rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+      continue;
+    }
+    sqlite3_busy_timeout(raw, 0);  // a locked file is the reason we are here: do not wait for it again
+    if (loadRows(raw, failure)) return true;
+  }
+  return false;
+}
+
+void SettingsStore::tellPlayer(const std::string& why) {
+  saveProblem_ = why;
+  if (playerTold_) return;
+  playerTold_ = true;
+  std::string text = why + ".";
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  messageBox(text, kTitle);
+}
+
+// A quick integrity check, so a damaged file is caught at open and not by some later write; then journal,
+// durability and schema. A file SQLite could open only for reading cannot keep progress.
+SettingsStore::Failure SettingsStore::configure(sqlite3* db) {
+  auto failure = [&](int code) { return Failure{code, sqlite3_errmsg(db)}; };
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db, "main") == 1) return Failure{SQLITE_READONLY, "the file is read-only"};
+  // Checked before anything is written, so a damaged file is moved aside exactly as it was found.
+  std::string check;
+  if (int rc = execute(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failure(rc);
+  if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
+  std::string mode;
+  if (int rc = execute(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(rc);
+  if (int rc = execute(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return failure(rc);
+  const char* schema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+  if (int rc = execute(db, schema); rc != SQLITE_OK) return failure(rc);
+  if (mode != "wal") {  // still durable with synchronous=FULL, only slower
+    log("SettingsStore: '%s' cannot use WAL here; using journal mode '%s'", file_.c_str(), mode.c_str());
+  }
+  return Failure{};
+}
+
+SettingsStore::Failure SettingsStore::tryOpen() {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(raw);
+  auto failure = [&](int code) { return Failure{code, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)}; };
+  if (rc != SQLITE_OK) return failure(rc);
+  if (Failure setup = configure(raw); !setup.ok()) return setup;
+
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  rc = sqlite3_prepare_v3(raw,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  Statement upsertStatement(upsert);
+  if (rc != SQLITE_OK) return failure(rc);
+  rc = sqlite3_prepare_v3(raw, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
+                          nullptr);
+  Statement deleteStatement(remove);
+  if (rc != SQLITE_OK) return failure(rc);
+
+  Failure loadFailure;
+  if (!loadRows(raw, loadFailure)) return loadFailure;
+  db_ = std::move(db);
+  upsert_ = std::move(upsertStatement);
+  delete_ = std::move(deleteStatement);
+  return Failure{};
+}
+
+}  // namespace eng

@@ -1,0 +1,6 @@
+// libFuzzer target for JPEG images through the game's asset path (see ImageFuzz.h). Input: the JPEG file.
+#include "ImageFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzz::fuzzImageAsset(data, size, "jpg");
+}
