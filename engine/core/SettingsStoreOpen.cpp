@@ -125,7 +125,9 @@ void SettingsStore::open() {
   }
 }
 
-void SettingsStore::startWriter() { writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get()); }
+void SettingsStore::startWriter() {
+  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get());
+}
 
 void SettingsStore::replaceUnusableFile(const Failure& why) {
   std::string problem;

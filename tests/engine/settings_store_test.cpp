@@ -347,7 +347,11 @@ TEST_F(SettingsStoreFaults, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEve
     eng::test::FaultyDisk::full = true;
     {
       LogCapture capture;
-      { SettingsStore::Transaction save(store); store.setString("cellInfo", "new,"); store.setInt("game_score_save", 7); }
+      {
+        SettingsStore::Transaction save(store);
+        store.setString("cellInfo", "new,");
+        store.setInt("game_score_save", 7);
+      }
       store.setInt("bestScoreNum", 60);
       store.remove("cellInfo");
       EXPECT_EQ(capture.lines().size(), 2u);  // one line for the failure, one for the box; not one per write
