@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -74,17 +75,17 @@ std::string reasonFor(int code, bool fileExists) {
   }
 }
 
-// A path as the file: URI SQLite needs for its query options.
+// A path as the file: URI SQLite needs for its query options. Only what a URI gives a meaning ('%', '?', '#')
+// is escaped; the normal form has no "//" that would read as a host.
 std::string fileUri(const fs::path& path) {
-  static const char* kHex = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (unsigned char c : fs::absolute(path).string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      uri += char(c);
+  for (char c : fs::absolute(path).lexically_normal().string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
     } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
+      uri += c;
     }
   }
   return uri;
@@ -124,7 +125,9 @@ void SettingsStore::open() {
   }
 }
 
-void SettingsStore::startWriter() { writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get()); }
+void SettingsStore::startWriter() {
+  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get());
+}
 
 void SettingsStore::replaceUnusableFile(const Failure& why) {
   std::string problem;

@@ -88,7 +88,7 @@ void LocalLeaderboard::load() {
 
 void LocalLeaderboard::moveAside(const char* why) {
   std::string problem;
-  std::optional<std::filesystem::path> aside = eng::moveAside(file_, {".tmp"}, &problem);
+  std::optional<std::filesystem::path> aside = eng::moveAside(file_, {}, &problem);
   if (!aside) {
     eng::log("host: leaderboard file %s %s and could not be moved aside (%s)", file_.c_str(), why, problem.c_str());
   } else {

@@ -1,4 +1,5 @@
-// FileLoader: search-path order, absolute names, what is refused, and the decode hook's extension table and size contract.
+// FileLoader: search-path order, absolute names, what is refused, and the decode hook's extension table and
+// size contract.
 #include "engine/core/FileLoader.h"
 
 #include <sys/stat.h>

@@ -296,6 +296,23 @@ TEST(SettingsStoreFailures, EachFailureClassIsMovedAsideOrKeptAndThePlayerToldOn
   }
 }
 
+// The read-only fallback names the file as a URI: characters a URI gives a meaning must not change the path.
+TEST(SettingsStoreFailures, AReadOnlyFolderWithUriCharactersInItsNameIsStillRead) {
+  TempDir tmp;
+  const fs::path folder = tmp.path() / "a%41?mode=rw#b";
+  fs::create_directory(folder);
+  writeGoodStore(folder / "settings.db");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    eng::test::PermissionsApply permissions;
+    LogCapture capture;
+    SettingsStore store(folder / "settings.db");
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
 // A data folder, its store file, a disk that can be made to fail, and no message box shown yet.
 class SettingsStoreFaults : public testing::Test {
  protected:
@@ -330,7 +347,11 @@ TEST_F(SettingsStoreFaults, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEve
     eng::test::FaultyDisk::full = true;
     {
       LogCapture capture;
-      { SettingsStore::Transaction save(store); store.setString("cellInfo", "new,"); store.setInt("game_score_save", 7); }
+      {
+        SettingsStore::Transaction save(store);
+        store.setString("cellInfo", "new,");
+        store.setInt("game_score_save", 7);
+      }
       store.setInt("bestScoreNum", 60);
       store.remove("cellInfo");
       EXPECT_EQ(capture.lines().size(), 2u);  // one line for the failure, one for the box; not one per write

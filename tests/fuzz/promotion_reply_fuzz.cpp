@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const sGamesInfo& game : *games) {
     if (!game.localPath.empty()) fuzz::fail("a parsed game already has a local path");
     const std::string file = promotion::iconFileName(game.imageUrl);
-    if (file.find('/') != std::string::npos || file == "." || file == "..") fuzz::fail("an icon name escapes its folder");
+    if (file.find('/') != std::string::npos || file == "." || file == "..")
+      fuzz::fail("an icon name escapes its folder");
   }
   const auto again = promotion::parseGamesReply(reply, kBase, chinese);
   if (!again || !sameGames(*games, *again)) fuzz::fail("the same reply read differently twice");
