@@ -214,7 +214,8 @@ json Session::video(const json& command) {
   if (!args.ok()) return args.failure();
   if (*action != "finish" && *action != "close") return fail("'action' must be finish or close");
   if (!hooks_.endVideo || !hooks_.endVideo(*action == "finish")) return fail("no rewarded video is showing");
-  return {{"ok", true}};
+  step();  // the overlay leaves at the start of the next frame; the reply comes once it has gone
+  return {{"ok", true}, {"time", eng::Director::shared().getTotalTime()}};
 }
 
 json Session::screenshot(const json& command) {
