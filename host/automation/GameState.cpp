@@ -4,6 +4,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "game/input/FocusRing.h"
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -185,6 +186,8 @@ json describeState() {
   state["dialogs"] = openDialogs();
   state["overlays"] = openOverlays();
   state["buttons"] = buttons();
+  const FocusRing& ring = FocusRing::shared();
+  state["focus"] = ring.isShown() && !ring.focusedId().empty() ? json(ring.focusedId()) : json(nullptr);
   return state;
 }
 
