@@ -30,7 +30,8 @@ class Arguments {
   }
 
   std::optional<int> whole(const char* name, int low, int high) {
-    if (command_.contains(name) && !command_[name].is_number_integer()) {
+    if (command_.contains(name) && (!command_[name].is_number_integer() || command_[name].get<double>() < low ||
+                                    command_[name].get<double>() > high)) {
       setError(std::string("'") + name + "' must be a whole number from " + text(low) + " to " + text(high));
       return std::nullopt;
     }

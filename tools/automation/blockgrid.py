@@ -55,7 +55,7 @@ class Game:
         self._log = open(log, "wb") if log else subprocess.DEVNULL
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=self._log, env=env, text=True, bufsize=1)
-        self.replies = []  # every raw reply line, in order
+        self.sent, self.replies = [], []  # every command line and every raw reply line, in order
 
     def send(self, command, check=True):
         """Sends one command (a dict) and returns the reply (a dict)."""
@@ -63,6 +63,7 @@ class Game:
 
     def send_line(self, line, check=True):
         """Sends one raw line (which need not be valid JSON) and returns the reply."""
+        self.sent.append(line)
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
         reply_line = self.process.stdout.readline()

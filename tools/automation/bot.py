@@ -23,6 +23,7 @@ from blockgrid import CommandError, Game, button_ids  # noqa: E402
 
 SIDE = 8
 MOST_TRIES = 8  # refused drops in a row before the bot gives up (a tutorial square, a stale state)
+LONGEST_WAIT = 10  # seconds of game time with nothing to play before the bot gives up
 
 # The button that closes each dialog or overlay the bot only wants out of the way.
 DISMISS = {"rate": "rate.close", "feedback": "feedback.close", "thanks": "thanks.close", "exit": "exit.no",
@@ -92,29 +93,36 @@ def ranked_moves(state):
 class Bot:
     """Plays games one after another in one game process, from the home screen back to it."""
 
-    def __init__(self, game, mode, watch_videos):
+    def __init__(self, game, mode, watch_videos, video_pieces=None):
         self.game, self.mode, self.watch_videos = game, mode, watch_videos
-        self.moves = self.videos = 0
+        self.video_pieces = watch_videos if video_pieces is None else video_pieces
+        self.moves = self.videos = self.waits = 0
         self.turned = set()  # trays whose greyed pieces were turned all the way round already
 
     def play_game(self):
         """One game from the home screen to the result screen and home again; returns its score."""
-        game = self.game
-        game.wait("scene:home")
-        game.tap("home." + self.mode)
-        game.wait("scene:game")
+        self.open_mode()
+        score = self.run_until(lambda state: "over.home" in button_ids(state))["score"]
+        self.game.tap("over.home")
+        self.game.wait("scene:home")
+        return score
+
+    def open_mode(self):
+        self.game.wait("scene:home")
+        self.game.tap("home." + self.mode)
+        self.game.wait("scene:game")
+
+    def run_until(self, done):
+        """Plays and answers dialogs until done(state) holds; returns that state."""
         still, last_time = 0, None
         while True:
-            state = game.state()
+            state = self.game.state()
+            if done(state):
+                return state
             still = still + 1 if state["time"] == last_time else 0
             if still > MOST_TRIES:
                 raise CommandError("the bot is stuck: %s" % state)
             last_time = state["time"]
-            if "over" in state["dialogs"] and "over.home" in button_ids(state):
-                score = state["score"]
-                game.tap("over.home")
-                game.wait("scene:home")
-                return score
             if not self.answer_dialog(state):
                 self.play(state)
 
@@ -150,32 +158,40 @@ class Bot:
 
     def play(self, state):
         game = self.game
-        if self.watch_videos and "tray.video" in button_ids(state):
+        if self.video_pieces and "tray.video" in button_ids(state):
             self.press("tray.video")  # a stuck 3 x 3 piece becomes a video piece
             return
         if self.mode == "survival" and self.turn_stuck_piece(state):
             return
-        for slot, row, col in ranked_moves(state)[:MOST_TRIES]:
+        moves = ranked_moves(state)
+        for slot, row, col in moves[:MOST_TRIES]:
             if game.place(slot, row, col)["placed"]:
                 self.moves += 1
+                self.waits = 0
                 return
-        raise CommandError("no drop was taken on a playable board: %s" % state["board"])
+        if moves:
+            raise CommandError("the board took none of the best %d drops: %s" % (MOST_TRIES, state))
+        self.waits += 1
+        if self.waits > LONGEST_WAIT * 10:
+            raise CommandError("nothing fits and no game over came: %s" % state)
+        game.advance(0.1)  # nothing fits: the game over is on its way
 
     def turn_stuck_piece(self, state):
-        """With the rotation power at hand, turns a greyed piece until it fits (at most once round)."""
+        """With the rotation power at hand, turns greyed pieces until one fits (each at most once round)."""
         rotation = state["rotation"]
         tray = tuple(piece and (piece["kind"], piece["grey"]) for piece in state["tray"])
         stuck = [slot for slot in movable_slots(state) if state["tray"][slot]["grey"]]
         if not stuck or not (rotation["available"] or rotation["active"]) or tray in self.turned:
             return False
         self.turned.add(tray)
-        for _ in range(4):
-            try:
-                self.game.rotate(stuck[0])
-            except CommandError:
-                break  # refused now (a video piece is waiting to be dropped)
-            if not self.game.state()["tray"][stuck[0]]["grey"]:
-                break
+        for slot in stuck:
+            for _ in range(4):
+                try:
+                    self.game.rotate(slot)
+                except CommandError:
+                    return True  # refused now (a video piece is waiting to be dropped)
+                if not self.game.state()["tray"][slot]["grey"]:
+                    return True
         return True
 
 
