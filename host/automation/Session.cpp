@@ -147,7 +147,7 @@ json Session::tap(const json& command) {
     std::optional<std::string> id = args.string("id");
     if (!args.ok()) return args.failure();
     json known = json::array();
-    for (const eng::ControlInfo& control : eng::findControls().controls) {
+    for (const eng::ControlInfo& control : pressableControls()) {
       if (control.id != *id) {
         known.push_back(control.id);
         continue;

@@ -28,7 +28,7 @@ LONGEST_WAIT = 10  # seconds of game time with nothing to play before the bot gi
 # The button that closes each dialog or overlay the bot only wants out of the way.
 DISMISS = {"rate": "rate.close", "feedback": "feedback.close", "thanks": "thanks.close", "exit": "exit.no",
            "fullScreenAd": "fullScreenAd.close", "leaderboards": "leaderboards.close",
-           "messageBox": "messageBox.close"}
+           "messageBox": "messageBox.ok"}
 
 
 # --- choosing a move -------------------------------------------------------------------------------
