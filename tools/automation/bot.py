@@ -97,7 +97,7 @@ class Bot:
         self.game, self.mode, self.watch_videos = game, mode, watch_videos
         self.video_pieces = watch_videos if video_pieces is None else video_pieces
         self.moves = self.videos = self.waits = 0
-        self.turned = set()  # trays whose greyed pieces were turned all the way round already
+        self.turned = set()  # boards and trays whose greyed pieces were turned all the way round already
 
     def play_game(self):
         """One game from the home screen to the result screen and home again; returns its score."""
@@ -179,11 +179,11 @@ class Bot:
     def turn_stuck_piece(self, state):
         """With the rotation power at hand, turns greyed pieces until one fits (each at most once round)."""
         rotation = state["rotation"]
-        tray = tuple(piece and (piece["kind"], piece["grey"]) for piece in state["tray"])
+        seen = repr((state["board"], [piece and piece["kind"] for piece in state["tray"]]))
         stuck = [slot for slot in movable_slots(state) if state["tray"][slot]["grey"]]
-        if not stuck or not (rotation["available"] or rotation["active"]) or tray in self.turned:
+        if not stuck or not (rotation["available"] or rotation["active"]) or seen in self.turned:
             return False
-        self.turned.add(tray)
+        self.turned.add(seen)
         for slot in stuck:
             for _ in range(4):
                 try:
