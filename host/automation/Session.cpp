@@ -62,6 +62,8 @@ int Session::run(std::istream& in, std::ostream& out) {
   while (!finished_ && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << answer(line) << '\n' << std::flush;
+    // The game has ended itself (its exit dialog, the window closed): so does the session, after the reply.
+    if (eng::Director::shared().isEndRequested()) return 0;
   }
   if (!finished_ && hooks_.close) hooks_.close();  // end of input: as if the window were closed
   return 0;

@@ -99,6 +99,14 @@ class ProtocolTest(GameTestCase):
             self.assertEqual(resumed[field], saved[field], field)
         self.assertGreater(resumed["score"], 0)
 
+    def test_the_exit_dialog_ends_the_process_after_its_reply(self):
+        game = self.start()
+        game.wait("scene:home")
+        game.key("escape")
+        game.wait("dialog:exit", 2)
+        self.assertEqual(game.tap("exit.yes"), {"ok": True, "id": "exit.yes"})
+        self.assertEqual(game.process.wait(timeout=30), 0)
+
     def test_a_reply_is_one_line_of_json_even_for_odd_bytes(self):
         game = self.start()
         reply = game.send_line('{"cmd": "tap", "id": "\\u00e9\\u0000\\n"}', check=False)
