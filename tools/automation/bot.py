@@ -47,21 +47,41 @@ def fits(board, piece, row, col):
     return squares is not None and (piece["video"] or all(board[r][c] == -1 for r, c in squares))
 
 
-def after_drop(board, squares):
-    """(lines completed, squares left filled) once the piece is down and its full lines are gone."""
-    filled = {(r, c) for r in range(SIDE) for c in range(SIDE) if board[r][c] != -1} | set(squares)
-    rows = {r for r in range(SIDE) if all((r, c) in filled for c in range(SIDE))}
-    cols = {c for c in range(SIDE) if all((r, c) in filled for r in range(SIDE))}
-    return len(rows) + len(cols), {(r, c) for r, c in filled if r not in rows and c not in cols}
+class Counts:
+    """How many squares each row and column of a board holds, for scoring many drops on it quickly."""
+
+    def __init__(self, board):
+        self.board = board
+        self.rows = [sum(colour != -1 for colour in line) for line in board]
+        self.cols = [sum(line[col] != -1 for line in board) for col in range(SIDE)]
+
+    def after_drop(self, squares):
+        """(lines completed, the top row left filled or -1) once the piece is down and its lines are gone.
+        Only the lines through the piece can complete: any other full line would have gone already."""
+        rows, cols = self.rows[:], self.cols[:]
+        for r, c in squares:
+            rows[r] += 1
+            cols[c] += 1
+        full_rows = {r for r, _ in squares if rows[r] == SIDE}
+        full_cols = {c for _, c in squares if cols[c] == SIDE}
+        new = set(squares)
+        for r in reversed(range(SIDE)):
+            if r in full_rows or not rows[r]:
+                continue
+            # A row keeps a square unless every one it has lies in a cleared column.
+            if rows[r] > len(full_cols) or any((self.board[r][c] != -1 or (r, c) in new) and c not in full_cols
+                                               for c in range(SIDE)):
+                return len(full_rows) + len(full_cols), r
+        return len(full_rows) + len(full_cols), -1
 
 
-def rank(board, piece, squares):
+def rank(counts, piece, squares):
     """Sort key of a drop, best first: most lines, then the lowest top of the board, then the lowest piece.
     A video piece goes where it destroys the most."""
     if piece["video"]:
-        return (-sum(board[r][c] != -1 for r, c in squares), 0, 0)
-    lines, left = after_drop(board, squares)
-    return (-lines, max((r for r, _ in left), default=-1), sum(r for r, _ in squares))
+        return (-sum(counts.board[r][c] != -1 for r, c in squares), 0, 0)
+    lines, top = counts.after_drop(squares)
+    return (-lines, top, sum(r for r, _ in squares))
 
 
 def movable_slots(state):
@@ -77,13 +97,14 @@ def playable_slots(state):
 
 def ranked_moves(state):
     """Every legal (slot, row, col) of the state, best first."""
-    board, moves = state["board"], []
+    board, counts, moves = state["board"], Counts(state["board"]), []
     for slot in playable_slots(state):
         piece = state["tray"][slot]
         for row in range(SIDE):
             for col in range(SIDE):
-                if fits(board, piece, row, col):
-                    moves.append((rank(board, piece, landing(piece, row, col)), slot, row, col))
+                squares = landing(piece, row, col)
+                if squares and (piece["video"] or all(board[r][c] == -1 for r, c in squares)):
+                    moves.append((rank(counts, piece, squares), slot, row, col))
     moves.sort()
     return [(slot, row, col) for _, slot, row, col in moves]
 
