@@ -121,7 +121,7 @@ TEST_F(SdlWindowTest, EscapeAndBackspaceAreTheBackKey) {
   key(SDL_KEYDOWN, SDLK_ESCAPE, true);  // auto-repeat
   key(SDL_KEYUP, SDLK_ESCAPE);
   key(SDL_KEYDOWN, SDLK_BACKSPACE);
-  key(SDL_KEYDOWN, SDLK_a);
+  key(SDL_KEYDOWN, SDLK_q);
   std::vector<std::string> expected = {"press " + back, "release " + back, "press " + back};
   EXPECT_EQ(log_, expected);
 }
