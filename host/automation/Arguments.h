@@ -30,13 +30,13 @@ class Arguments {
   }
 
   std::optional<int> whole(const char* name, int low, int high) {
-    if (command_.contains(name) && (!command_[name].is_number_integer() || command_[name].get<double>() < low ||
-                                    command_[name].get<double>() > high)) {
+    if (!command_.contains(name)) return missing(name, "a whole number"), std::nullopt;
+    const nlohmann::json& value = command_[name];
+    if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high) {
       setError(std::string("'") + name + "' must be a whole number from " + text(low) + " to " + text(high));
       return std::nullopt;
     }
-    std::optional<double> value = number(name, low, high);
-    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+    return static_cast<int>(value.get<long long>());
   }
 
   std::optional<std::string> string(const char* name) {

@@ -149,7 +149,7 @@ bool isBusy() {
     if (panel && panel->getNumberOfRunningActions() > 0) return true;
   }
   if (tray && (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"}))) return true;
-  // After a continue the tray is veiled until the last single square has dropped into its slot.
+  // After a continue the single squares fly in under a veil that holds touches back.
   if (tray && tray->getChildByName("videoLayer")) return true;
   if (tray) {
     for (const Cell* piece : tray->getNextCellsVec()) {
