@@ -12,6 +12,7 @@ packages=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libcairo2-dev libpango1.0-dev libmp3lame-dev libpng-dev libjpeg-dev
   libcurl4-openssl-dev libtinyxml2-dev nlohmann-json3-dev
+  python3
   libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
   desktop-file-utils appstream
 )

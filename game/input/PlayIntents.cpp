@@ -103,8 +103,7 @@ bool PlayIntents::cycleSlot(int step) {
   for (int i = 1; i <= slots; ++i) {
     const int slot = ((from + step * i) % slots + slots) % slots;
     if (slot == selectedSlot()) return true;
-    const Cell* piece = tray()->getNextCellsVec()[static_cast<size_t>(slot)];
-    if (piece && !piece->isGray() && selectSlot(slot)) return true;
+    if (tray()->getNextCellsVec()[static_cast<size_t>(slot)] && selectSlot(slot)) return true;
   }
   return false;
 }
@@ -148,7 +147,9 @@ bool PlayIntents::turn() {
 void PlayIntents::snapAfterTurn() {
   Cell* piece = heldPiece();
   if (!piece) return;
-  if (!fitsOnGrid(piece, cursor_)) cursor_ = startSquare(piece);
+  if (!fitsOnGrid(piece, cursor_) || !gameScreen()->getGameBoard()->canPlaceAt(piece, cursor_)) {
+    cursor_ = startSquare(piece);
+  }
   tray()->moveSelectedTo(cursor_);
 }
 

@@ -12,13 +12,15 @@
 #include "game/state/GameData.h"
 
 // Switching pieces with the keys does not wait for the one let go to land: only the piece asked for must
-// be at rest.
+// be at rest. A greyed piece fits nowhere, but while the rotation power can be used it may be taken to be
+// turned, as a tap picks it for turning.
 bool TouchBoard::selectSlotForKeys(int slot) {
   if (isBusy || slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
   if (selectCell && !(inSurvival() && isRotating)) return false;
   Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
-  if (!piece || piece == movingCell || !tutorialGateAllows(piece) || piece->isGray() || piece->getInRotating())
-    return false;
+  if (!piece || piece == movingCell || !tutorialGateAllows(piece) || piece->getInRotating()) return false;
+  const bool mayTurn = inSurvival() && (isRotating || (canRotate() && !rotateRefused()));
+  if (piece->isGray() && !mayTurn) return false;
   rotatePending = false;
   selectCell = piece;
   piece->stopAllActions();

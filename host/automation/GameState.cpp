@@ -4,6 +4,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "game/input/FocusRing.h"
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -77,7 +78,7 @@ json tutorial(const GameLayer* screen) {
 
 json buttons() {
   json list = json::array();
-  for (const eng::ControlInfo& control : eng::findControls().controls) {
+  for (const eng::ControlInfo& control : pressableControls()) {
     const eng::Rect& r = control.worldRect;
     list.push_back({{"id", control.id}, {"x", eng::centreOf(r).x}, {"y", eng::centreOf(r).y}, {"w", r.size.width},
                     {"h", r.size.height}, {"enabled", control.enabled}});
@@ -112,6 +113,15 @@ void describeGame(GameLayer* screen, json& state) {
 }
 
 }  // namespace
+
+std::vector<eng::ControlInfo> pressableControls() {
+  const eng::Rect canvas(eng::Vec2(), eng::Director::shared().getWinSize());
+  std::vector<eng::ControlInfo> controls = eng::findControls().controls;
+  std::erase_if(controls, [&canvas](const eng::ControlInfo& control) {
+    return !canvas.containsPoint(eng::centreOf(control.worldRect));
+  });
+  return controls;
+}
 
 std::string sceneName() {
   eng::Scene* scene = eng::Director::shared().getRunningScene();
@@ -185,6 +195,8 @@ json describeState() {
   state["dialogs"] = openDialogs();
   state["overlays"] = openOverlays();
   state["buttons"] = buttons();
+  const FocusRing& ring = FocusRing::shared();
+  state["focus"] = ring.isShown() && !ring.focusedId().empty() ? json(ring.focusedId()) : json(nullptr);
   return state;
 }
 

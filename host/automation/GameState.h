@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Controls.h"
 
 namespace host::automation {
 
@@ -15,6 +18,9 @@ std::string sceneName();
 bool isBusy();
 // The game-over sequence has begun and no continue has followed.
 bool isGameOver();
+// The controls of the top screen or dialog that a player can reach: those whose centre is on the canvas (a
+// panel still sliding in from outside offers nothing yet).
+std::vector<eng::ControlInfo> pressableControls();
 // Names of the open dialogs (the game's modals, and "menu" while the pause menu is open) and overlays.
 nlohmann::json openDialogs();
 nlohmann::json openOverlays();

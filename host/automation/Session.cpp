@@ -62,6 +62,8 @@ int Session::run(std::istream& in, std::ostream& out) {
   while (!finished_ && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << answer(line) << '\n' << std::flush;
+    // The game has ended itself (its exit dialog, the window closed): so does the session, after the reply.
+    if (eng::Director::shared().isEndRequested()) return 0;
   }
   if (!finished_ && hooks_.close) hooks_.close();  // end of input: as if the window were closed
   return 0;
@@ -147,7 +149,7 @@ json Session::tap(const json& command) {
     std::optional<std::string> id = args.string("id");
     if (!args.ok()) return args.failure();
     json known = json::array();
-    for (const eng::ControlInfo& control : eng::findControls().controls) {
+    for (const eng::ControlInfo& control : pressableControls()) {
       if (control.id != *id) {
         known.push_back(control.id);
         continue;
@@ -214,7 +216,8 @@ json Session::video(const json& command) {
   if (!args.ok()) return args.failure();
   if (*action != "finish" && *action != "close") return fail("'action' must be finish or close");
   if (!hooks_.endVideo || !hooks_.endVideo(*action == "finish")) return fail("no rewarded video is showing");
-  return {{"ok", true}};
+  step();  // the overlay leaves at the start of the next frame; the reply comes once it has gone
+  return {{"ok", true}, {"time", eng::Director::shared().getTotalTime()}};
 }
 
 json Session::screenshot(const json& command) {

@@ -26,6 +26,7 @@ class Session {
   explicit Session(SessionHooks hooks);
 
   // Answers every line until a quit or the end of input, then runs the close sequence; returns the exit code.
+  // A game that ends itself (its exit dialog) ends the session after that command's reply.
   int run(std::istream& in, std::ostream& out);
   // One command line to its reply (no newline); sets finished() after a quit.
   std::string answer(const std::string& line);

@@ -82,7 +82,7 @@ json rotateByTaps(int slot, const Stepper& step) {
   if (!tray->getIsRotating()) {
     if (!tray->canRotate()) return fail("the rotation power needs " + std::to_string(TouchBoard::kStarsPerRotation) +
                                         " stars (" + std::to_string(tray->getStarCount()) + " now)");
-    for (const eng::ControlInfo& control : eng::findControls().controls) {
+    for (const eng::ControlInfo& control : pressableControls()) {
       if (control.id == "tray.rotate" && control.enabled) eng::tapAt(eng::centreOf(control.worldRect));
     }
     step(1);

@@ -1,12 +1,14 @@
 """A small client for the game's automation interface (docs/automation.md).
 
-    with Game(seed=7) as game:
-        game.until("scene:home")
+    with Game(seed=7, data_dir=folder) as game:
+        game.wait("scene:home")
         game.tap("home.classic")
+        game.wait("idle")
         print(game.state()["tray"])
 
 Python 3 standard library only. Each call sends one command and returns its reply; a reply with
-"ok": false raises CommandError unless check=False.
+"ok": false raises CommandError unless check=False, and `wait` also raises when its condition is not
+reached in time.
 """
 
 import json
@@ -16,7 +18,7 @@ from pathlib import Path
 
 
 class CommandError(RuntimeError):
-    """The game answered {"ok": false, "error": ...}."""
+    """The game answered {"ok": false, "error": ...}, or a wait ran out."""
 
 
 def default_binary():
@@ -25,6 +27,11 @@ def default_binary():
     if env:
         return env
     return str(Path(__file__).resolve().parents[2] / "build" / "dev" / "host" / "blockgrid")
+
+
+def button_ids(state):
+    """The ids of the buttons a state reply lists."""
+    return [button["id"] for button in state["buttons"]]
 
 
 class Game:
@@ -48,13 +55,15 @@ class Game:
         self._log = open(log, "wb") if log else subprocess.DEVNULL
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=self._log, env=env, text=True, bufsize=1)
-        self.replies = []  # every raw reply line, in order
+        self.sent, self.replies = [], []  # every command line and every raw reply line, in order
 
     def send(self, command, check=True):
         """Sends one command (a dict) and returns the reply (a dict)."""
         return self.send_line(json.dumps(command), check)
 
     def send_line(self, line, check=True):
+        """Sends one raw line (which need not be valid JSON) and returns the reply."""
+        self.sent.append(line)
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
         reply_line = self.process.stdout.readline()
@@ -76,17 +85,33 @@ class Game:
     def until(self, what, limit=60):
         return self.send({"cmd": "until", "what": what, "limit": limit})
 
+    def wait(self, what, limit=60):
+        """`until`, raising CommandError when the condition has not come true within `limit` seconds."""
+        reply = self.until(what, limit)
+        if not reply["reached"]:
+            raise CommandError("'%s' not reached within %s s of game time" % (what, limit))
+        return reply
+
     def tap(self, button_id):
         return self.send({"cmd": "tap", "id": button_id})
 
     def tap_at(self, x, y):
         return self.send({"cmd": "tap", "x": x, "y": y})
 
+    def touch(self, phase, x, y):
+        return self.send({"cmd": "touch", "phase": phase, "x": x, "y": y})
+
     def place(self, slot, row, col):
-        return self.send({"cmd": "place", "slot": slot, "row": row, "col": col})
+        """Drags a tray piece so that its head square lands on (row, col); the reply's "placed" tells
+        whether the board took it. Waits until the game is idle again (a refused piece flies home)."""
+        reply = self.send({"cmd": "place", "slot": slot, "row": row, "col": col})
+        self.wait("idle")
+        return reply
 
     def rotate(self, slot):
-        return self.send({"cmd": "rotate", "slot": slot})
+        reply = self.send({"cmd": "rotate", "slot": slot})
+        self.wait("idle")
+        return reply
 
     def key(self, name):
         return self.send({"cmd": "key", "name": name})
@@ -102,13 +127,19 @@ class Game:
         self.process.stdin.close()
         return reply
 
-    def close(self):
+    def close(self, timeout=60):
         """Ends input (the game runs its close sequence) and waits; returns the exit code."""
         if self.process.stdin and not self.process.stdin.closed:
             self.process.stdin.close()
-        code = self.process.wait(timeout=60)
-        if self._log is not subprocess.DEVNULL:
-            self._log.close()
+        try:
+            code = self.process.wait(timeout=timeout)
+        finally:
+            if self.process.poll() is None:
+                self.process.kill()
+                self.process.wait()
+            self.process.stdout.close()
+            if self._log is not subprocess.DEVNULL:
+                self._log.close()
         return code
 
     def __enter__(self):
@@ -117,3 +148,5 @@ class Game:
     def __exit__(self, *exc):
         if self.process.poll() is None:
             self.close()
+        elif not self.process.stdout.closed:
+            self.process.stdout.close()

@@ -125,7 +125,7 @@ TEST_F(KeyboardPlayTest, TabCyclesThroughTheSlotsThatHoldAPiece) {
 }
 
 TEST_F(KeyboardPlayTest, TheRotationKeyTurnsTheHeldPieceAndThePowerIsPaidAtThePlacement) {
-  build(GAMEMODE_SURVIVAL, {13, 0, 0});  // the upright bar of five
+  build(GAMEMODE_SURVIVAL, {13, 0, 0});  // the flat bar of five
   tray->setStarCount(6);
   step(kFrame);
   press(eng::KeyCode::DIGIT1);
@@ -133,7 +133,7 @@ TEST_F(KeyboardPlayTest, TheRotationKeyTurnsTheHeldPieceAndThePowerIsPaidAtThePl
   press(eng::KeyCode::ROTATE);
   EXPECT_TRUE(tray->getIsRotating());
   step(0.15);
-  EXPECT_EQ(slotPiece(0)->getType(), 12) << "now lying flat";
+  EXPECT_EQ(slotPiece(0)->getType(), 12) << "now upright";
   EXPECT_TRUE(play().hasSelection());
   press(eng::KeyCode::ENTER);
   EXPECT_EQ(slotPiece(0), nullptr);
@@ -187,4 +187,25 @@ TEST_F(KeyboardPlayTest, TheFocusRingOnlyVisitsTheTopDialogsButtonsAndHidesForTh
   press(eng::KeyCode::ENTER);
   EXPECT_EQ(pressed.size(), 1u) << "the first Enter only shows the ring again";
   EXPECT_TRUE(FocusRing::shared().isShown());
+}
+
+TEST_F(KeyboardPlayTest, AGreyedPieceIsTakenOnlyToBeTurnedWithThePower) {
+  for (int stars : {0, 6}) {
+    SCOPED_TRACE(stars);
+    build(GAMEMODE_SURVIVAL, {12, 0, 0});
+    prepareBoard(Room::TwoRows);  // the upright bar of five fits nowhere; lying flat it does
+    slotPiece(0)->setGridsGray(true);
+    tray->setStarCount(stars);
+    step(kFrame);
+    press(eng::KeyCode::DIGIT1);
+    EXPECT_EQ(play().hasSelection(), stars > 0);
+    if (stars == 0) continue;
+    press(eng::KeyCode::ROTATE);
+    step(0.15);
+    EXPECT_EQ(slotPiece(0)->getType(), 13);
+    EXPECT_FALSE(slotPiece(0)->isGray());
+    EXPECT_LE(play().cursor().row, 1) << "the cursor moved to where the turned piece fits";
+    press(eng::KeyCode::ENTER);
+    EXPECT_EQ(slotPiece(0), nullptr);
+  }
 }

@@ -1,0 +1,52 @@
+"""What every end-to-end test shares: the game binary ($BLOCKGRID_BINARY), a fresh data folder per test and
+the automation client of tools/automation."""
+
+import os
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "automation"))
+from blockgrid import Game, button_ids  # noqa: E402,F401  (re-exported for the tests)
+
+
+class GameTestCase(unittest.TestCase):
+    """Starts game processes on a data folder of the test's own; their logs are shown when the test fails."""
+
+    def setUp(self):
+        if not os.environ.get("BLOCKGRID_BINARY"):
+            self.skipTest("BLOCKGRID_BINARY is not set (ctest sets it)")
+        folder = tempfile.TemporaryDirectory(prefix="blockgrid-e2e-")
+        self.addCleanup(folder.cleanup)
+        self.data_dir = Path(folder.name) / "data"
+        self.logs = []
+
+    def start(self, seed=7, data_dir=None, **options):
+        """A game process; it is ended (end of input) when the test finishes, if the test has not."""
+        log = self.data_dir.parent / ("game%d.log" % len(self.logs))
+        self.logs.append(log)
+        game = Game(seed=seed, data_dir=data_dir or self.data_dir, log=log, **options)
+        self.addCleanup(self.stop, game)
+        return game
+
+    def stop(self, game):
+        if game.process.poll() is None:
+            game.close()
+
+    def run(self, result=None):
+        failures = len(result.failures) + len(result.errors) if result else 0
+        outcome = super().run(result)
+        if result and len(result.failures) + len(result.errors) > failures:
+            for log in self.logs:
+                if log.exists():
+                    print("--- %s (last lines)\n%s" % (log.name, "".join(log.read_text().splitlines(True)[-20:])))
+        return outcome
+
+    def go_home(self, game):
+        """From a running game: the pause menu's home button (the game is saved)."""
+        game.tap("hud.pause")
+        game.wait("dialog:menu", 5)
+        game.wait("idle", 5)
+        game.tap("menu.home")
+        game.wait("scene:home", 5)
