@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "host/automation/Session.h"
@@ -63,6 +64,7 @@ int runAutomation(const AutomationRun& run) {
   }
   hooks.screenshot = [&run](const std::string& file) { return takeScreenshot(run, file); };
   hooks.endVideo = [&run](bool watched) { return endVideo(run.toolkit, watched); };
+  hooks.beforeReply = [] { eng::SettingsStore::shared().waitUntilWritten(); };
   hooks.close = [&run] {
     if (run.hooks.onQuit) run.hooks.onQuit();
   };

@@ -79,6 +79,7 @@ std::string Session::answer(const std::string& line) {
   } else {
     reply = dispatch(command);
   }
+  if (hooks_.beforeReply) hooks_.beforeReply();
   return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -17,6 +17,9 @@ struct SessionHooks {
   std::function<bool(const std::string& file)> screenshot;  // draws the screen now and writes a PNG
   std::function<bool(bool watched)> endVideo;  // ends the rewarded video on screen; false when none shows
   std::function<void()> close;       // the close sequence: a game in progress is saved
+  // Before each reply: waits until the saves the command caused are on disk, so whatever a client has an
+  // answer for survives a crash.
+  std::function<void()> beforeReply;
 };
 
 class Session {

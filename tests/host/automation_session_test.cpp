@@ -16,9 +16,14 @@ class AutomationSessionTest : public eng::test::EngineFixture {
  protected:
   json ask(const std::string& line) { return json::parse(session.answer(line)); }
 
+  host::automation::SessionHooks countingCloses() {
+    host::automation::SessionHooks hooks;
+    hooks.close = [this] { ++closes; };
+    return hooks;
+  }
+
   int closes = 0;
-  host::automation::Session session{host::automation::SessionHooks{
-      nullptr, nullptr, nullptr, nullptr, [this] { ++closes; }}};
+  host::automation::Session session{countingCloses()};
 };
 
 TEST_F(AutomationSessionTest, BadLinesGetAnErrorNamingTheProblem) {
@@ -78,8 +83,7 @@ TEST_F(AutomationSessionTest, TheEndOfInputOrAQuitRunsTheCloseSequenceOnce) {
   EXPECT_EQ(json::parse(second), (json{{"ok", true}}));
   EXPECT_FALSE(std::getline(lines, third)) << "nothing is read after a quit";
 
-  host::automation::Session another{host::automation::SessionHooks{nullptr, nullptr, nullptr, nullptr,
-                                                                   [this] { ++closes; }}};
+  host::automation::Session another{countingCloses()};
   std::istringstream empty("");
   EXPECT_EQ(another.run(empty, out), 0);
   EXPECT_EQ(closes, 2);
