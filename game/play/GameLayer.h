@@ -157,6 +157,13 @@ class GameLayer : public BasicLayer {
   // The tray's video button: the video runs at once, without the offer panel.
   void showVideoDialog();
 
+  // --- practice and the day's puzzle (GameLayerPractice.cpp) --------------------------------------------
+  // Their end of a game: no record, no video offer, no rating prompt; the board greys, then their result.
+  void practiceGameOver();
+  void showPracticeResult(float delta);
+  // Takes a game over back (practice undo): the sequence stops, its result goes, play goes on.
+  void cancelGameOver();
+
   // --- new best --------------------------------------------------------------------------------------
   void showRecordAni();
   void showCrown();
@@ -166,6 +173,7 @@ class GameLayer : public BasicLayer {
  private:
   void listenToBackKey();
   void readModeState();
+  void readPracticeState();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();
