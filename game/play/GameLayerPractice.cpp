@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "game/play/ItemLayer.h"
+#include "game/practice/PlayWatcher.h"
 #include "game/shell/Audio.h"
 #include "game/shell/PracticeResultLayer.h"
 #include "game/state/GameData.h"
@@ -27,6 +28,8 @@ void GameLayer::practiceGameOver() {
 
 void GameLayer::showPracticeResult(float) {
   if (getChildByName(kOverLayerName)) return;
+  // Counted before the result is built, so the result shows the day's streak with this game in it.
+  if (auto* watcher = dynamic_cast<PlayWatcher*>(getChildByName(PlayWatcher::kName))) watcher->finishGame();
   PracticeResultLayer* result = PracticeResultLayer::create(GameData::getInstance()->getCurScoreNum());
   if (!result) {
     eng::log("GameLayer: the practice result could not be built");

@@ -71,7 +71,7 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
 void PlayWatcher::update(float) {
   GameLayer* layer = screen();
   if (!layer || guidePending()) return;
-  if (!finished && layer->getChildByName(GameLayer::kOverLayerName)) onGameFinished();
+  if (!finished && layer->getChildByName(GameLayer::kOverLayerName)) finishGame();
   if (finished || layer->getIsGameOver()) return;
   if (unsettledMoves == 0 || !isPlaySettled(*layer)) return;
   onMoveSettled();
@@ -97,7 +97,8 @@ void PlayWatcher::onMoveSettled() {
 
 // The result is on screen: the game counts in its table (and, the day's attempt, in the daily history), and
 // a finished practice or daily game is not offered again.
-void PlayWatcher::onGameFinished() {
+void PlayWatcher::finishGame() {
+  if (finished) return;
   finished = true;
   const PlayVariant& variant = PlayVariant::shared();
   if (PlayVariant::shared().isPractice()) return;  // undo may still bring it back

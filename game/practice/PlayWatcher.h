@@ -25,6 +25,9 @@ class PlayWatcher : public eng::Node {
   void update(float delta) override;
   ~PlayWatcher() override;
 
+  // The game is over and its result about to show: it counts now (once; later calls do nothing).
+  void finishGame();
+
   // Practice only: back to before the last move (the last finished move when the game is over). False when
   // there is nothing to undo, the game is not a practice game, or a move is still running.
   bool undo();
@@ -37,7 +40,6 @@ class PlayWatcher : public eng::Node {
   bool start(GameLayer* screen, bool resume);
   GameLayer* screen() const;
   void onMoveSettled();
-  void onGameFinished();
   void saveOwnGame();
 
   std::vector<GameSnapshot> history;  // settled positions, the newest last

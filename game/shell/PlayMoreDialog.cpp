@@ -96,5 +96,8 @@ void PlayMoreDialog::stats_callBack() {
   StatsLayer* page = StatsLayer::create();
   if (!page) return;
   page->setName(StatsLayer::kName);
-  if (getParent()) getParent()->addChild(page, getLocalZOrder() + 1);
+  eng::Node* home = getParent();
+  if (!home) return;
+  home->addChild(page, getLocalZOrder());
+  removeFromParent();  // the page takes this dialog's place
 }

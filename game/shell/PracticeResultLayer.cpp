@@ -7,11 +7,14 @@
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
 #include "game/shell/PlayMoreDialog.h"
+#include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
 
 constexpr float kHeight = 640;
+constexpr float kButtonSpacing = 205;
+constexpr float kButtonScale = 0.8f;
 
 }  // namespace
 
@@ -26,14 +29,19 @@ bool PracticeResultLayer::init(int score) {
   addText(text("result_score"), 30, eng::Vec2(0, 150), panel_colour::kDim);
   addText(std::to_string(score), 72, eng::Vec2(0, 90), panel_colour::kText);
   if (variant.hasDailySeed()) addDailyLines();
-  const float y = -240;
-  if (variant.isPractice()) {
-    addButton("rate_btn_short.png", text("undo"), eng::Vec2(-200, y), "result.undo", [this] { undo_callBack(); });
+  const bool practice = variant.isPractice();
+  const float y = -230;
+  MySprite* buttons[] = {
+      practice ? addButton("rate_btn_short.png", text("undo"), eng::Vec2(-kButtonSpacing, y), "result.undo",
+                           [this] { undo_callBack(); })
+               : nullptr,
+      addButton("rate_btn_short.png", text("play_again"), eng::Vec2(practice ? 0 : -kButtonSpacing / 2, y),
+                "result.again", [this] { again_callBack(); }),
+      addButton("rate_btn_short.png", text("home"), eng::Vec2(practice ? kButtonSpacing : kButtonSpacing / 2, y),
+                "result.home", [this] { home_callBack(); })};
+  for (MySprite* button : buttons) {
+    if (button) button->setScale(kButtonScale);
   }
-  addButton("rate_btn_short.png", text("play_again"), eng::Vec2(variant.isPractice() ? 0 : -110, y), "result.again",
-            [this] { again_callBack(); });
-  addButton("rate_btn_short.png", text("home"), eng::Vec2(variant.isPractice() ? 200 : 110, y), "result.home",
-            [this] { home_callBack(); });
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"
+#include "game/play/PracticeBar.h"
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
 #include "game/shell/HomeLayer.h"
@@ -24,6 +25,7 @@ eng::Node* createGameLayer() {
   if (!layer) return nullptr;
   layer->loadGameInfo(skipSavedGame || ownGame);
   PlayWatcher::attachTo(layer, !skipSavedGame);
+  if (PlayVariant::shared().isPractice()) PracticeBar::attachTo(layer);
   return layer;
 }
 

@@ -16,15 +16,15 @@ namespace {
 constexpr float kHeight = 1060;
 constexpr float kChartWidth = 540;
 constexpr float kChartHeight = 260;
-constexpr float kTabScale = 0.62f;
+constexpr float kTabScale = 0.56f;
 
 struct Tab {
   const char* table;
   const char* key;
   float x;
 };
-constexpr Tab kTabs[] = {{"classic", "mode_classic", -225}, {"survival", "mode_survival", -75},
-                         {"bomb", "mode_bomb", 75},         {"daily", "daily_short", 225}};
+constexpr Tab kTabs[] = {{"classic", "mode_classic", -228}, {"survival", "mode_survival", -76},
+                         {"bomb", "mode_bomb", 76},         {"daily", "daily_short", 228}};
 
 std::string oneDecimal(double value) {
   char text[32];
@@ -70,7 +70,7 @@ void StatsLayer::addNumbers() {
       {"stats_lines", std::to_string(stats.lines)},       {"stats_best_move", std::to_string(stats.bestMove)},
       {"stats_longest", std::to_string(stats.longest)},
   };
-  float y = 190;
+  float y = 255;
   for (const auto& [key, value] : rows) {
     for (auto [words, x, align] : {std::tuple{text(key), -250.0f, eng::TextHAlignment::LEFT},
                                    std::tuple{value, 250.0f, eng::TextHAlignment::RIGHT}}) {
@@ -83,12 +83,21 @@ void StatsLayer::addNumbers() {
       label->setTextColor(x < 0 ? panel_colour::kDim : panel_colour::kText);
       page->addChild(label);
     }
-    y -= 46;
+    y -= 50;
   }
   chart = ScoreChart::create(eng::Size(kChartWidth, kChartHeight), stats.chartScores(), stats.chartRunningBest());
   if (!chart) return;
   chart->setPosition(-kChartWidth / 2, -kHeight / 2 + 110);
   page->addChild(chart);
+  // The top of the scale, at the chart's upper right corner inside the plate.
+  if (eng::Label* top = eng::Label::createWithTTF(std::to_string(chart->getScaleTop()), GameConfig::getFontName(), 22,
+                                                  eng::Size(), eng::TextHAlignment::RIGHT, eng::TextVAlignment::TOP)) {
+    top->setName("chartTop");
+    top->setAnchorPoint(eng::Vec2(1, 1));
+    top->setTextColor(eng::Color4B{255, 214, 120, 255});
+    top->setPosition(kChartWidth / 2 - 4, -kHeight / 2 + 110 + kChartHeight - 4);
+    page->addChild(top, 3);
+  }
   eng::Label* caption = eng::Label::createWithTTF(text(stats.scores.empty() ? "stats_none" : "stats_chart"),
                                                   GameConfig::getFontName(), 24, eng::Size(kChartWidth, 0),
                                                   eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);

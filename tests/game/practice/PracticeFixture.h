@@ -11,6 +11,16 @@
 
 class PracticeFixture : public ScreenFixture {
  protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    registerPlaceholderFrames({"game_power_1.png", "game_power_bord_circle.png", "game_power_arrow_common.png",
+                               "game_power_arrow_light.png", "game_power_effect.png", "game_power_numbg.png",
+                               "game_power_circle.png", "game_power_video.png", "game_power_bord.png",
+                               "stats_chart_bg.png", "stats_bar.png", "stats_line.png", "common_btn_bg.png",
+                               "game_btn_undo.png", "game_btn_hint.png"},
+                              eng::Size(80, 80));
+  }
+
   void TearDown() override {
     PlayVariant::shared().startNormal();
     ScreenFixture::TearDown();
@@ -46,6 +56,27 @@ class PracticeFixture : public ScreenFixture {
       }
       play.cancel();
       settle();
+    }
+    return false;
+  }
+
+  // Moves the held piece's head onto the square (false when it would leave the board there).
+  static bool moveHeldTo(int row, int col) {
+    const Pos& at = PlayIntents::shared().cursor();
+    return PlayIntents::shared().moveCursor(row - at.row, col - at.col);
+  }
+
+  // Moves the held piece to the first square where it fits and places it there.
+  bool placeHeldWhereItFits() {
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 8; ++col) {
+        Pos head{row, col};
+        if (!board->canPlaceAt(tray->getSelectCell(), head) || !moveHeldTo(row, col)) continue;
+        bool placed = false;
+        PlayIntents::shared().place(&placed);
+        settle();
+        return placed;
+      }
     }
     return false;
   }

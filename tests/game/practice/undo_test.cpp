@@ -70,12 +70,8 @@ TEST_F(UndoTest, UndoAfterABombChainPutsBackEveryBlastedSquare) {
   watcher = PlayWatcher::attachTo(layer, false);
   const GameSnapshot before = now();
 
-  PlayIntents::shared().selectSlot(0);
-  PlayIntents::shared().moveCursor(-8, -8);
-  bool placed = false;
-  ASSERT_TRUE(PlayIntents::shared().place(&placed));
-  ASSERT_TRUE(placed);
-  settle();
+  ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+  ASSERT_TRUE(placeHeldWhereItFits());
   ASSERT_EQ(board->getGirdAt(2, 5), nullptr) << "the second bomb's blast reached (2, 5): a chain";
   ASSERT_TRUE(watcher->undo());
   settle();
@@ -103,10 +99,7 @@ TEST_F(UndoTest, UndoAfterTheRotationPowerGivesBackTheStarsAndTheUnturnedPiece) 
     settle();
   }
   ASSERT_LT(slot, 3) << "some tray piece turns into another kind";
-  bool placed = false;
-  PlayIntents::shared().place(&placed);
-  ASSERT_TRUE(placed);
-  settle();
+  ASSERT_TRUE(placeHeldWhereItFits());
   ASSERT_EQ(tray->getStarCount(), 0) << "the power was paid for";
   ASSERT_TRUE(watcher->undo());
   settle();
