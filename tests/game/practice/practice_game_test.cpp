@@ -1,0 +1,76 @@
+// A practice game keeps to itself: its end touches no best score, leaderboard, rating count, statistics or the
+// mode's saved game; it keeps a saved game of its own, and an unreadable one starts a new game.
+#include <gtest/gtest.h>
+
+#include "PracticeFixture.h"
+#include "engine/core/SettingsStore.h"
+#include "game/stats/ModeStats.h"
+
+class PracticeGameTest : public PracticeFixture {};
+
+TEST_F(PracticeGameTest, APracticeGameOverTouchesNoRecord) {
+  GameData* data = GameData::getInstance();
+  data->setBestScoreClassicNum(5);
+  data->setIsNeedTipLoadGameInfo(true);
+  const std::string savedBoard = eng::SettingsStore::shared().getString("cellInfo", "none");
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 51));
+  for (int move = 0; move < 3; ++move) ASSERT_TRUE(playOneMove());
+  ASSERT_GT(score(), 5);
+  layer->gameOver();
+  step(4.0f);
+  ASSERT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr) << "the practice result shows";
+  EXPECT_EQ(data->getBestScoreClassicNum(), 5);
+  EXPECT_TRUE(callsTo("submitScore") == 0);
+  EXPECT_EQ(data->getPlayCount(), 0) << "no rating pacing";
+  EXPECT_TRUE(data->getIsNeedTipLoadGameInfo()) << "the classic saved game is still waiting";
+  EXPECT_EQ(eng::SettingsStore::shared().getString("cellInfo", "none"), savedBoard);
+  EXPECT_EQ(stats::load("classic").played, 0);
+
+  // Undo at the result takes the game over back.
+  ASSERT_TRUE(watcher->undo());
+  EXPECT_FALSE(layer->getIsGameOver());
+  EXPECT_EQ(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+}
+
+TEST_F(PracticeGameTest, AnOrdinaryGameCountsInItsStatisticsWhenItEnds) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::NORMAL, 52));
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  EXPECT_EQ(stats::loadRun("bomb").moves, 4) << "the tally is kept after every move";
+  watcher->finishGame();
+  const ModeStats s = stats::load("bomb");
+  EXPECT_EQ(s.played, 1);
+  EXPECT_EQ(s.longest, 4);
+  EXPECT_EQ(s.best(), score());
+}
+
+TEST_F(PracticeGameTest, APracticeGameResumesFromItsOwnSavedGame) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_SURVIVAL, PLAYKIND::PRACTICE, 53));
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  const GameSnapshot left = now();
+  layer->removeFromParent();
+  eng::seedRandom(999);  // another deal, so only the saved game can bring the position back
+
+  ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+  watcher = PlayWatcher::attachTo(layer, true);
+  settle();
+  EXPECT_EQ(now(), left);
+  EXPECT_FALSE(GameData::getInstance()->getIsNeedTipLoadStairGameInfo()) << "the survival saved game is untouched";
+}
+
+TEST_F(PracticeGameTest, SnapshotTextRoundTripsAndBrokenTextIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::PRACTICE, 54));
+  ASSERT_TRUE(playOneMove());
+  const GameSnapshot snapshot = now();
+  EXPECT_EQ(snapshotFromText(snapshotToText(snapshot)), snapshot);
+  for (const char* text : {"", "{", "[]", R"({"colours":[1,2,3]})", R"({"colours":"x","marks":[]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(snapshotFromText(text).has_value());
+  }
+  std::string wrongType = snapshotToText(snapshot);
+  wrongType.replace(wrongType.find("\"score\":"), 8, "\"score\":\"9\",\"x\":");
+  EXPECT_FALSE(snapshotFromText(wrongType).has_value());
+  GameSnapshot badRandom = snapshot;
+  badRandom.randomState = "not a state";
+  EXPECT_FALSE(restoreSnapshot(*layer, badRandom));
+  EXPECT_EQ(now(), snapshot) << "a snapshot that cannot be taken changes nothing";
+}
