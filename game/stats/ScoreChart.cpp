@@ -77,7 +77,7 @@ void ScoreChart::addBestLine(const std::vector<int>& best) {
 }
 
 eng::Node* ScoreChart::addSegment(float x, float y, float width, float height) {
-  auto* piece = eng::Scale9Sprite::createWithSpriteFrameName("stats_line.png", eng::Rect(2, 2, 2, 2));
+  auto* piece = eng::Scale9Sprite::createWithSpriteFrameName("stats_line.png", eng::Rect(3, 3, 2, 2));
   if (!piece) return nullptr;
   piece->setPreferredSize(eng::Size(width, std::max(height, kLineThickness)));
   piece->setAnchorPoint(eng::Vec2(0, height > kLineThickness ? 0 : 0.5f));

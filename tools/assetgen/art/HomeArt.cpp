@@ -37,10 +37,10 @@ void addStatsFrames(Sheet& sheet) {
     cairo_fill(p);
   }
   sheet.add("stats_bar.png", std::move(bar));
-  Image line(6, 6);
+  Image line(8, 8);
   {
     Painter p(line);
-    roundedRect(p, 0, 0, 6, 6, 2.5);
+    roundedRect(p, 0, 0, 8, 8, 2);
     setColor(p, rgb(0xffffff));
     cairo_fill(p);
   }
