@@ -26,6 +26,7 @@ PracticeBar* PracticeBar::attachTo(GameLayer* screen) {
   if (!bar) return nullptr;
   bar->setName(kName);
   bar->setPosition(bestPanel->getPosition());
+  bar->setScale(kButtonScale);  // on the bar: a button's press effect sets its own scale outright
   bestPanel->setVisible(false);
   screen->addChild(bar, kBarZ);
   return bar;
@@ -45,7 +46,6 @@ MySprite* PracticeBar::addButton(const char* icon, float x, const char* id, void
       MySprite::createWithSpriteFrameName("common_btn_bg.png", [this, action](eng::Node*) { (this->*action)(); }, Grow);
   if (!button) return nullptr;
   button->setIcon(icon, 0.5f, 0.55f);
-  button->setScale(kButtonScale);
   button->setPosition(x, 0);
   button->setControlId(id);
   addChild(button);
@@ -67,6 +67,7 @@ void PracticeBar::update(float) {
   GameLayer* layer = screen();
   if (!layer) return;
   ItemLayer* display = layer->getItemLayer();
+  if (display) display->hideRecord();  // practice sets no records, so no crown either
   setVisible(!layer->getIsGameOver() && !(display && (display->isOnPuaseOn() || display->isPauseActing())));
   TouchBoard* tray = layer->getTouchBoard();
   GameBoard* board = layer->getGameBoard();

@@ -48,13 +48,16 @@ eng::Label* ExtrasPanel::addText(const std::string& text, float size, const eng:
 }
 
 MySprite* ExtrasPanel::addButton(const char* frame, const std::string& title, const eng::Vec2& at,
-                                 const std::string& id, std::function<void()> action) {
+                                 const std::string& id, std::function<void()> action, float scale) {
   MySprite* button = MySprite::createWithSpriteFrameName(frame, [action](eng::Node*) { action(); }, Grow);
-  if (!button) return nullptr;
-  button->setPosition(at);
+  eng::Node* holder = eng::Node::create();
+  if (!button || !holder) return nullptr;
+  holder->setPosition(at);
+  holder->setScale(scale);
   if (!title.empty()) button->setTitle(title, 0.5f, 0.55f);
   button->setControlId(id);
-  container->addChild(button);
+  holder->addChild(button);
+  container->addChild(holder);
   return button;
 }
 

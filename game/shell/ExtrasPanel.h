@@ -26,8 +26,9 @@ class ExtrasPanel : public BasicLayer {
   // Positions are relative to the panel's centre.
   eng::Label* addText(const std::string& text, float size, const eng::Vec2& at, const eng::Color4B& colour,
                       float width = 600);
+  // `scale` sizes the button through a holder node: the button's press effect sets its own scale outright.
   MySprite* addButton(const char* frame, const std::string& title, const eng::Vec2& at, const std::string& id,
-                      std::function<void()> action);
+                      std::function<void()> action, float scale = 1.0f);
   // The close cross at the panel's top right corner.
   MySprite* addCloseButton(const std::string& id, std::function<void()> action);
   eng::Node* getContainer() const { return container; }

@@ -7,7 +7,6 @@
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
 #include "game/shell/PlayMoreDialog.h"
-#include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -31,17 +30,14 @@ bool PracticeResultLayer::init(int score) {
   if (variant.hasDailySeed()) addDailyLines();
   const bool practice = variant.isPractice();
   const float y = -230;
-  MySprite* buttons[] = {
-      practice ? addButton("rate_btn_short.png", text("undo"), eng::Vec2(-kButtonSpacing, y), "result.undo",
-                           [this] { undo_callBack(); })
-               : nullptr,
-      addButton("rate_btn_short.png", text("play_again"), eng::Vec2(practice ? 0 : -kButtonSpacing / 2, y),
-                "result.again", [this] { again_callBack(); }),
-      addButton("rate_btn_short.png", text("home"), eng::Vec2(practice ? kButtonSpacing : kButtonSpacing / 2, y),
-                "result.home", [this] { home_callBack(); })};
-  for (MySprite* button : buttons) {
-    if (button) button->setScale(kButtonScale);
+  if (practice) {
+    addButton("rate_btn_short.png", text("undo"), eng::Vec2(-kButtonSpacing, y), "result.undo",
+              [this] { undo_callBack(); }, kButtonScale);
   }
+  addButton("rate_btn_short.png", text("play_again"), eng::Vec2(practice ? 0 : -kButtonSpacing / 2, y),
+            "result.again", [this] { again_callBack(); }, kButtonScale);
+  addButton("rate_btn_short.png", text("home"), eng::Vec2(practice ? kButtonSpacing : kButtonSpacing / 2, y),
+            "result.home", [this] { home_callBack(); }, kButtonScale);
   return true;
 }
 

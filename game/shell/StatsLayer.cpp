@@ -16,15 +16,20 @@ namespace {
 constexpr float kHeight = 1060;
 constexpr float kChartWidth = 540;
 constexpr float kChartHeight = 260;
-constexpr float kTabScale = 0.56f;
+constexpr float kTabScale = 0.8f;
 
 struct Tab {
   const char* table;
   const char* key;
   float x;
+  float y;
 };
-constexpr Tab kTabs[] = {{"classic", "mode_classic", -228}, {"survival", "mode_survival", -76},
-                         {"bomb", "mode_bomb", 76},         {"daily", "daily_short", 228}};
+// Two rows of two, so the longest mode names fit their buttons in every language.
+constexpr Tab kTabs[] = {{"classic", "mode_classic", -112, 365},
+                         {"survival", "mode_survival", 112, 365},
+                         {"bomb", "mode_bomb", -112, 292},
+                         {"daily", "daily_short", 112, 292}};
+constexpr uint8_t kOtherTabOpacity = 140;
 
 std::string oneDecimal(double value) {
   char text[32];
@@ -48,14 +53,17 @@ bool StatsLayer::init() {
 void StatsLayer::addTabs() {
   for (const Tab& tab : kTabs) {
     const std::string name = tab.table;
-    MySprite* button = addButton("rate_btn_short.png", text(tab.key), eng::Vec2(tab.x, kHeight / 2 - 175),
-                                 "stats." + name, [this, name] { showTable(name); });
-    if (button) button->setScale(kTabScale);
+    MySprite* button = addButton("rate_btn_short.png", text(tab.key), eng::Vec2(tab.x, tab.y), "stats." + name,
+                                 [this, name] { showTable(name); }, kTabScale);
+    if (!button) continue;
+    button->setName(name);
+    tabs.push_back(button);
   }
 }
 
 void StatsLayer::showTable(const std::string& name) {
   table = name;
+  for (MySprite* tab : tabs) tab->setOpacity(tab->getName() == name ? 255 : kOtherTabOpacity);
   if (page) page->removeFromParent();
   page = eng::Node::create();
   getContainer()->addChild(page);
@@ -70,7 +78,7 @@ void StatsLayer::addNumbers() {
       {"stats_lines", std::to_string(stats.lines)},       {"stats_best_move", std::to_string(stats.bestMove)},
       {"stats_longest", std::to_string(stats.longest)},
   };
-  float y = 255;
+  float y = 215;
   for (const auto& [key, value] : rows) {
     for (auto [words, x, align] : {std::tuple{text(key), -250.0f, eng::TextHAlignment::LEFT},
                                    std::tuple{value, 250.0f, eng::TextHAlignment::RIGHT}}) {

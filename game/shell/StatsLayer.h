@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/shell/ExtrasPanel.h"
 
+class MySprite;
 class ScoreChart;
 
 class StatsLayer : public ExtrasPanel {
@@ -23,6 +25,7 @@ class StatsLayer : public ExtrasPanel {
  private:
   void addTabs();
   void addNumbers();
+  std::vector<MySprite*> tabs;  // children of the panel, not owned
   eng::Node* page = nullptr;  // the current table's texts and chart; rebuilt per table
   ScoreChart* chart = nullptr;
   std::string table;
