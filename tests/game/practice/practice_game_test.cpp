@@ -4,6 +4,8 @@
 
 #include "PracticeFixture.h"
 #include "engine/core/SettingsStore.h"
+#include "game/play/PracticeBar.h"
+#include "game/practice/PlacementHint.h"
 #include "game/stats/ModeStats.h"
 
 class PracticeGameTest : public PracticeFixture {};
@@ -73,4 +75,37 @@ TEST_F(PracticeGameTest, SnapshotTextRoundTripsAndBrokenTextIsRefused) {
   badRandom.randomState = "not a state";
   EXPECT_FALSE(restoreSnapshot(*layer, badRandom));
   EXPECT_EQ(now(), snapshot) << "a snapshot that cannot be taken changes nothing";
+}
+
+TEST_F(PracticeGameTest, WithHintsOnThePiecePickedUpShowsOnePlacementWhereItFits) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 55));
+  PracticeBar* bar = PracticeBar::attachTo(layer);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(display->getBestScoreBg()->isVisible()) << "the bar takes the best score's place";
+  bar->setHintsOn(true);
+  ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+  step(kFrame);
+  const std::vector<Pos> placement = findPlacement(*board, tray->getSelectCell());
+  ASSERT_FALSE(placement.empty());
+  for (size_t i = 0; i < placement.size(); ++i) {
+    const eng::Sprite* hint = board->getHintSprites()[i];
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->getPosition(), board->getPositionByRowCol(placement[i].row, placement[i].col));
+    Pos head;
+    head.row = placement[0].row;
+    head.col = placement[0].col;
+    EXPECT_TRUE(board->canPlaceAt(tray->getSelectCell(), head));
+  }
+  PlayIntents::shared().cancel();
+  settle();
+
+  // A board with one free square: a piece of more squares fits nowhere, and no hint shows.
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col)
+      if ((row || col) && !board->getGirdAt(row, col)) fill(row, col);
+  Cell* big = Cell::create(18, 3, false, false);  // the 3 x 3 square
+  tray->addChild(big);
+  EXPECT_TRUE(findPlacement(*board, big).empty());
+  EXPECT_TRUE(showPlacementHint(*board, big).empty());
+  for (const eng::Sprite* hint : board->getHintSprites()) EXPECT_FALSE(hint->isVisible());
 }
