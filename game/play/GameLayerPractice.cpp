@@ -20,7 +20,9 @@ void GameLayer::readPracticeState() {
   rewardCounter = 0;
 }
 
+// The day's attempt counts the moment it ends, so leaving before the result cannot bring it back to play on.
 void GameLayer::practiceGameOver() {
+  if (auto* watcher = dynamic_cast<PlayWatcher*>(getChildByName(PlayWatcher::kName))) watcher->finishGame();
   Audio::getInstance()->pauseBackgroundMusic();
   scheduleOnce([this](float delta) { turnGray(delta); }, kTurnGraySeconds, "turnGray");
   scheduleOnce([this](float delta) { showPracticeResult(delta); }, kShowVideoAdsSeconds, "showVideoAds");
@@ -28,8 +30,6 @@ void GameLayer::practiceGameOver() {
 
 void GameLayer::showPracticeResult(float) {
   if (getChildByName(kOverLayerName)) return;
-  // Counted before the result is built, so the result shows the day's streak with this game in it.
-  if (auto* watcher = dynamic_cast<PlayWatcher*>(getChildByName(PlayWatcher::kName))) watcher->finishGame();
   PracticeResultLayer* result = PracticeResultLayer::create(GameData::getInstance()->getCurScoreNum());
   if (!result) {
     eng::log("GameLayer: the practice result could not be built");

@@ -31,6 +31,7 @@ class PracticeFixture : public ScreenFixture {
     setMode(mode);
     if (kind == PLAYKIND::PRACTICE) PlayVariant::shared().startPractice();
     if (kind == PLAYKIND::NORMAL) PlayVariant::shared().startNormal();
+    if (kind == PLAYKIND::DAILY) PlayVariant::shared().startDaily(kDay, seed, true);
     eng::seedRandom(seed);
     ASSERT_NO_FATAL_FAILURE(buildFullScreen());
     settle();
@@ -83,5 +84,6 @@ class PracticeFixture : public ScreenFixture {
 
   GameSnapshot now() const { return *takeSnapshot(*layer); }
 
+  static constexpr LocalDate kDay{2026, 5, 17};
   PlayWatcher* watcher = nullptr;
 };

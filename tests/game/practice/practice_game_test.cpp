@@ -5,6 +5,7 @@
 #include "PracticeFixture.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/PracticeBar.h"
+#include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlacementHint.h"
 #include "game/stats/ModeStats.h"
 
@@ -108,4 +109,21 @@ TEST_F(PracticeGameTest, WithHintsOnThePiecePickedUpShowsOnePlacementWhereItFits
   EXPECT_TRUE(findPlacement(*board, big).empty());
   EXPECT_TRUE(showPlacementHint(*board, big).empty());
   for (const eng::Sprite* hint : board->getHintSprites()) EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(PracticeGameTest, TheDaysAttemptCountsTheMomentItEnds) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  for (int move = 0; move < 3; ++move) ASSERT_TRUE(playOneMove());
+  EXPECT_FALSE(eng::SettingsStore::shared().getString("dailySavedGame", "").empty()) << "kept after every move";
+  layer->gameOver();
+  ASSERT_EQ(daily::history().size(), 1u) << "counted before the result shows";
+  EXPECT_EQ(daily::history()[0].date, "2026-05-17");
+  EXPECT_EQ(daily::history()[0].score, score());
+  EXPECT_EQ(stats::load("daily").played, 1);
+  EXPECT_EQ(stats::load("classic").played, 0);
+  EXPECT_EQ(eng::SettingsStore::shared().getString("dailySavedGame", ""), "") << "an ended attempt is not resumed";
+  step(4.0f);
+  EXPECT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+  EXPECT_EQ(daily::history().size(), 1u);
+  EXPECT_FALSE(watcher->undo());
 }
