@@ -12,8 +12,8 @@
 namespace {
 
 constexpr float kHeight = 640;
-constexpr float kButtonSpacing = 205;
-constexpr float kButtonScale = 0.8f;
+constexpr float kButtonSpacing = 215;
+constexpr float kButtonScale = 0.72f;
 
 }  // namespace
 
@@ -27,7 +27,11 @@ bool PracticeResultLayer::init(int score) {
   addText(text(variant.isDaily() ? "daily_title" : "practice_title"), 44, eng::Vec2(0, 250), panel_colour::kTitle);
   addText(text("result_score"), 30, eng::Vec2(0, 150), panel_colour::kDim);
   addText(std::to_string(score), 72, eng::Vec2(0, 90), panel_colour::kText);
-  if (variant.hasDailySeed()) addDailyLines();
+  if (variant.hasDailySeed()) {
+    addDailyLines();
+  } else {
+    addText(text("practice_result_note"), 28, eng::Vec2(0, -60), panel_colour::kDim, 520);
+  }
   const bool practice = variant.isPractice();
   const float y = -230;
   if (practice) {

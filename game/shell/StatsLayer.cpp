@@ -80,9 +80,9 @@ void StatsLayer::addNumbers() {
   };
   float y = 215;
   for (const auto& [key, value] : rows) {
-    for (auto [words, x, align] : {std::tuple{text(key), -250.0f, eng::TextHAlignment::LEFT},
-                                   std::tuple{value, 250.0f, eng::TextHAlignment::RIGHT}}) {
-      eng::Label* label = eng::Label::createWithTTF(words, GameConfig::getFontName(), 30, eng::Size(380, 0), align,
+    for (auto [words, x, width, align] : {std::tuple{text(key), -250.0f, 400.0f, eng::TextHAlignment::LEFT},
+                                          std::tuple{value, 250.0f, 120.0f, eng::TextHAlignment::RIGHT}}) {
+      eng::Label* label = eng::Label::createWithTTF(words, GameConfig::getFontName(), 28, eng::Size(width, 0), align,
                                                     eng::TextVAlignment::CENTER);
       if (!label) continue;
       label->setName(std::string(key) + (x < 0 ? ".name" : ".value"));
@@ -91,7 +91,7 @@ void StatsLayer::addNumbers() {
       label->setTextColor(x < 0 ? panel_colour::kDim : panel_colour::kText);
       page->addChild(label);
     }
-    y -= 50;
+    y -= 46;
   }
   chart = ScoreChart::create(eng::Size(kChartWidth, kChartHeight), stats.chartScores(), stats.chartRunningBest());
   if (!chart) return;
