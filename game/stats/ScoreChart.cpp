@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kLineThickness = 4;
+constexpr float kTopShare = 0.88f;
 constexpr eng::Color3B kBarColour{110, 200, 255};
 constexpr eng::Color3B kNewBestColour{255, 214, 90};
 constexpr eng::Color3B kLineColour{255, 190, 60};
@@ -31,7 +32,10 @@ bool ScoreChart::init(const eng::Size& size, const std::vector<int>& scores, con
   return true;
 }
 
-float ScoreChart::heightOf(int value) const { return area.height * static_cast<float>(value) / float(scaleTop); }
+// The highest value reaches kTopShare of the height, leaving room above the best line for the scale's label.
+float ScoreChart::heightOf(int value) const {
+  return area.height * kTopShare * static_cast<float>(value) / float(scaleTop);
+}
 
 float ScoreChart::slotWidth(size_t count) const {
   return area.width / static_cast<float>(std::max<size_t>(count, 10));
