@@ -125,8 +125,9 @@ class GameLayer : public BasicLayer {
   void saveGame();
   // Saves a game in progress and goes to the home screen.
   void returnHomePage();
-  // The head-up display's replay button calls this before it restarts the scene; nothing to do here.
-  void replay() {}
+  // The head-up display's replay button calls this before it restarts the scene. Only the day's puzzle has
+  // something to do: a counted attempt ends there, and the new game is the same puzzle again, as practice.
+  void replay();
   // The back key: closes the rating dialog, leaves the game-over screen for home, else nothing.
   void onKeyReleased(eng::KeyCode key, eng::Event* event);
 

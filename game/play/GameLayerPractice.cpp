@@ -2,7 +2,9 @@
 #include "game/play/GameLayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/play/ItemLayer.h"
+#include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
 #include "game/shell/Audio.h"
 #include "game/shell/PracticeResultLayer.h"
@@ -36,6 +38,14 @@ void GameLayer::showPracticeResult(float) {
     return;
   }
   addChild(result, kOverLayerZ, kOverLayerName);
+}
+
+void GameLayer::replay() {
+  PlayVariant& variant = PlayVariant::shared();
+  if (!variant.hasDailySeed()) return;
+  if (auto* watcher = dynamic_cast<PlayWatcher*>(getChildByName(PlayWatcher::kName))) watcher->finishGame();
+  variant.startDaily(variant.getDailyDate(), variant.getDailySeed(), false);
+  eng::seedRandom(variant.getDailySeed());
 }
 
 void GameLayer::cancelGameOver() {

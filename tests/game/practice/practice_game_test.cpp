@@ -127,3 +127,17 @@ TEST_F(PracticeGameTest, TheDaysAttemptCountsTheMomentItEnds) {
   EXPECT_EQ(daily::history().size(), 1u);
   EXPECT_FALSE(watcher->undo());
 }
+
+TEST_F(PracticeGameTest, ReplayingTheDaysAttemptEndsItAndDealsTheSamePuzzleAsPractice) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  const GameSnapshot start = now();
+  ASSERT_TRUE(playOneMove());
+  layer->replay();
+  EXPECT_EQ(daily::history().size(), 1u) << "the attempt counts with its score so far";
+  EXPECT_TRUE(PlayVariant::shared().isPractice());
+  EXPECT_TRUE(PlayVariant::shared().hasDailySeed());
+  layer->removeFromParent();
+  ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+  EXPECT_EQ(now().position.kinds, start.position.kinds);
+  EXPECT_EQ(now().position.fileNums, start.position.fileNums);
+}
