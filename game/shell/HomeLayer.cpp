@@ -29,7 +29,7 @@ constexpr float kShineEnd = 250;
 constexpr float kShineCycle = 5.5f;
 constexpr float kShineSweep = 0.5f;
 constexpr float kMoreX = 0.9f;
-constexpr float kMoreY = 0.95f;
+constexpr float kMoreY = 0.94f;
 
 struct TwinkleStar {
   eng::Vec2 offset;
