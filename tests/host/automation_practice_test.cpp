@@ -103,3 +103,17 @@ TEST_F(AutomationPracticeTest, AnOrdinaryGameRefusesUndo) {
   EXPECT_EQ(ask({{"cmd", "state"}})["mode"], "classic");
   EXPECT_EQ(ask({{"cmd", "undo"}})["ok"], false);
 }
+
+TEST_F(AutomationPracticeTest, TheStatisticsPageTakesTheExtrasPlaceAndTheBackKeyClosesIt) {
+  SceneManager::getInstance()->replaceScene("HomeLayer");
+  ask({{"cmd", "until"}, {"what", "scene:home"}});
+  ASSERT_EQ(tap("home.more")["ok"], true);
+  EXPECT_EQ(ask({{"cmd", "state"}})["dialogs"], json::array({"playMore"}));
+  ASSERT_EQ(tap("more.stats")["ok"], true);
+  EXPECT_EQ(ask({{"cmd", "state"}})["dialogs"], json::array({"stats"}));
+  EXPECT_EQ(tap("stats.daily")["ok"], true);
+  EXPECT_EQ(tap("home.classic")["ok"], false) << "the page holds the focus and the touches";
+  ask({{"cmd", "key"}, {"name", "escape"}});
+  EXPECT_EQ(ask({{"cmd", "state"}})["dialogs"], json::array());
+  EXPECT_EQ(tap("home.more")["ok"], true);
+}
