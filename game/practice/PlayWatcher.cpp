@@ -95,14 +95,17 @@ void PlayWatcher::onMoveSettled() {
   if (!PlayVariant::shared().keepsRecords()) saveOwnGame();
 }
 
-// The result is on screen: the game counts in its table (and, the day's attempt, in the daily history), and
-// a finished practice or daily game is not offered again.
+// The game has ended: it counts in its table (and, the day's attempt, in the daily history), and a finished
+// practice or daily game is not offered again (an undo at the result saves the practice game once more).
 void PlayWatcher::finishGame() {
   if (finished) return;
   finished = true;
   const PlayVariant& variant = PlayVariant::shared();
-  if (PlayVariant::shared().isPractice()) return;  // undo may still bring it back
   eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  if (variant.isPractice()) {
+    eng::SettingsStore::shared().remove(variant.savedGameKey());
+    return;
+  }
   tally.score = GameData::getInstance()->getCurScoreNum();
   stats::recordGame(table, tally);
   if (variant.isDaily()) {
@@ -125,7 +128,7 @@ void PlayWatcher::saveOwnGame() {
 std::string PlayWatcher::undoRefusal() {
   GameLayer* layer = screen();
   if (!PlayVariant::shared().isPractice()) return "undo is only for practice games";
-  if (!layer || guidePending()) return "no practice game to undo";
+  if (!layer || !layer->getGameBoard() || guidePending()) return "no practice game to undo";
   const bool overShown = layer->getIsGameOver() && !layer->getGameBoard()->isScheduled("startGameOver");
   if (!overShown && !isPlaySettled(*layer)) return "a move is still running";
   if (unsettledMoves == 0 && history.size() < 2) return "nothing to undo";

@@ -29,8 +29,12 @@ TEST_F(PracticeGameTest, APracticeGameOverTouchesNoRecord) {
   EXPECT_EQ(eng::SettingsStore::shared().getString("cellInfo", "none"), savedBoard);
   EXPECT_EQ(stats::load("classic").played, 0);
 
-  // Undo at the result takes the game over back.
+  EXPECT_EQ(eng::SettingsStore::shared().getString("practiceSavedGame_classic", ""), "")
+      << "a finished practice game is not resumed";
+
+  // Undo at the result takes the game over back, and the game is kept again.
   ASSERT_TRUE(watcher->undo());
+  EXPECT_NE(eng::SettingsStore::shared().getString("practiceSavedGame_classic", ""), "");
   EXPECT_FALSE(layer->getIsGameOver());
   EXPECT_EQ(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
 }
