@@ -10,6 +10,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
 #include "game/shell/NewRateDialog.h"
@@ -86,7 +87,11 @@ void GameLayer::initData() {
   listenToBackKey();
   GameData::getInstance()->setCurScoreNum(0);
   isContinueWithBomb = false;
-  readModeState();
+  if (PlayVariant::shared().keepsRecords()) {
+    readModeState();
+  } else {
+    readPracticeState();
+  }
   guideLayer.reset(nullptr);
   guideHand.reset(nullptr);
   crown = nullptr;
@@ -270,6 +275,7 @@ void GameLayer::loadGameInfo(bool skip) {
 // The board's keys and the continue state go in one commit: a crash keeps the old save or the new one.
 void GameLayer::saveGame() {
   if (isGameOver) return;
+  if (!PlayVariant::shared().keepsRecords()) return;  // their watcher keeps their own saved game
   GameBoard* board = getGameBoard();
   if (!board) return;
   eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());

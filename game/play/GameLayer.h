@@ -131,8 +131,9 @@ class GameLayer : public BasicLayer {
   void moveSettled();
   // Saves a game in progress and goes to the home screen.
   void returnHomePage();
-  // The head-up display's replay button calls this before it restarts the scene; nothing to do here.
-  void replay() {}
+  // The head-up display's replay button calls this before it restarts the scene. Only the day's puzzle has
+  // something to do: a counted attempt ends there, and the new game is the same puzzle again, as practice.
+  void replay();
   // The back key: closes the rating dialog, leaves the game-over screen for home, else nothing.
   void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
@@ -165,6 +166,13 @@ class GameLayer : public BasicLayer {
   // The tray's video button: the video runs at once, without the offer panel.
   void showVideoDialog();
 
+  // --- practice and the day's puzzle (GameLayerPractice.cpp) --------------------------------------------
+  // Their end of a game: no record, no video offer, no rating prompt; the board greys, then their result.
+  void practiceGameOver();
+  void showPracticeResult(float delta);
+  // Takes a game over back (practice undo): the sequence stops, its result goes, play goes on.
+  void cancelGameOver();
+
   // --- new best --------------------------------------------------------------------------------------
   void showRecordAni();
   void showCrown();
@@ -176,6 +184,7 @@ class GameLayer : public BasicLayer {
   void readModeState();
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();
+  void readPracticeState();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();

@@ -6,6 +6,7 @@
 #include "game/platform/CAdsDelegate.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
 #include "game/shell/FeedbackDialog.h"
@@ -34,6 +35,10 @@ void GameLayer::gameOver() {
   isGameOver = true;
   ItemLayer* display = getItemLayer();
   if (display) display->setPauseEnable(false);
+  if (!PlayVariant::shared().keepsRecords()) {
+    practiceGameOver();
+    return;
+  }
 
   clearSavedGameFlag();
   GameData* data = GameData::getInstance();

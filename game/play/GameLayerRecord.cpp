@@ -9,6 +9,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
 #include "game/play/ItemLayer.h"
+#include "game/practice/PlayVariant.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ eng::Vec2 GameLayer::celebrationPoint(float heightFraction) const {
 }
 
 void GameLayer::showRecordAni() {
+  if (!PlayVariant::shared().keepsRecords()) return;  // their scores are no records
   const eng::Vec2 burst = celebrationPoint(kBurstHeight);
   for (const char* file : kParticleFiles) {
     eng::ParticleSystem* particles = eng::ParticleSystem::create(file);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/play/GameLayer.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/Cell.h"
 #include "game/state/GameData.h"
 
@@ -34,8 +35,8 @@ bool TouchBoard::init(const eng::Size& size) {
   initListener();
   initData(size);
   // A survival tray takes over the stars the saved game held; the save writes them back. Taken before the
-  // pieces so that a tutorial step's own star count wins.
-  if (inSurvival()) {
+  // pieces so that a tutorial step's own star count wins. Practice games bring their own stars.
+  if (inSurvival() && PlayVariant::shared().keepsRecords()) {
     GameData* data = GameData::getInstance();
     const int stored = data->getSurvivalStarCount();
     starCount = std::clamp(stored, 0, kMaxStars);

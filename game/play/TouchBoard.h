@@ -78,6 +78,7 @@ class TouchBoard : public eng::Node {
   bool removeCellFromSlot(int slot);
   // The kinds of the last drawn set in slot order; they limit the large pieces of the next set.
   const std::vector<int>& getLastSetKinds() const { return lastSetKinds; }
+  void setLastSetKinds(const std::vector<int>& kinds) { lastSetKinds = kinds; }
 
   // --- generation --------------------------------------------------------------------------------------
   // A kind below the current ceiling, from one draw of the shared random engine.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Sprite.h"
+#include "game/rules/BoardPosition.h"
 #include "game/rules/Pos.h"
 
 namespace eng {
@@ -125,6 +126,9 @@ class GameBoard : public eng::Sprite {
   void saveGameInfo();
   void copyGameInfoToPreState();
   bool resumePreState();
+  // The position as plain values, and the position put back exactly, without the store (GameBoardPosition.cpp).
+  BoardPosition captureBoardPosition() const;
+  bool resumeBoardPosition(const BoardPosition& position);
 
   // --- looks ---------------------------------------------------------------------------------------
   void startBg();

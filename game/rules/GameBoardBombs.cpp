@@ -4,6 +4,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
@@ -89,6 +90,8 @@ void GameBoard::star_callBack(eng::Node* node) {
 void GameBoard::afterAddVideoCell(float delta) {
   clearBomb(0, eng::Vec2(videoCellRow - 1, videoCellCol + 1));
   Audio::getInstance()->playEffect("audio/bomb.mp3");
+  int noLines = 0;
+  eng::NotificationCenter::shared().postNotification("movePlayed", &noLines);
 
   GameData* data = GameData::getInstance();
   GameLayer* layer = getGameLayer();

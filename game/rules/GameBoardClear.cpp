@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
@@ -61,6 +62,8 @@ void GameBoard::afterAddCell(float delta) {
 
   const int lines = static_cast<int>(rows.size() + cols.size());
   if (lines > 0) payLines(lines, effectPoint);
+  // Watchers beyond the rules (statistics, practice undo) learn of every move and its lines here.
+  eng::NotificationCenter::shared().postNotification("movePlayed", const_cast<int*>(&lines));
   pendingPlaceScore = 0;
   decideWhatsNext(lines);
 }

@@ -289,7 +289,7 @@ bool GameBoard::resumePreState() {
   const std::vector<bool>& markBits = mode == GAMEMODE_SURVIVAL ? preCellHasStar : preCellIsBomb;
   restoreTray(*tray, homes, preCellKinds, preCellFileNums, markBits, mode);
 
-  moveSteps = storedSteps(*data, mode);
+  moveSteps = preMoveSteps;
   if (display) display->setCanResetGameBoard(false);
   testHasLoactionToPlayCells();  // greys what cannot be placed; the answer is not needed here
   return true;

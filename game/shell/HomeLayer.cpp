@@ -10,10 +10,13 @@
 #include "engine/render/Scale9Sprite.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/platform/GameCenterPlatform.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/Audio.h"
 #include "game/shell/ExitDialog.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
+#include "game/shell/PlayMoreDialog.h"
+#include "game/shell/StatsLayer.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
 
@@ -25,6 +28,8 @@ constexpr float kShineStart = -250;
 constexpr float kShineEnd = 250;
 constexpr float kShineCycle = 5.5f;
 constexpr float kShineSweep = 0.5f;
+constexpr float kMoreX = 0.9f;
+constexpr float kMoreY = 0.94f;
 
 struct TwinkleStar {
   eng::Vec2 offset;
@@ -230,9 +235,29 @@ void HomeLayer::addBottomBar() {
   if (soundBtn) showSoundState(soundOn);
   rateBtn = smallButton("main_btn_rate.png", 0.5f, [this](eng::Node*) { rate_callBack(); });
   rankBtn = smallButton("main_btn_rank.png", 0.93f, [this](eng::Node*) { rank_callBack(); });
+  addMoreButton();
   for (auto [button, id] : {std::pair{soundBtn, "home.sound"}, {rateBtn, "home.rate"}, {rankBtn, "home.rank"}}) {
     if (button) button->setControlId(id);
   }
+}
+
+// The extras (practice, the day's puzzle, statistics) in the bottom bar's style, alone in the top corner so
+// the bar keeps its three buttons.
+void HomeLayer::addMoreButton() {
+  moreBtn = MySprite::createWithSpriteFrameName("common_btn_bg.png", [this](eng::Node*) { more_callBack(); }, Grow);
+  if (!moreBtn) return;
+  moreBtn->setIcon("main_btn_more.png", 0.5f, 0.55f);
+  moreBtn->setPosition(perVec2(kMoreX, kMoreY));
+  moreBtn->setControlId("home.more");
+  addChild(moreBtn, 3);
+}
+
+void HomeLayer::more_callBack() {
+  if (getChildByName(PlayMoreDialog::kName)) return;
+  PlayMoreDialog* dialog = PlayMoreDialog::create();
+  if (!dialog) return;
+  dialog->setName(PlayMoreDialog::kName);
+  addChild(dialog, kMoreDialogZ);
 }
 
 void HomeLayer::onEnter() {
@@ -265,6 +290,7 @@ void HomeLayer::modeBtn_callBack(GAMEMODE mode) {
   GameData* data = GameData::getInstance();
   data->setCurScoreNum(0);
   data->setGameMode(mode);
+  PlayVariant::shared().startNormal();
   resumeGame(!savedGameWaiting(*data, mode));
 }
 
@@ -300,6 +326,13 @@ void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
   if (eng::Node* rate = getChildByName("rate_dialog")) {
     rate->removeFromParent();
     return;
+  }
+  // The statistics page lies over the extras dialog; back closes the top one.
+  for (const char* name : {StatsLayer::kName, PlayMoreDialog::kName}) {
+    if (eng::Node* dialog = getChildByName(name)) {
+      dialog->removeFromParent();
+      return;
+    }
   }
   if (getChildByName("exit_dialog")) return;
   ExitDialog* dialog = ExitDialog::create();

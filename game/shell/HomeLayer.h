@@ -19,6 +19,7 @@ class HomeLayer : public BasicLayer {
   static constexpr int kRateDialogZ = 200;
   static constexpr int kExitDialogZ = 201;
   static constexpr int kSoundOnTag = 1;
+  static constexpr int kMoreDialogZ = 202;
 
   static HomeLayer* create();
   bool init() override;
@@ -40,6 +41,7 @@ class HomeLayer : public BasicLayer {
   MySprite* getSoundBtn() const { return soundBtn; }
   MySprite* getRateBtn() const { return rateBtn; }
   MySprite* getRankBtn() const { return rankBtn; }
+  MySprite* getMoreBtn() const { return moreBtn; }
 
  private:
   void addLogoGlow();
@@ -56,6 +58,8 @@ class HomeLayer : public BasicLayer {
   void showSoundState(bool on);
   void rate_callBack();
   void rank_callBack();
+  void addMoreButton();
+  void more_callBack();
 
   eng::Node* glowNode = nullptr;                // children of the layer, not owned
   eng::Node* starNode = nullptr;
@@ -67,4 +71,5 @@ class HomeLayer : public BasicLayer {
   MySprite* modeButtons[3] = {nullptr, nullptr, nullptr};
   MySprite* soundBtn = nullptr;
   MySprite* rateBtn = nullptr;
+  MySprite* moreBtn = nullptr;
 };

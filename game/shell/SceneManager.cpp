@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"
+#include "game/play/PracticeBar.h"
+#include "game/practice/PlayVariant.h"
+#include "game/practice/PlayWatcher.h"
 #include "game/shell/HomeLayer.h"
 #include "game/shell/SplashLayer.h"
 #include "game/state/GameData.h"
@@ -16,8 +19,13 @@ eng::Node* createGameLayer() {
   GameData* data = GameData::getInstance();
   const bool skipSavedGame = data->getIsStartNewGame() || data->getNeedShowGuide() ||
                              data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+  // Practice and daily games never resume the mode's saved game; their watcher resumes their own.
+  const bool ownGame = !PlayVariant::shared().keepsRecords();
   GameLayer* layer = GameLayer::create();
-  if (layer) layer->loadGameInfo(skipSavedGame);
+  if (!layer) return nullptr;
+  layer->loadGameInfo(skipSavedGame || ownGame);
+  PlayWatcher::attachTo(layer, !skipSavedGame);
+  if (PlayVariant::shared().isPractice()) PracticeBar::attachTo(layer);
   return layer;
 }
 

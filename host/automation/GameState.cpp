@@ -9,6 +9,8 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
+#include "game/practice/PlaySettle.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
@@ -20,14 +22,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kSide = 8;
-
-bool anyScheduled(const eng::Node* node, std::initializer_list<const char*> keys) {
-  if (!node) return false;
-  for (const char* key : keys) {
-    if (node->isScheduled(key)) return true;
-  }
-  return false;
-}
 
 int bestOf(GAMEMODE mode) {
   const GameData* data = GameData::getInstance();
@@ -90,7 +84,7 @@ void describeGame(GameLayer* screen, json& state) {
   GameData* data = GameData::getInstance();
   TouchBoard* tray = screen->getTouchBoard();
   GameBoard* board = screen->getGameBoard();
-  state["mode"] = modeName(data->getGameMode());
+  state["mode"] = PlayVariant::shared().automationName();
   state["score"] = data->getCurScoreNum();
   state["best"] = bestOf(data->getGameMode());
   state["stars"] = tray ? tray->getStarCount() : 0;
@@ -142,24 +136,7 @@ bool isBusy() {
   if (director.hasPendingScene() || sceneName() == "loading" || sceneName().empty()) return true;
   GameLayer* screen = PlayIntents::gameScreen();
   if (!screen) return false;
-  TouchBoard* tray = screen->getTouchBoard();
-  // A resumed game slides its panels in.
-  for (const eng::Node* panel : {static_cast<eng::Node*>(tray), static_cast<eng::Node*>(screen->getItemLayer()),
-                                 static_cast<eng::Node*>(screen->getBottomBg())}) {
-    if (panel && panel->getNumberOfRunningActions() > 0) return true;
-  }
-  if (tray && (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"}))) return true;
-  // After a continue the single squares fly in under a veil that holds touches back.
-  if (tray && tray->getChildByName("videoLayer")) return true;
-  if (tray) {
-    for (const Cell* piece : tray->getNextCellsVec()) {
-      if (piece && piece->getInRotating()) return true;
-    }
-  }
-  if (anyScheduled(screen->getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
-    return true;
-  if (screen->getItemLayer() && screen->getItemLayer()->isPauseActing()) return true;
-  return anyScheduled(screen, {"turnGray", "showVideoAds"});
+  return !isPlaySettled(*screen);
 }
 
 json openDialogs() {

@@ -11,6 +11,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "host/automation/Arguments.h"
 #include "host/automation/GameState.h"
+#include "host/automation/PracticeCommands.h"
 #include "host/automation/TrayCommands.h"
 
 namespace host::automation {
@@ -99,13 +100,15 @@ json Session::dispatch(const json& command) {
   if (name == "key") return key(command);
   if (name == "video") return video(command);
   if (name == "screenshot") return screenshot(command);
+  if (name == "undo") return undoMove();
+  if (name == "hint") return hint(command);
   if (name == "quit") {
     if (hooks_.close) hooks_.close();
     finished_ = true;
     return {{"ok", true}};
   }
   return fail("unknown command '" + name +
-              "' (commands: state, advance, until, tap, touch, place, rotate, key, video, screenshot, quit)");
+              "' (commands: state, advance, until, tap, touch, place, rotate, key, video, screenshot, undo, hint, quit)");
 }
 
 void Session::step(int frames) {
@@ -227,6 +230,15 @@ json Session::screenshot(const json& command) {
   if (!args.ok()) return args.failure();
   if (!hooks_.screenshot || !hooks_.screenshot(*file)) return fail("could not write the screenshot to '" + *file + "'");
   return {{"ok", true}, {"file", *file}};
+}
+
+json Session::undoMove() { return undoLastMove(); }
+
+json Session::hint(const json& command) {
+  Arguments args(command);
+  std::optional<int> slot = args.whole("slot", 0, 2);
+  if (!args.ok()) return args.failure();
+  return hintFor(*slot);
 }
 
 }  // namespace host::automation

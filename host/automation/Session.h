@@ -46,6 +46,8 @@ class Session {
   nlohmann::json key(const nlohmann::json& command);
   nlohmann::json video(const nlohmann::json& command);
   nlohmann::json screenshot(const nlohmann::json& command);
+  nlohmann::json undoMove();
+  nlohmann::json hint(const nlohmann::json& command);
   void step(int frames = 1);
 
   SessionHooks hooks_;

@@ -161,7 +161,7 @@ TEST(AssetTree, NineSliceImagesAreLargerThanTheirCapInsets) {
     EXPECT_GT(h, inset[1] + inset[3]);
     ++checked;
   }
-  EXPECT_EQ(checked, 8);
+  EXPECT_EQ(checked, 11);
 }
 
 TEST(AssetTree, EveryImageIsScrambledAndUnscramblesToAValidPicture) {

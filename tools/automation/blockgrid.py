@@ -119,6 +119,14 @@ class Game:
     def video(self, action):
         return self.send({"cmd": "video", "action": action})
 
+    def undo(self, check=True):
+        """Undoes the last move of a practice game (an error reply elsewhere)."""
+        return self.send({"cmd": "undo"}, check)
+
+    def hint(self, slot):
+        """Shows where the slot's piece fits in a practice game; the reply's "squares" ([] when nowhere)."""
+        return self.send({"cmd": "hint", "slot": slot})
+
     def screenshot(self, path):
         return self.send({"cmd": "screenshot", "file": str(path)})
 

@@ -3,6 +3,8 @@
 #include "art/Icons.h"
 #include "art/Style.h"
 
+#include <utility>
+
 namespace assetgen {
 namespace {
 
@@ -12,6 +14,37 @@ Image logoGlow(int w, int h) {
   Painter p(img);
   paintStretchedRadial(p, w, h, {{0, rgb(0xfff4c0, 0.85)}, {0.35, rgb(0xffc95a, 0.45)}, {0.7, rgb(0xff9a3a, 0.12)}, {1, rgb(0xff9a3a, 0)}});
   return img;
+}
+
+// The chart's plate (nine-slice, dark glass with a gold rim), its bars and line pieces (white, tinted by the game).
+void addStatsFrames(Sheet& sheet) {
+  Image plate(28, 28);
+  {
+    Painter p(plate);
+    roundedRect(p, 2, 2, 24, 24, 9);
+    setColor(p, rgb(0x0b1640, 0.85));
+    cairo_fill_preserve(p);
+    setColor(p, rgb(0xd9a93a));
+    cairo_set_line_width(p, 2.5);
+    cairo_stroke(p);
+  }
+  sheet.add("stats_chart_bg.png", std::move(plate));
+  Image bar(8, 8);
+  {
+    Painter p(bar);
+    roundedRect(p, 0, 0, 8, 8, 2.5);
+    setColor(p, rgb(0xffffff));
+    cairo_fill(p);
+  }
+  sheet.add("stats_bar.png", std::move(bar));
+  Image line(8, 8);
+  {
+    Painter p(line);
+    roundedRect(p, 0, 0, 8, 8, 2);
+    setColor(p, rgb(0xffffff));
+    cairo_fill(p);
+  }
+  sheet.add("stats_line.png", std::move(line));
 }
 
 }  // namespace
@@ -25,6 +58,10 @@ void addHomeFrames(Sheet& sheet) {
   sheet.add("main_btn_rate.png", iconImage(Icon::Rate, 66, {rgb(0xffe27a), palette::kInk, 0.075, 0.5}));
   sheet.add("main_btn_sound_on.png", iconImage(Icon::SoundOn, 66));
   sheet.add("main_btn_sound_off.png", iconImage(Icon::SoundOff, 66));
+  sheet.add("main_btn_more.png", iconImage(Icon::More, 66, {rgb(0xffe27a), palette::kInk, 0.075, 0.5}));
+  sheet.add("game_btn_undo.png", iconImage(Icon::Undo, 56));
+  sheet.add("game_btn_hint.png", iconImage(Icon::Hint, 56));
+  addStatsFrames(sheet);
 }
 
 }  // namespace assetgen

@@ -112,6 +112,26 @@ std::vector<Part> dialogParts(Icon icon) {
                }}};
     case Icon::Rate:
       return {{false, 0, false, [](cairo_t* cr) { roundStarPath(cr, 0, 0.03, 0.45, 0.2, 5, 0.06); }}};
+    case Icon::More:  // four blocks, one of them a star: practice, the day's puzzle, statistics
+      return {{false, 0, false, [](cairo_t* cr) {
+                 roundedRect(cr, -0.4, -0.4, 0.36, 0.36, 0.07);
+                 roundedRect(cr, 0.04, 0.04, 0.36, 0.36, 0.07);
+                 roundedRect(cr, -0.4, 0.04, 0.36, 0.36, 0.07);
+                 starPath(cr, 0.22, -0.22, 0.22, 0.1, 5);
+               }}};
+    case Icon::Undo:
+      return {{true, 0.13, false, [](cairo_t* cr) {
+                 cairo_new_sub_path(cr);
+                 cairo_arc_negative(cr, 0.02, 0.06, 0.27, 0 * D, -180 * D);
+               }},
+              {false, 0, false, [](cairo_t* cr) { poly(cr, {{-0.42, 0.02}, {-0.08, 0.02}, {-0.25, 0.3}}); }}};
+    case Icon::Hint:
+      return {{true, 0.12, false, [](cairo_t* cr) {
+                 cairo_new_sub_path(cr);
+                 cairo_arc(cr, -0.06, -0.06, 0.24, 0, 2 * M_PI);
+                 cairo_move_to(cr, 0.12, 0.12);
+                 cairo_line_to(cr, 0.36, 0.36);
+               }}};
     case Icon::Cancel:
     case Icon::Close:
       return {{true, 0.17, false, [](cairo_t* cr) {

@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-enum class Icon { Home, Replay, Pause, SoundOn, SoundOff, ShakeOn, ShakeOff, Rank, Rate, Cancel, Confirm, Close, Play, Video, Rotate };
+enum class Icon { Home, Replay, Pause, SoundOn, SoundOff, ShakeOn, ShakeOff, Rank, Rate, Cancel, Confirm, Close, Play, Video, Rotate, More, Undo, Hint };
 
 struct IconLook {
   Color fill = rgb(0xffffff);

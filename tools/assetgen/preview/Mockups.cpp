@@ -86,6 +86,8 @@ void homeScreen(Compositor& c) {
     const Box b = c.sprite("common_btn_bg.png", bar.at(xs[i], 0.5));
     c.sprite(icons[i], b.at(0.5, 0.55));
   }
+  const Box more = c.sprite("common_btn_bg.png", 0.9 * W, 0.94 * H);  // practice, daily puzzle, statistics
+  c.sprite("main_btn_more.png", more.at(0.5, 0.55));
 }
 
 // A piece of the tray: squares at 82-unit steps around the piece's centre, each with its shadow.

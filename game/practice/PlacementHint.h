@@ -1,0 +1,15 @@
+// The practice hint: one placement where a tray piece fits, and showing it on the board.
+#pragma once
+
+#include <vector>
+
+#include "game/rules/Pos.h"
+
+class Cell;
+class GameBoard;
+
+// The squares of the first placement that fits, scanning heads from the bottom row up, left to right;
+// empty when the piece fits nowhere.
+std::vector<Pos> findPlacement(const GameBoard& board, Cell* piece);
+// Blinks that placement on the board (or takes a shown hint away when there is none); returns it.
+std::vector<Pos> showPlacementHint(GameBoard& board, Cell* piece);

@@ -1,0 +1,47 @@
+// The settled test, node by node.
+#include "game/practice/PlaySettle.h"
+
+#include <initializer_list>
+
+#include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
+#include "game/play/TouchBoard.h"
+#include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
+
+namespace {
+
+bool anyScheduled(const eng::Node* node, std::initializer_list<const char*> keys) {
+  if (!node) return false;
+  for (const char* key : keys) {
+    if (node->isScheduled(key)) return true;
+  }
+  return false;
+}
+
+bool trayMoving(TouchBoard* tray) {
+  if (!tray) return false;
+  if (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"})) return true;
+  // After a continue the single squares fly in under a veil that holds touches back.
+  if (tray->getChildByName("videoLayer")) return true;
+  for (const Cell* piece : tray->getNextCellsVec()) {
+    if (piece && piece->getInRotating()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isPlaySettled(GameLayer& screen) {
+  TouchBoard* tray = screen.getTouchBoard();
+  // A resumed game slides its panels in.
+  for (const eng::Node* panel : {static_cast<eng::Node*>(tray), static_cast<eng::Node*>(screen.getItemLayer()),
+                                 static_cast<eng::Node*>(screen.getBottomBg())}) {
+    if (panel && panel->getNumberOfRunningActions() > 0) return false;
+  }
+  if (trayMoving(tray)) return false;
+  if (anyScheduled(screen.getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
+    return false;
+  if (screen.getItemLayer() && screen.getItemLayer()->isPauseActing()) return false;
+  return !anyScheduled(&screen, {"turnGray", "showVideoAds"});
+}

@@ -1,0 +1,44 @@
+// The kind of the current game.
+#include "game/practice/PlayVariant.h"
+
+PlayVariant& PlayVariant::shared() {
+  static PlayVariant instance;
+  return instance;
+}
+
+void PlayVariant::startNormal() {
+  kind = PLAYKIND::NORMAL;
+  dailySeeded = false;
+}
+
+void PlayVariant::startPractice() {
+  kind = PLAYKIND::PRACTICE;
+  dailySeeded = false;
+}
+
+void PlayVariant::startDaily(const LocalDate& date, uint32_t seed, bool counted) {
+  kind = counted ? PLAYKIND::DAILY : PLAYKIND::PRACTICE;
+  dailySeeded = true;
+  dailyDate = date;
+  dailySeed = seed;
+}
+
+std::string PlayVariant::savedGameKey() const {
+  switch (kind) {
+    case PLAYKIND::NORMAL: return "";
+    case PLAYKIND::DAILY: return "dailySavedGame";
+    case PLAYKIND::PRACTICE: break;
+  }
+  if (dailySeeded) return "dailyPracticeSavedGame";
+  return std::string("practiceSavedGame_") + modeName(GameData::getInstance()->getGameMode());
+}
+
+std::string PlayVariant::automationName() const {
+  const char* mode = modeName(GameData::getInstance()->getGameMode());
+  switch (kind) {
+    case PLAYKIND::NORMAL: return mode;
+    case PLAYKIND::DAILY: return "daily";
+    case PLAYKIND::PRACTICE: break;
+  }
+  return std::string("practice-") + mode;
+}

@@ -1,0 +1,151 @@
+// Settled moves, the end of a game, undo and the own saved game of practice and daily games.
+#include "game/practice/PlayWatcher.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
+#include "game/play/GameLayer.h"
+#include "game/rules/GameBoard.h"
+#include "game/practice/DailyPuzzle.h"
+#include "game/practice/PlaySettle.h"
+#include "game/practice/PlayVariant.h"
+
+namespace {
+
+bool guidePending() {
+  const GameData* data = GameData::getInstance();
+  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+}
+
+}  // namespace
+
+PlayWatcher* PlayWatcher::attachTo(GameLayer* screen, bool resume) {
+  if (!screen) return nullptr;
+  auto* watcher = eng::createAutoreleased<PlayWatcher>();
+  if (!watcher) return nullptr;
+  watcher->setName(kName);
+  screen->addChild(watcher);
+  if (!watcher->start(screen, resume)) {
+    watcher->removeFromParent();
+    return nullptr;
+  }
+  return watcher;
+}
+
+PlayWatcher* PlayWatcher::ofRunningScreen() {
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  eng::Node* screen = scene ? scene->getChildByName("GameLayer") : nullptr;
+  return screen ? dynamic_cast<PlayWatcher*>(screen->getChildByName(kName)) : nullptr;
+}
+
+PlayWatcher::~PlayWatcher() { eng::NotificationCenter::shared().removeAllObservers(this); }
+
+GameLayer* PlayWatcher::screen() const { return dynamic_cast<GameLayer*>(getParent()); }
+
+bool PlayWatcher::start(GameLayer* layer, bool resume) {
+  const PlayVariant& variant = PlayVariant::shared();
+  table = stats::currentTable();
+  if (!variant.keepsRecords() && resume) {
+    const std::string text = eng::SettingsStore::shared().getString(variant.savedGameKey(), "");
+    if (std::optional<GameSnapshot> saved = snapshotFromText(text)) restoreSnapshot(*layer, *saved);
+  }
+  if (resume) {
+    tally = stats::loadRun(table);
+  } else {
+    stats::recordUnfinishedRun(table);  // a game left for a new one still counts
+    stats::clearRun(table);
+  }
+  settledScore = GameData::getInstance()->getCurScoreNum();
+  if (std::optional<GameSnapshot> now = takeSnapshot(*layer)) history.push_back(*now);
+  if (!variant.keepsRecords()) saveOwnGame();
+  eng::NotificationCenter::shared().addObserver(this, "movePlayed", [this](void* lines) {
+    ++unsettledMoves;
+    if (lines) linesSinceSettled += *static_cast<int*>(lines);
+  });
+  scheduleUpdate();
+  return true;
+}
+
+void PlayWatcher::update(float) {
+  GameLayer* layer = screen();
+  if (!layer || guidePending()) return;
+  if (!finished && layer->getChildByName(GameLayer::kOverLayerName)) finishGame();
+  if (finished || layer->getIsGameOver()) return;
+  if (unsettledMoves == 0 || !isPlaySettled(*layer)) return;
+  onMoveSettled();
+}
+
+void PlayWatcher::onMoveSettled() {
+  GameLayer* layer = screen();
+  const int score = GameData::getInstance()->getCurScoreNum();
+  tally.moves += unsettledMoves;
+  tally.lines += linesSinceSettled;
+  tally.bestMove = std::max(tally.bestMove, score - settledScore);
+  tally.score = score;
+  unsettledMoves = 0;
+  settledScore = score;
+  linesSinceSettled = 0;
+  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  stats::saveRun(table, tally);
+  if (PlayVariant::shared().isPractice()) {
+    if (std::optional<GameSnapshot> now = takeSnapshot(*layer)) history.push_back(*now);
+  }
+  if (!PlayVariant::shared().keepsRecords()) saveOwnGame();
+}
+
+// The game has ended: it counts in its table (and, the day's attempt, in the daily history), and a finished
+// practice or daily game is not offered again (an undo at the result saves the practice game once more).
+void PlayWatcher::finishGame() {
+  if (finished) return;
+  finished = true;
+  const PlayVariant& variant = PlayVariant::shared();
+  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  if (variant.isPractice()) {
+    eng::SettingsStore::shared().remove(variant.savedGameKey());
+    return;
+  }
+  tally.score = GameData::getInstance()->getCurScoreNum();
+  stats::recordGame(table, tally);
+  if (variant.isDaily()) {
+    daily::recordScore(variant.getDailyDate(), tally.score);
+    eng::SettingsStore::shared().remove(variant.savedGameKey());
+    eng::SettingsStore::shared().remove("dailySavedDate");
+  }
+}
+
+void PlayWatcher::saveOwnGame() {
+  GameLayer* layer = screen();
+  if (!layer) return;
+  std::optional<GameSnapshot> now = takeSnapshot(*layer);
+  if (!now) return;
+  eng::SettingsStore& store = eng::SettingsStore::shared();
+  store.setString(PlayVariant::shared().savedGameKey(), snapshotToText(*now));
+  if (PlayVariant::shared().isDaily()) store.setString("dailySavedDate", daily::dateText(PlayVariant::shared().getDailyDate()));
+}
+
+std::string PlayWatcher::undoRefusal() {
+  GameLayer* layer = screen();
+  if (!PlayVariant::shared().isPractice()) return "undo is only for practice games";
+  if (!layer || !layer->getGameBoard() || guidePending()) return "no practice game to undo";
+  const bool overShown = layer->getIsGameOver() && !layer->getGameBoard()->isScheduled("startGameOver");
+  if (!overShown && !isPlaySettled(*layer)) return "a move is still running";
+  if (unsettledMoves == 0 && history.size() < 2) return "nothing to undo";
+  return "";
+}
+
+bool PlayWatcher::undo() {
+  if (!undoRefusal().empty()) return false;
+  GameLayer* layer = screen();
+  // A move that ended the game was never settled: going back to the last settled position undoes it.
+  if (unsettledMoves == 0) history.pop_back();
+  layer->cancelGameOver();
+  if (!restoreSnapshot(*layer, history.back())) return false;
+  finished = false;
+  unsettledMoves = 0;
+  settledScore = history.back().position.score;
+  linesSinceSettled = 0;
+  saveOwnGame();
+  return true;
+}

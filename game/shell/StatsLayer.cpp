@@ -1,0 +1,117 @@
+// Layout of the statistics page.
+#include "game/shell/StatsLayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+
+#include "engine/text/Label.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/MySprite.h"
+#include "game/stats/ModeStats.h"
+#include "game/stats/ScoreChart.h"
+
+namespace {
+
+constexpr float kHeight = 1060;
+constexpr float kChartWidth = 540;
+constexpr float kChartHeight = 260;
+constexpr float kTabScale = 0.8f;
+
+struct Tab {
+  const char* table;
+  const char* key;
+  float x;
+  float y;
+};
+// Two rows of two, so the longest mode names fit their buttons in every language.
+constexpr Tab kTabs[] = {{"classic", "mode_classic", -112, 365},
+                         {"survival", "mode_survival", 112, 365},
+                         {"bomb", "mode_bomb", -112, 292},
+                         {"daily", "daily_short", 112, 292}};
+constexpr uint8_t kOtherTabOpacity = 140;
+
+std::string oneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+StatsLayer* StatsLayer::create() { return eng::createAutoreleased<StatsLayer>(); }
+
+bool StatsLayer::init() {
+  if (!BasicLayer::init() || !initPanel("stats", kHeight)) return false;
+  addText(text("stats_title"), 44, eng::Vec2(0, kHeight / 2 - 65), panel_colour::kTitle);
+  addCloseButton("stats.close", [this] { removeFromParent(); });
+  addTabs();
+  showTable("classic");
+  return true;
+}
+
+void StatsLayer::addTabs() {
+  for (const Tab& tab : kTabs) {
+    const std::string name = tab.table;
+    MySprite* button = addButton("rate_btn_short.png", text(tab.key), eng::Vec2(tab.x, tab.y), "stats." + name,
+                                 [this, name] { showTable(name); }, kTabScale);
+    if (!button) continue;
+    button->setName(name);
+    tabs.push_back(button);
+  }
+}
+
+void StatsLayer::showTable(const std::string& name) {
+  table = name;
+  for (MySprite* tab : tabs) tab->setOpacity(tab->getName() == name ? 255 : kOtherTabOpacity);
+  if (page) page->removeFromParent();
+  page = eng::Node::create();
+  getContainer()->addChild(page);
+  addNumbers();
+}
+
+void StatsLayer::addNumbers() {
+  const ModeStats stats = stats::load(table);
+  const std::pair<const char*, std::string> rows[] = {
+      {"stats_played", std::to_string(stats.played)},     {"stats_best", std::to_string(stats.best())},
+      {"stats_average", oneDecimal(stats.average())},     {"stats_median", oneDecimal(stats.median())},
+      {"stats_lines", std::to_string(stats.lines)},       {"stats_best_move", std::to_string(stats.bestMove)},
+      {"stats_longest", std::to_string(stats.longest)},
+  };
+  float y = 215;
+  for (const auto& [key, value] : rows) {
+    for (auto [words, x, width, align] : {std::tuple{text(key), -250.0f, 400.0f, eng::TextHAlignment::LEFT},
+                                          std::tuple{value, 250.0f, 120.0f, eng::TextHAlignment::RIGHT}}) {
+      eng::Label* label = eng::Label::createWithTTF(words, GameConfig::getFontName(), 28, eng::Size(width, 0), align,
+                                                    eng::TextVAlignment::CENTER);
+      if (!label) continue;
+      label->setName(std::string(key) + (x < 0 ? ".name" : ".value"));
+      label->setAnchorPoint(eng::Vec2(x < 0 ? 0 : 1, 0.5f));
+      label->setPosition(x, y);
+      label->setTextColor(x < 0 ? panel_colour::kDim : panel_colour::kText);
+      page->addChild(label);
+    }
+    y -= 46;
+  }
+  chart = ScoreChart::create(eng::Size(kChartWidth, kChartHeight), stats.chartScores(), stats.chartRunningBest());
+  if (!chart) return;
+  chart->setPosition(-kChartWidth / 2, -kHeight / 2 + 110);
+  page->addChild(chart);
+  // The top of the scale, at the chart's upper right corner inside the plate.
+  if (eng::Label* top = eng::Label::createWithTTF(std::to_string(chart->getScaleTop()), GameConfig::getFontName(), 22,
+                                                  eng::Size(), eng::TextHAlignment::RIGHT, eng::TextVAlignment::TOP)) {
+    top->setName("chartTop");
+    top->setAnchorPoint(eng::Vec2(1, 1));
+    top->setTextColor(eng::Color4B{255, 214, 120, 255});
+    top->setPosition(kChartWidth / 2 - 4, -kHeight / 2 + 110 + kChartHeight - 4);
+    page->addChild(top, 3);
+  }
+  eng::Label* caption = eng::Label::createWithTTF(text(stats.scores.empty() ? "stats_none" : "stats_chart"),
+                                                  GameConfig::getFontName(), 24, eng::Size(kChartWidth, 0),
+                                                  eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+  if (caption) {
+    caption->setTextColor(panel_colour::kDim);
+    caption->setPosition(0, -kHeight / 2 + 110 + kChartHeight + 35);
+    page->addChild(caption);
+  }
+}

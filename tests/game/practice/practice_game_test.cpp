@@ -1,0 +1,147 @@
+// A practice game keeps to itself: its end touches no best score, leaderboard, rating count, statistics or the
+// mode's saved game; it keeps a saved game of its own, and an unreadable one starts a new game.
+#include <gtest/gtest.h>
+
+#include "PracticeFixture.h"
+#include "engine/core/SettingsStore.h"
+#include "game/play/PracticeBar.h"
+#include "game/practice/DailyPuzzle.h"
+#include "game/practice/PlacementHint.h"
+#include "game/stats/ModeStats.h"
+
+class PracticeGameTest : public PracticeFixture {};
+
+TEST_F(PracticeGameTest, APracticeGameOverTouchesNoRecord) {
+  GameData* data = GameData::getInstance();
+  data->setBestScoreClassicNum(5);
+  data->setIsNeedTipLoadGameInfo(true);
+  const std::string savedBoard = eng::SettingsStore::shared().getString("cellInfo", "none");
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 51));
+  for (int move = 0; move < 3; ++move) ASSERT_TRUE(playOneMove());
+  ASSERT_GT(score(), 5);
+  layer->gameOver();
+  step(4.0f);
+  ASSERT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr) << "the practice result shows";
+  EXPECT_EQ(data->getBestScoreClassicNum(), 5);
+  EXPECT_TRUE(callsTo("submitScore") == 0);
+  EXPECT_EQ(data->getPlayCount(), 0) << "no rating pacing";
+  EXPECT_TRUE(data->getIsNeedTipLoadGameInfo()) << "the classic saved game is still waiting";
+  EXPECT_EQ(eng::SettingsStore::shared().getString("cellInfo", "none"), savedBoard);
+  EXPECT_EQ(stats::load("classic").played, 0);
+
+  EXPECT_EQ(eng::SettingsStore::shared().getString("practiceSavedGame_classic", ""), "")
+      << "a finished practice game is not resumed";
+
+  // Undo at the result takes the game over back, and the game is kept again.
+  ASSERT_TRUE(watcher->undo());
+  EXPECT_NE(eng::SettingsStore::shared().getString("practiceSavedGame_classic", ""), "");
+  EXPECT_FALSE(layer->getIsGameOver());
+  EXPECT_EQ(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+}
+
+TEST_F(PracticeGameTest, AnOrdinaryGameCountsInItsStatisticsWhenItEnds) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::NORMAL, 52));
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  EXPECT_EQ(stats::loadRun("bomb").moves, 4) << "the tally is kept after every move";
+  watcher->finishGame();
+  const ModeStats s = stats::load("bomb");
+  EXPECT_EQ(s.played, 1);
+  EXPECT_EQ(s.longest, 4);
+  EXPECT_EQ(s.best(), score());
+}
+
+TEST_F(PracticeGameTest, APracticeGameResumesFromItsOwnSavedGame) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_SURVIVAL, PLAYKIND::PRACTICE, 53));
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  const GameSnapshot left = now();
+  layer->removeFromParent();
+  eng::seedRandom(999);  // another deal, so only the saved game can bring the position back
+
+  ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+  watcher = PlayWatcher::attachTo(layer, true);
+  settle();
+  EXPECT_EQ(now(), left);
+  EXPECT_FALSE(GameData::getInstance()->getIsNeedTipLoadStairGameInfo()) << "the survival saved game is untouched";
+}
+
+TEST_F(PracticeGameTest, SnapshotTextRoundTripsAndBrokenTextIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::PRACTICE, 54));
+  ASSERT_TRUE(playOneMove());
+  const GameSnapshot snapshot = now();
+  EXPECT_EQ(snapshotFromText(snapshotToText(snapshot)), snapshot);
+  for (const char* text : {"", "{", "[]", R"({"colours":[1,2,3]})", R"({"colours":"x","marks":[]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(snapshotFromText(text).has_value());
+  }
+  std::string wrongType = snapshotToText(snapshot);
+  wrongType.replace(wrongType.find("\"score\":"), 8, "\"score\":\"9\",\"x\":");
+  EXPECT_FALSE(snapshotFromText(wrongType).has_value());
+  GameSnapshot badRandom = snapshot;
+  badRandom.randomState = "not a state";
+  EXPECT_FALSE(restoreSnapshot(*layer, badRandom));
+  EXPECT_EQ(now(), snapshot) << "a snapshot that cannot be taken changes nothing";
+}
+
+TEST_F(PracticeGameTest, WithHintsOnThePiecePickedUpShowsOnePlacementWhereItFits) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 55));
+  PracticeBar* bar = PracticeBar::attachTo(layer);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(display->getBestScoreBg()->isVisible()) << "the bar takes the best score's place";
+  bar->setHintsOn(true);
+  ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+  step(kFrame);
+  const std::vector<Pos> placement = findPlacement(*board, tray->getSelectCell());
+  ASSERT_FALSE(placement.empty());
+  for (size_t i = 0; i < placement.size(); ++i) {
+    const eng::Sprite* hint = board->getHintSprites()[i];
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->getPosition(), board->getPositionByRowCol(placement[i].row, placement[i].col));
+    Pos head;
+    head.row = placement[0].row;
+    head.col = placement[0].col;
+    EXPECT_TRUE(board->canPlaceAt(tray->getSelectCell(), head));
+  }
+  PlayIntents::shared().cancel();
+  settle();
+
+  // A board with one free square: a piece of more squares fits nowhere, and no hint shows.
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col)
+      if ((row || col) && !board->getGirdAt(row, col)) fill(row, col);
+  Cell* big = Cell::create(18, 3, false, false);  // the 3 x 3 square
+  tray->addChild(big);
+  EXPECT_TRUE(findPlacement(*board, big).empty());
+  EXPECT_TRUE(showPlacementHint(*board, big).empty());
+  for (const eng::Sprite* hint : board->getHintSprites()) EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(PracticeGameTest, TheDaysAttemptCountsTheMomentItEnds) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  for (int move = 0; move < 3; ++move) ASSERT_TRUE(playOneMove());
+  EXPECT_FALSE(eng::SettingsStore::shared().getString("dailySavedGame", "").empty()) << "kept after every move";
+  layer->gameOver();
+  ASSERT_EQ(daily::history().size(), 1u) << "counted before the result shows";
+  EXPECT_EQ(daily::history()[0].date, "2026-05-17");
+  EXPECT_EQ(daily::history()[0].score, score());
+  EXPECT_EQ(stats::load("daily").played, 1);
+  EXPECT_EQ(stats::load("classic").played, 0);
+  EXPECT_EQ(eng::SettingsStore::shared().getString("dailySavedGame", ""), "") << "an ended attempt is not resumed";
+  step(4.0f);
+  EXPECT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+  EXPECT_EQ(daily::history().size(), 1u);
+  EXPECT_FALSE(watcher->undo());
+}
+
+TEST_F(PracticeGameTest, ReplayingTheDaysAttemptEndsItAndDealsTheSamePuzzleAsPractice) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  const GameSnapshot start = now();
+  ASSERT_TRUE(playOneMove());
+  layer->replay();
+  EXPECT_EQ(daily::history().size(), 1u) << "the attempt counts with its score so far";
+  EXPECT_TRUE(PlayVariant::shared().isPractice());
+  EXPECT_TRUE(PlayVariant::shared().hasDailySeed());
+  layer->removeFromParent();
+  ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+  EXPECT_EQ(now().position.kinds, start.position.kinds);
+  EXPECT_EQ(now().position.fileNums, start.position.fileNums);
+}

@@ -1,0 +1,37 @@
+// The score chart: one bar per score scaled to the highest value, gold for a new best, and the running best as
+// flat pieces with a riser wherever it went up.
+#include <gtest/gtest.h>
+
+#include "../rules/RulesFixture.h"
+#include "game/stats/ScoreChart.h"
+
+class ScoreChartTest : public RulesFixture {
+ protected:
+  void SetUp() override {
+    RulesFixture::SetUp();
+    registerPlaceholderFrames({"stats_chart_bg.png", "stats_bar.png", "stats_line.png"}, eng::Size(28, 28));
+  }
+};
+
+TEST_F(ScoreChartTest, BarsScaleToTheBestAndTheLineStepsUpAtEachNewBest) {
+  const std::vector<int> scores = {100, 50, 200, 150};
+  ScoreChart* chart = ScoreChart::create(eng::Size(400, 200), scores, {100, 100, 200, 200});
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->getScaleTop(), 200);
+  ASSERT_EQ(chart->getBars().size(), 4u);
+  const float full = chart->getBars()[2]->getContentSize().height;
+  EXPECT_FLOAT_EQ(chart->getBars()[0]->getContentSize().height, full / 2);
+  EXPECT_FLOAT_EQ(chart->getBars()[1]->getContentSize().height, full / 4);
+  EXPECT_LT(full, 200.0f) << "room above the best for the scale's label";
+  EXPECT_EQ(chart->getBars()[2]->getColor(), (eng::Color3B{255, 214, 90})) << "a new best is gold";
+  EXPECT_NE(chart->getBars()[3]->getColor(), chart->getBars()[2]->getColor());
+  EXPECT_LT(chart->getBars()[0]->getPositionX(), chart->getBars()[1]->getPositionX());
+  EXPECT_EQ(chart->getBestSegments().size(), 5u) << "four flat pieces and one riser";
+}
+
+TEST_F(ScoreChartTest, AnEmptyChartHasAScaleOfOne) {
+  ScoreChart* chart = ScoreChart::create(eng::Size(400, 200), {}, {});
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->getScaleTop(), 1);
+  EXPECT_TRUE(chart->getBars().empty());
+}
