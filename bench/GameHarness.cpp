@@ -4,6 +4,7 @@
 
 #include <GLES2/gl2.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +37,13 @@ namespace bench {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+}  // namespace
 
 GameHarness::GameHarness(unsigned seed) {
   makeDataFolder();
@@ -98,10 +105,12 @@ void GameHarness::makeDataFolder() {
 
 FrameSample GameHarness::frame(float dt) {
   FrameSample sample;
+  const double cpuStart = threadCpuMs();
   Clock::time_point start = Clock::now();
   window_->updateInputGeometry();
   eng::Director::shared().step(dt);
-  sample.cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  sample.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  sample.cpuMs = threadCpuMs() - cpuStart;
   sample.drawCalls = renderer_->getDrawCallCount();
   window_->swap();
   glFinish();

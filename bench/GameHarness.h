@@ -29,8 +29,10 @@ class DesktopToolkit;
 
 namespace bench {
 
+// Director::step, i.e. update plus draw submission, before the swap: the main thread's CPU time (what the
+// budget counts; a busy machine does not inflate it) and the wall-clock time.
 struct FrameSample {
-  double cpuMs = 0;  // Director::step: update plus draw submission, before the swap
+  double cpuMs = 0, wallMs = 0;
   int drawCalls = 0;
 };
 

@@ -12,6 +12,7 @@
 //   --scenario screens   the draw calls of the home, game and result screens
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -41,24 +42,33 @@ const std::vector<std::string> kHalfFull = {"........", "........", "........", 
 const std::vector<std::string> kFull(8, "XXXXXXXX");
 
 struct Measured {
-  std::vector<double> cpuMs;
-  int maxDrawCalls = 0;
+  std::vector<double> cpuMs, wallMs;
+  int maxDrawCalls = 0, lastDrawCalls = 0;
   void add(const bench::FrameSample& s) {
     cpuMs.push_back(s.cpuMs);
+    wallMs.push_back(s.wallMs);
+    lastDrawCalls = s.drawCalls;
     maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
   }
 };
 
 Measured measure(GameHarness& game, float seconds) {
   Measured m;
-  for (float t = 0; t < seconds; t += GameHarness::kFrame) m.add(game.frame());
+  const bool trace = std::getenv("GAME_BENCH_TRACE") != nullptr;  // every frame's figures on stderr
+  for (float t = 0; t < seconds; t += GameHarness::kFrame) {
+    m.add(game.frame());
+    if (trace)
+      std::fprintf(stderr, "frame %zu cpu_ms=%.3f wall_ms=%.3f draw_calls=%d\n", m.cpuMs.size(), m.cpuMs.back(),
+                   m.wallMs.back(), m.lastDrawCalls);
+  }
   return m;
 }
 
 void print(const char* scenario, const Measured& m) {
-  bench::Spread s = bench::spreadOf(m.cpuMs);
-  std::printf("game scenario=%s frames=%zu cpu_median=%.3f cpu_p95=%.3f cpu_max=%.3f draw_calls_max=%d\n",
-              scenario, m.cpuMs.size(), s.median, s.p95, s.max, m.maxDrawCalls);
+  bench::Spread s = bench::spreadOf(m.cpuMs), wall = bench::spreadOf(m.wallMs);
+  std::printf("game scenario=%s frames=%zu cpu_median=%.3f cpu_p95=%.3f cpu_max=%.3f wall_median=%.3f "
+              "wall_max=%.3f draw_calls_max=%d\n",
+              scenario, m.cpuMs.size(), s.median, s.p95, s.max, wall.median, wall.max, m.maxDrawCalls);
 }
 
 // The move of each scenario on a fresh game screen; false when the game refused it.
