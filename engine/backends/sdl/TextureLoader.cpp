@@ -64,7 +64,9 @@ TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : sha
     shared->jobs.push_back([shared, fullPath, done = std::move(done)]() mutable {
       auto image = std::make_shared<std::optional<DecodedImage>>(loadImage(fullPath));
       Director::shared().performOnMainThread([shared, fullPath, image, done = std::move(done)] {
-        done(*image ? upload(shared->renderer, fullPath, **image) : nullptr);
+        Texture2D* texture = *image ? upload(shared->renderer, fullPath, **image) : nullptr;
+        image->reset();  // the GPU has its copy; the pixels go now rather than with the queue
+        done(texture);
       });
     });
     shared->wake.notify_one();
