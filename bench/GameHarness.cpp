@@ -23,6 +23,7 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
@@ -112,9 +113,17 @@ FrameSample GameHarness::frame(float dt) {
   sample.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   sample.cpuMs = threadCpuMs() - cpuStart;
   sample.drawCalls = renderer_->getDrawCallCount();
+  Clock::time_point submitted = Clock::now();
   window_->swap();
   glFinish();
+  sample.gpuWaitMs = std::chrono::duration<double, std::milli>(Clock::now() - submitted).count();
   return sample;
+}
+
+bool GameHarness::screenshot(const std::string& path) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  return renderer_->readFramebuffer(rgba, w, h) && eng::writePng(path, w, h, rgba);
 }
 
 void GameHarness::run(float seconds) {

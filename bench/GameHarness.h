@@ -33,6 +33,7 @@ namespace bench {
 // budget counts; a busy machine does not inflate it) and the wall-clock time.
 struct FrameSample {
   double cpuMs = 0, wallMs = 0;
+  double gpuWaitMs = 0;  // the swap and the wait for the GPU to finish the frame
   int drawCalls = 0;
 };
 
@@ -53,6 +54,8 @@ class GameHarness {
   // Frames until the running screen is `name` (true) or `seconds` of game time passed (false).
   bool runUntilScreen(const std::string& name, float seconds);
   void run(float seconds);
+  // The last frame drawn, as a PNG (to look at what a benchmark measured).
+  bool screenshot(const std::string& path);
   std::string runningScreen() const;
 
   // The game screen of `mode` (a GAMEMODE value) with its opening wave over.

@@ -10,6 +10,8 @@
 //   --scenario play      20 s of repeated busy moves paced at 60 frames a second as the host paces them;
 //                        prints the frame rate and the intervals over 20 ms (run it on two cores)
 //   --scenario screens   the draw calls of the home, game and result screens
+//   --scenario start     cold start: main() to the home screen's first frame, window and assets included
+//   --scenario save      saving the game after a move (main thread)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +57,11 @@ struct Measured {
 Measured measure(GameHarness& game, float seconds) {
   Measured m;
   const bool trace = std::getenv("GAME_BENCH_TRACE") != nullptr;  // every frame's figures on stderr
+  const char* shot = std::getenv("GAME_BENCH_SHOT");                 // FILE:FRAME, that frame as a picture
+  const int shotFrame = shot && std::strchr(shot, ':') ? std::atoi(std::strchr(shot, ':') + 1) : -1;
   for (float t = 0; t < seconds; t += GameHarness::kFrame) {
     m.add(game.frame());
+    if (int(m.cpuMs.size()) == shotFrame) game.screenshot(std::string(shot, std::strchr(shot, ':')));
     if (trace)
       std::fprintf(stderr, "frame %zu cpu_ms=%.3f wall_ms=%.3f draw_calls=%d\n", m.cpuMs.size(), m.cpuMs.back(),
                    m.wallMs.back(), m.lastDrawCalls);
@@ -125,6 +130,33 @@ int screens() {
   return 0;
 }
 
+// From the start of the process's main() (window and GL included) to the first frame of the home screen.
+int coldStart(Clock::time_point launched) {
+  GameHarness game;
+  if (!game.ok() || !game.runUntilScreen("HomeLayer", 10)) return 1;
+  std::printf("start home_ms=%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - launched).count());
+  return 0;
+}
+
+// Saving the game after a settled move, on the main thread, as the game does after every move.
+int save() {
+  GameHarness game;
+  if (!game.ok() || !game.enterGame(GAMEMODE_BOMB)) return 1;
+  game.setBoard(kHalfFull);
+  if (!game.drop(0, 4, 0)) return 1;
+  game.run(1);
+  std::vector<double> ms;
+  for (int i = 0; i < 50; ++i) {
+    Clock::time_point start = Clock::now();
+    game.gameLayer()->saveGame();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    game.frame();
+  }
+  bench::Spread s = bench::spreadOf(ms);
+  std::printf("save median_ms=%.3f max_ms=%.3f\n", s.median, s.max);
+  return 0;
+}
+
 int journey() {
   GameHarness game;
   if (!game.ok() || !game.enterGame(GAMEMODE_CLASSIC)) return 1;
@@ -153,7 +185,9 @@ int play() {
     Clock::time_point now = Clock::now();
     if (frame > 0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
-    game.frame();
+    bench::FrameSample sample = game.frame();
+    if (std::getenv("GAME_BENCH_TRACE"))
+      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frame, sample.cpuMs, sample.gpuWaitMs);
     next = std::max(next + kPeriod, Clock::now() - kPeriod);
   }
   double total = 0;
@@ -171,12 +205,16 @@ int play() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point launched = Clock::now();
   std::string scenario = argc == 3 && std::strcmp(argv[1], "--scenario") == 0 ? argv[2] : "";
   if (scenario == "clear6" || scenario == "bombs" || scenario == "video" || scenario == "gameover")
     return busiest(scenario);
   if (scenario == "journey") return journey();
   if (scenario == "play") return play();
   if (scenario == "screens") return screens();
-  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|screens\n", argv[0]);
+  if (scenario == "start") return coldStart(launched);
+  if (scenario == "save") return save();
+  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|screens|start|save\n",
+               argv[0]);
   return 2;
 }

@@ -37,6 +37,7 @@ void BasicLayer::addWindowBackground() {
     half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
     half->setFlippedX(mirrored);
     half->setPosition(centerPoint);
+    half->setBlendFunc(eng::BlendFunc::opaque());  // a photo without transparency: replacing is cheaper than blending
     addChild(half);
   }
 }

@@ -323,8 +323,8 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, state.texture ? state.texture->getBackendHandle() : whiteTexture_);
-  // ONE, ZERO replaces what is there: opaque backgrounds skip reading the framebuffer back.
-  if (state.blend == BlendFunc{GL_ONE, GL_ZERO}) {
+  // Opaque drawing replaces what is there, so it skips reading the framebuffer back.
+  if (state.blend == BlendFunc::opaque()) {
     glDisable(GL_BLEND);
   } else {
     glEnable(GL_BLEND);
