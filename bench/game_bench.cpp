@@ -2,7 +2,7 @@
 //   --scenario clear6    a move clearing three rows and three columns at once
 //   --scenario bombs     a bomb-mode move whose cleared line sets off a chain of eleven bombs
 //   --scenario video     a video piece's blast on a half-full board
-//   --scenario gameover  the game-over grey-out of a full board and the result screen after it
+//   --scenario gameover  the game-over grey-out of a full board, then (apart) the result screen appearing
 // print CPU ms per frame (update + draw submission; median, p95, max over the frames from the move until
 // its effects are over) and the most draw calls in a frame.
 //   --scenario journey   start -> home -> a game with a six-line clear -> game over -> result; prints the
@@ -104,14 +104,15 @@ int busiest(const std::string& scenario) {
   if (scenario == "gameover") {
     game.setBoard(kFull);
     game.board()->startGameOver(0);
-    moved = true;
-    seconds = 5.0f;  // the grey-out starts a second in; the result screen follows it
+    moved = true;  // the grey-out starts a second in and is over 1.4 s later
   }
   if (!moved) {
     std::fprintf(stderr, "game_bench: the %s move was refused\n", scenario.c_str());
     return 1;
   }
   print(scenario.c_str(), measure(game, seconds));
+  // The result screen is built half a second after the grey-out: a change of screen, shown on its own.
+  if (scenario == "gameover") print("result", measure(game, 2.5f));
   return 0;
 }
 

@@ -90,7 +90,7 @@ printf "%-10s %8s %8s %8s %8s %10s\n" moment median p95 max "wall max" "draw cal
 worst_cpu=0
 worst_calls=0
 for scenario in clear6 bombs video gameover; do
-  line=$("$game" --scenario "$scenario" 2>/dev/null | grep '^game ')
+  line=$("$game" --scenario "$scenario" 2>/dev/null | grep '^game ' | head -n1)
   max=$(echo "$line" | field cpu_max)
   calls=$(echo "$line" | field draw_calls_max)
   printf "%-10s %8s %8s %8s %8s %10s\n" "$scenario" "$(echo "$line" | field cpu_median)" \
@@ -98,6 +98,9 @@ for scenario in clear6 bombs video gameover; do
   worst_cpu=$(awk -v a="$worst_cpu" -v b="$max" 'BEGIN { print (b > a ? b : a) }')
   worst_calls=$(awk -v a="$worst_calls" -v b="$calls" 'BEGIN { print (b > a ? b : a) }')
 done
+result=$("$game" --scenario gameover 2>/dev/null | grep '^game scenario=result')
+echo "(the result screen appearing after the grey-out, a change of screen: CPU max $(echo "$result" | field cpu_max) ms," \
+  "$(echo "$result" | field draw_calls_max) draw calls)"
 screens=$("$game" --scenario screens 2>/dev/null | grep '^screens ')
 echo "screens: home $(echo "$screens" | field home_draw_calls), game $(echo "$screens" | field game_draw_calls)," \
   "result $(echo "$screens" | field result_draw_calls) draw calls"
