@@ -217,6 +217,7 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   Timing timing = timingFor(options);
+  GLsizeiptr capacity = 0;
   for (bool more = true; more;) {
     Clock::time_point start = Clock::now();
     for (size_t i = 0; i < movers.size(); ++i) {
@@ -242,7 +243,10 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
     int calls = 0;
     for (size_t first = 0; first < movers.size(); first += 16384, ++calls) {  // 16-bit indices
       size_t count = std::min<size_t>(16384, movers.size() - first);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * 4 * sizeof(Vertex)), &vertices[first * 4], GL_STREAM_DRAW);
+      // Allocated once, rewritten in place each frame, as the engine's renderer does.
+      const auto bytes = GLsizeiptr(count * 4 * sizeof(Vertex));
+      if (bytes > capacity) glBufferData(GL_ARRAY_BUFFER, capacity = bytes, nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &vertices[first * 4]);
       glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
       glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                             reinterpret_cast<void*>(8));

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -149,7 +150,17 @@ void GLRenderer::beginFrame() {
   bindTarget(targets_.back());
 }
 
-GLRenderer::StreamBuffers GLRenderer::nextStreamBuffers() {
+// Storage is allocated when a batch outgrows it and rewritten in place otherwise: allocating it anew for
+// every batch costs a software GPU fresh pages each frame.
+void GLRenderer::fillStreamBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+GLRenderer::StreamBuffers& GLRenderer::nextStreamBuffers() {
   if (streamBuffersUsed_ == streamBuffers_.size()) {
     StreamBuffers fresh;
     glGenBuffers(1, &fresh.vertices);
@@ -331,15 +342,14 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
     glBlendFunc(state.blend.src, state.blend.dst);
   }
 
-  const StreamBuffers buffers = nextStreamBuffers();
+  StreamBuffers& buffers = nextStreamBuffers();
   glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex2D)), vertices.data(), GL_STREAM_DRAW);
+  fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, vertices.data(), vertices.size() * sizeof(Vertex2D));
   if (batchIsQuads()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
   } else {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    fillStreamBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexCapacity, indices.data(), indices.size() * sizeof(uint16_t));
   }
   glEnableVertexAttribArray(gl::kPositionSlot);
   glEnableVertexAttribArray(gl::kTexCoordSlot);

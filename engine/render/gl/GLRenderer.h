@@ -84,8 +84,10 @@ class GLRenderer : public BatchRenderer {
   // draw of this frame still reads would make a software GPU finish that draw first.
   struct StreamBuffers {
     uint32_t vertices = 0, indices = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;  // bytes allocated
   };
-  StreamBuffers nextStreamBuffers();
+  StreamBuffers& nextStreamBuffers();
+  static void fillStreamBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes);
 
   uint32_t whiteTexture_ = 0;
   std::vector<StreamBuffers> streamBuffers_;
