@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every benchmark, offscreen on the machine's GL (Mesa llvmpipe here), then one line per budget of
-# docs/DESIGN's table. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
+# Every benchmark, offscreen on the machine's GL (Mesa llvmpipe here), then one line per performance budget
+# of the design. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
 #
 # 1. Sprite batch: N moving 32 x 32 sprites at 720 x 1280 through the engine and through a minimal raw-GL
 #    batch of the same quads, each frame waiting for the GPU: "ms/frame" is the whole frame, "cpu ms" update
