@@ -32,10 +32,20 @@ void BatchRenderer::drawSprite(const Sprite& sprite, const AffineTransform& tran
   LocalQuad quad;
   if (!texture || !spriteQuad(sprite, quad)) return;
   Color4B color = premultipliedColor(sprite.getDisplayedColor(), sprite.getDisplayedOpacity());
+  DrawState state{texture, sprite.getShaderProgram(), sprite.getBlendFunc()};
+  if (leavesNoTrace(state, color)) return;
   Vertex2D vertices[4];
   for (int i = 0; i < 4; ++i) vertices[i] = makeVertex(transform, quad.position[i], quad.texCoord[i], color);
-  DrawState state{texture, sprite.getShaderProgram(), sprite.getBlendFunc()};
   append(state, vertices, 4, kQuadIndices, 6, true);
+}
+
+// A sprite faded out entirely (a twinkle between two flashes) multiplies its texture by zero: with the standard
+// program and a blend that keeps what lies below for zero, it changes no pixel, so it costs no drawing. A mask
+// being taken is drawn regardless: its shape counts, not its colour.
+bool BatchRenderer::leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const {
+  const bool keepsBelow = state.blend.dst == 0x0303 /* ONE_MINUS_SRC_ALPHA */ || state.blend.dst == 1 /* ONE */;
+  return premultiplied.r == 0 && premultiplied.g == 0 && premultiplied.b == 0 && premultiplied.a == 0 &&
+         !state.program && keepsBelow && !isDrawingStencil();
 }
 
 void BatchRenderer::drawColorRect(const Node& node, const Size& size, const Color4B& color,

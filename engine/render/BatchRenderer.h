@@ -64,6 +64,7 @@ class BatchRenderer : public Renderer {
   bool batchIsQuads() const { return pendingQuads_; }
 
  private:
+  bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
   void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
               size_t indexCount, bool quads);
 

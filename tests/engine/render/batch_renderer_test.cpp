@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/SpriteQuad.h"
 #include "render_fixture.h"
@@ -136,7 +137,30 @@ TEST_F(BatchRendererTest, NothingToShowIsNotDrawn) {
   addSprite(page)->setVisible(false);
   scene()->addChild(Sprite::createWithSpriteFrameName("missing.png"));
   scene()->addChild(Sprite::createWithSpriteFrame(SpriteFrame::createPlaceholder("ph.png", Size(10, 10))));
+  addSprite(page)->setOpacity(0);
+  addSprite(page, 1)->setBlendFunc(BlendFunc::additive());
+  scene()->getChildren().back()->setOpacity(0);
   EXPECT_EQ(drawFrame().getDrawCallCount(), 0);
+}
+
+// A faded-out sprite still counts where zero is not nothing: replacing what lies below, or taking a mask.
+TEST_F(BatchRendererTest, FadedOutSpritesThatStillChangePixelsAreDrawn) {
+  RefPtr<Texture2D> held(texture("page.png"));  // outlives the first sprite
+  Texture2D* page = held.get();
+  Sprite* opaque = addSprite(page);
+  opaque->setOpacity(0);
+  opaque->setBlendFunc(BlendFunc::opaque());
+  EXPECT_EQ(drawFrame().getDrawCallCount(), 1);
+  opaque->removeFromParent();
+  Sprite* mask = Sprite::createWithSpriteFrame(frame(page, Rect(0, 0, 32, 32)));
+  mask->setOpacity(0);
+  auto* clip = ClippingNode::create(mask);
+  clip->setAlphaThreshold(1);
+  clip->addChild(Sprite::createWithSpriteFrame(frame(page, Rect(0, 0, 32, 32))));
+  scene()->addChild(clip);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 2);
+  EXPECT_TRUE(r.batches()[0].stencil);
 }
 
 TEST_F(BatchRendererTest, ABatchHoldsAtMostSixteenBitIndices) {
