@@ -1,35 +1,47 @@
 #!/usr/bin/env bash
-# N moving sprites at 720 x 1280 three ways: through the engine, through a minimal raw-GL batch of the same
-# quads, and through SDL2's own testsprite2 (Debian's libsdl2-tests), all offscreen on the same GL, so
-# the engine's overhead shows as a ratio; then the main-thread cost of the save after a move
-# (bench/save_bench.cpp). Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
+# Every benchmark, offscreen on the machine's GL (Mesa llvmpipe here), then one line per performance budget
+# of the design. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
 #
-# "ms/frame" waits for the GPU every frame (glFinish); "cpu ms" is update plus draw submission alone.
-# testsprite2 never waits for the GPU under the offscreen driver, so its figure compares with "cpu ms".
+# 1. Sprite batch: N moving 32 x 32 sprites at 720 x 1280 through the engine and through a minimal raw-GL
+#    batch of the same quads, each frame waiting for the GPU: "ms/frame" is the whole frame, "cpu ms" update
+#    plus draw submission. Then the engine against SDL2's testsprite2 (Debian's libsdl2-tests, the same
+#    32 x 32 icon size), like for like: both loops free running (neither waits for the GPU, as neither would in
+#    an application), frames counted over the same steady window, 5 s to 10 s after the loop began. That is
+#    the window of testsprite2's second frame-rate line (its first one includes start-up), and waiting would
+#    not be like for like: testsprite2 cannot be made to wait.
+# 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame.
+# 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
+#    (bench/save_bench.cpp).
+# 4. The game screen in play at 720 x 1280 on two cores (taskset -c 0,1, llvmpipe with two threads), paced
+#    at 60 frames a second as the host paces itself.
+# 5. Asset generation from scratch.
 set -euo pipefail
 
 build=${1:?usage: bench/run.sh BUILD_DIR}
-bench="$build/bench/sprite_bench"
-[ -x "$bench" ] || { echo "run.sh: $bench is missing; build the 'sprite_bench' target first" >&2; exit 1; }
+sprite="$build/bench/sprite_bench"
+game="$build/bench/game_bench"
+assetgen="$build/tools/assetgen/assetgen"
+for program in "$sprite" "$game" "$assetgen"; do
+  [ -x "$program" ] || { echo "run.sh: $program is missing; build the release preset first" >&2; exit 1; }
+done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 frames=${FRAMES:-300}
 
 testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' | head -n1 || true)
 testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" | head -n1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-# testsprite2 prints its rate when its iterations are done but may not exit under the offscreen driver, so
-# its output is watched and the process ended once the figure is there (or after two minutes).
+# testsprite2 prints frames per second every 5 s; the second line is the window 5 s to 10 s.
 testsprite_ms() {
   local n=$1 out pid waited=0 fps=""
   [ -x "$testsprite" ] || { echo "n/a"; return; }
   out=$(mktemp)
-  (cd "$(dirname "$testsprite")" && exec ./testsprite2 --geometry 720x1280 --renderer opengles2 \
-      --iterations "$frames" "$n") >"$out" 2>&1 &
+  (cd "$(dirname "$testsprite")" && exec ./testsprite2 --geometry 720x1280 --renderer opengles2 "$n") >"$out" 2>&1 &
   pid=$!
-  while [ $waited -lt 1200 ]; do
-    fps=$(sed -n 's/.* \([0-9.]*\) frames per second.*/\1/p' "$out" | head -n1)
+  while [ $waited -lt 300 ]; do
+    fps=$(sed -n 's/.* \([0-9.]*\) frames per second.*/\1/p' "$out" | sed -n 2p)
     [ -n "$fps" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -41,27 +53,94 @@ testsprite_ms() {
   if [ -n "$fps" ]; then awk -v f="$fps" 'BEGIN { printf "%.3f", 1000 / f }'; else echo "n/a"; fi
 }
 
-printf "%-8s %14s %14s %12s %14s %14s %16s %12s %14s\n" sprites "engine ms/fr" "raw GL ms/fr" "engine/raw" \
-  "engine cpu ms" "raw cpu ms" "testsprite2 ms" "draw calls" "cpu/tsp2"
-for n in 1000 10000; do
-  engine=$("$bench" --mode engine --sprites "$n" --frames "$frames")
-  raw=$("$bench" --mode raw --sprites "$n" --frames "$frames")
-  e_ms=$(echo "$engine" | field frame_ms)
-  e_cpu=$(echo "$engine" | field cpu_ms)
-  e_calls=$(echo "$engine" | field draw_calls)
-  r_ms=$(echo "$raw" | field frame_ms)
-  r_cpu=$(echo "$raw" | field cpu_ms)
-  t_ms=$(testsprite_ms "$n")
-  ratio_raw=$(awk -v a="$e_ms" -v b="$r_ms" 'BEGIN { printf "%.2f", a / b }')
-  ratio_t=$( [ "$t_ms" = "n/a" ] && echo n/a || awk -v a="$e_cpu" -v b="$t_ms" 'BEGIN { printf "%.2f", a / b }')
-  printf "%-8s %14s %14s %12s %14s %14s %16s %12s %14s\n" "$n" "$e_ms" "$r_ms" "$ratio_raw" "$e_cpu" "$r_cpu" \
-    "$t_ms" "$e_calls" "$ratio_t"
-done
-echo "GL: $(echo "$engine" | sed -n 's/.* gl=//p'); LP_NUM_THREADS=$LP_NUM_THREADS; $frames frames after 30 warm-up frames"
+budgets=()
+# budget NAME VALUE UNIT LIMIT le|ge
+budget() {
+  local verdict
+  verdict=$(awk -v v="$2" -v l="$4" -v how="$5" 'BEGIN {
+    if (v == "n/a") print "over"; else if (how == "le") print (v <= l ? "ok" : "over"); else print (v >= l ? "ok" : "over") }')
+  budgets+=("budget $1: $2 $3 (limit $4) $verdict")
+}
 
-# The save after a settled move, on the disk of the build tree (not a memory file system).
-save=$("$build/bench/save_bench" "$build/bench-data")
-echo "save after a move: $save"
-save_p99=$(echo "$save" | field save_ms_p99)
-verdict=$(awk -v v="$save_p99" 'BEGIN { print (v <= 2 ? "ok" : "over") }')
-echo "budget saving the game after a move, main thread (p99): $save_p99 ms (limit 2 ms) $verdict"
+echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames)"
+printf "%-8s %14s %14s %14s %14s %12s %12s\n" sprites "engine ms/fr" "raw GL ms/fr" "engine cpu ms" "raw cpu ms" \
+  "cpu eng/raw" "draw calls"
+declare -A cpu_ratio loop_ratio
+for n in 1000 10000; do
+  engine=$("$sprite" --mode engine --sprites "$n" --frames "$frames")
+  raw=$("$sprite" --mode raw --sprites "$n" --frames "$frames")
+  e_cpu=$(echo "$engine" | field cpu_ms)
+  r_cpu=$(echo "$raw" | field cpu_ms)
+  cpu_ratio[$n]=$(ratio "$e_cpu" "$r_cpu")
+  printf "%-8s %14s %14s %14s %14s %12s %12s\n" "$n" "$(echo "$engine" | field frame_ms)" \
+    "$(echo "$raw" | field frame_ms)" "$e_cpu" "$r_cpu" "${cpu_ratio[$n]}" "$(echo "$engine" | field draw_calls)"
+done
+echo "GL: $(echo "$engine" | sed -n 's/.* gl=//p'); LP_NUM_THREADS=$LP_NUM_THREADS"
+
+echo "== sprite batch against testsprite2 (both free running, frames from 5 s to 10 s)"
+printf "%-8s %16s %16s %16s\n" sprites "engine ms/frame" "testsprite2 ms" "tsp2 / engine"
+for n in 1000 10000; do
+  e_loop=$("$sprite" --mode engine --sprites "$n" --free-run | field loop_ms)
+  t_loop=$(testsprite_ms "$n")
+  loop_ratio[$n]=$( [ "$t_loop" = "n/a" ] && echo n/a || ratio "$t_loop" "$e_loop")
+  printf "%-8s %16s %16s %16s\n" "$n" "$e_loop" "$t_loop" "${loop_ratio[$n]}"
+done
+
+echo "== the game's busiest moments (main thread CPU ms per frame, from the move until its effects are over)"
+printf "%-10s %8s %8s %8s %8s %10s\n" moment median p95 max "wall max" "draw calls"
+worst_cpu=0
+worst_calls=0
+for scenario in clear6 bombs video gameover; do
+  line=$("$game" --scenario "$scenario" 2>/dev/null | grep '^game ' | head -n1)
+  max=$(echo "$line" | field cpu_max)
+  calls=$(echo "$line" | field draw_calls_max)
+  printf "%-10s %8s %8s %8s %8s %10s\n" "$scenario" "$(echo "$line" | field cpu_median)" \
+    "$(echo "$line" | field cpu_p95)" "$max" "$(echo "$line" | field wall_max)" "$calls"
+  worst_cpu=$(awk -v a="$worst_cpu" -v b="$max" 'BEGIN { print (b > a ? b : a) }')
+  worst_calls=$(awk -v a="$worst_calls" -v b="$calls" 'BEGIN { print (b > a ? b : a) }')
+done
+result=$("$game" --scenario gameover 2>/dev/null | grep '^game scenario=result')
+echo "(the result screen appearing after the grey-out, a change of screen: CPU max $(echo "$result" | field cpu_max) ms," \
+  "$(echo "$result" | field draw_calls_max) draw calls)"
+screens=$("$game" --scenario screens 2>/dev/null | grep '^screens ')
+echo "screens: home $(echo "$screens" | field home_draw_calls), game $(echo "$screens" | field game_draw_calls)," \
+  "result $(echo "$screens" | field result_draw_calls) draw calls"
+for key in home_draw_calls game_draw_calls result_draw_calls; do
+  worst_calls=$(awk -v a="$worst_calls" -v b="$(echo "$screens" | field $key)" 'BEGIN { print (b > a ? b : a) }')
+done
+
+echo "== memory, start-up, saving"
+peak=$("$game" --scenario journey 2>/dev/null | grep '^journey ' | field peak_rss_mb)
+start=$("$game" --scenario start 2>/dev/null | grep '^start ' | field home_ms)
+# The save after a settled move on the build tree's disk (not a memory file system): 500 saves of a changing
+# game, the main thread's share (the commit itself runs on the store's writer thread).
+save_line=$("$build/bench/save_bench" "$build/bench-data")
+save=$(echo "$save_line" | field save_ms_p99)
+echo "peak RSS over start -> home -> game -> result: $peak MB; cold start to home: $start ms; saving after a move: $save ms (p99 of 500: $save_line)"
+
+echo "== game screen in play, 720 x 1280, two cores"
+play=$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario play 2>/dev/null | grep '^play ')
+echo "$play"
+
+echo "== asset generation"
+key=$(sed -n 's/^BLOCKGRID_ASSET_KEY:[A-Z]*=//p' "$build/CMakeCache.txt")
+out=$(mktemp -d)
+gen_start=$(date +%s.%N)
+"$assetgen" --out "$out/assets" --key "${key:-0}" >/dev/null 2>&1 || true
+gen_s=$(awk -v a="$gen_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+rm -rf "$out"
+echo "asset generation from scratch: $gen_s s"
+
+budget "busiest game frame CPU" "$worst_cpu" ms 1 le
+budget "draw calls on any screen" "$worst_calls" calls 15 le
+budget "cold start to home" "$(awk -v v="$start" 'BEGIN { printf "%.2f", v / 1000 }')" s 1 le
+budget "peak resident memory" "$peak" MB 130 le
+budget "frame rate in play on 2 cores" "$(echo "$play" | field fps)" fps 59.5 ge
+budget "frame intervals over 20 ms in play on 2 cores" "$(echo "$play" | field over_20ms)" intervals 0 le
+budget "saving the game after a move, main thread (p99)" "$save" ms 2 le
+budget "asset generation" "$gen_s" s 10 le
+budget "sprite batch engine/raw CPU at 1000" "${cpu_ratio[1000]}" x 1.1 le
+budget "sprite batch engine/raw CPU at 10000" "${cpu_ratio[10000]}" x 1.1 le
+budget "sprite batch testsprite2/engine at 1000" "${loop_ratio[1000]}" x 1.8 ge
+budget "sprite batch testsprite2/engine at 10000" "${loop_ratio[10000]}" x 1.8 ge
+printf '%s\n' "${budgets[@]}"

@@ -1,6 +1,7 @@
 // N moving sprites from one sheet at 720 x 1280: milliseconds per frame and draw calls, through the engine
 // (Director, node tree, batching, GL renderer) or through a minimal hand-written GL batch of the same quads.
-// Run it under SDL's offscreen driver (bench/run.sh does) so the figures do not depend on a display.
+// Run it under SDL's offscreen driver (bench/run.sh does) so the figures do not depend on a display. The
+// frames are 32 x 32, the size of the icon SDL's testsprite2 moves, so the pixels drawn are the same.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr int kFrameSize = 32, kFramesPerRow = 4, kPageSize = kFrameSize * kFram
 struct Options {
   std::string mode = "engine";
   int sprites = 1000, frames = 300, warmup = 30;
+  bool freeRun = false;
 };
 
 // One page of 16 round, soft-edged 32 x 32 frames in different colours, premultiplied.
@@ -74,22 +76,59 @@ void move(Mover& m, float dt) {
   if (m.y < 16 || m.y > kHeight - 16) m.vy = -m.vy;
 }
 
-struct Timing {
-  double frameMs = 0, cpuMs = 0;
-  int drawCalls = 0;
+// Two ways of timing, chosen by the options:
+//  - waiting (the default): every frame waits for the GPU (glFinish) after the swap, so "frame_ms" is all
+//    of a frame and "cpu_ms" (update plus draw submission) is not disturbed by the previous frame's drawing;
+//    counted over `frames` frames after `warmup` frames.
+//  - free running (--free-run): no wait (a flush after the swap), as an application loop runs; frames are
+//    counted over the window
+//    [kFreeRunStart, kFreeRunEnd) seconds after the loop began, the window in which SDL's testsprite2 prints
+//    its second (first steady) frame rate, so the two loops compare like for like.
+constexpr double kFreeRunStart = 5, kFreeRunEnd = 10;
 
-  // Shows the frame begun at `start` and handed to the GPU at `submitted`, waits for the GPU so the frame
-  // time is the whole of it, and counts the frame once the warm-up is over.
-  void finishFrame(eng::SdlWindow& window, bool warmingUp, Clock::time_point start, Clock::time_point submitted,
-                   int calls) {
+struct Timing {
+  double frameMs = 0, cpuMs = 0, loopMs = 0;
+  int drawCalls = 0;
+  bool freeRun = false;
+  int counted = 0, warmup = 0, frames = 0;
+  Clock::time_point loopStart = Clock::now();
+
+  // False once enough frames were counted. `start` is when the frame began, `submitted` when it was
+  // handed to the GPU.
+  bool finishFrame(eng::SdlWindow& window, Clock::time_point start, Clock::time_point submitted, int calls) {
     window.swap();
+    drawCalls = calls;
+    if (freeRun) {
+      // A window's swap hands the frame to the GPU; the offscreen driver's surface does not, so flush (and
+      // go on without waiting), or frames would pile up undrawn.
+      glFlush();
+      const double since = std::chrono::duration<double>(Clock::now() - loopStart).count();
+      if (since >= kFreeRunEnd) {
+        loopMs = counted ? (kFreeRunEnd - kFreeRunStart) * 1000 / counted : 0;
+        return false;
+      }
+      counted += since >= kFreeRunStart ? 1 : 0;
+      return true;
+    }
     glFinish();
-    if (warmingUp) return;
+    if (warmup > 0) {
+      --warmup;
+      return true;
+    }
     cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
     frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    drawCalls = calls;
+    return ++counted < frames;
   }
 };
+
+Timing timingFor(const Options& options) {
+  Timing timing;
+  timing.freeRun = options.freeRun;
+  timing.warmup = options.warmup;
+  timing.frames = options.frames;
+  timing.loopStart = Clock::now();
+  return timing;
+}
 
 // The engine path: sprites in a scene, moved by a per-frame update, drawn by the Director.
 class MovingSprites : public eng::Node {
@@ -133,12 +172,12 @@ Timing runEngine(eng::SdlWindow& window, const Options& options) {
   director.runWithScene(scene);
   layer->scheduleUpdate();
 
-  Timing timing;
-  for (int frame = 0; frame < options.warmup + options.frames; ++frame) {
+  Timing timing = timingFor(options);
+  for (bool more = true; more;) {
     Clock::time_point start = Clock::now();
     director.step(1 / 60.f);
     Clock::time_point submitted = Clock::now();
-    timing.finishFrame(window, frame < options.warmup, start, submitted, renderer.getDrawCallCount());
+    more = timing.finishFrame(window, start, submitted, renderer.getDrawCallCount());
   }
   director.reset();
   eng::SpriteFrameCache::shared().removeAllSpriteFrames();
@@ -177,8 +216,9 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  Timing timing;
-  for (int frame = 0; frame < options.warmup + options.frames; ++frame) {
+  Timing timing = timingFor(options);
+  GLsizeiptr capacity = 0;
+  for (bool more = true; more;) {
     Clock::time_point start = Clock::now();
     for (size_t i = 0; i < movers.size(); ++i) {
       Mover& m = movers[i];
@@ -203,7 +243,10 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
     int calls = 0;
     for (size_t first = 0; first < movers.size(); first += 16384, ++calls) {  // 16-bit indices
       size_t count = std::min<size_t>(16384, movers.size() - first);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * 4 * sizeof(Vertex)), &vertices[first * 4], GL_STREAM_DRAW);
+      // Allocated once, rewritten in place each frame, as the engine's renderer does.
+      const auto bytes = GLsizeiptr(count * 4 * sizeof(Vertex));
+      if (bytes > capacity) glBufferData(GL_ARRAY_BUFFER, capacity = bytes, nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &vertices[first * 4]);
       glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
       glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                             reinterpret_cast<void*>(8));
@@ -212,7 +255,7 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
       glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     Clock::time_point submitted = Clock::now();
-    timing.finishFrame(window, frame < options.warmup, start, submitted, calls);
+    more = timing.finishFrame(window, start, submitted, calls);
   }
   glDeleteBuffers(2, buffers);
   glDeleteTextures(1, &texture);
@@ -221,14 +264,19 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
 }
 
 bool parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i], value = argv[i + 1];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto freeRun = std::find(args.begin(), args.end(), "--free-run");
+  options.freeRun = freeRun != args.end();
+  if (options.freeRun) args.erase(freeRun);
+  for (size_t i = 0; i + 1 < args.size(); i += 2) {
+    const std::string& flag = args[i];
+    const std::string& value = args[i + 1];
     if (flag == "--mode") options.mode = value;
     else if (flag == "--sprites") options.sprites = std::atoi(value.c_str());
     else if (flag == "--frames") options.frames = std::atoi(value.c_str());
     else return false;
   }
-  return (argc % 2 == 1) && options.sprites > 0 && options.frames > 0 &&
+  return args.size() % 2 == 0 && options.sprites > 0 && options.frames > 0 &&
          (options.mode == "engine" || options.mode == "raw");
 }
 
@@ -237,7 +285,7 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s [--mode engine|raw] [--sprites N] [--frames F]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--mode engine|raw] [--sprites N] [--frames F] [--free-run]\n", argv[0]);
     return 2;
   }
   eng::WindowOptions windowOptions;
@@ -247,6 +295,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
   if (!window) return 1;
   Timing t = options.mode == "engine" ? runEngine(*window, options) : runRawGL(*window, options);
+  if (options.freeRun) {
+    std::printf("%s sprites=%d free_run loop_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(), options.sprites,
+                t.loopMs, t.drawCalls, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return 0;
+  }
   std::printf("%s sprites=%d frames=%d frame_ms=%.3f cpu_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(),
               options.sprites, options.frames, t.frameMs / options.frames, t.cpuMs / options.frames, t.drawCalls,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

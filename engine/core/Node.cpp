@@ -423,10 +423,33 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   if (!visible_) return;
   sortAllChildren();
   AffineTransform world = parentTransform.after(getNodeToParentTransform());
-  size_t i = 0;
-  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+  size_t firstAtZero = 0;
+  while (firstAtZero < children_.size() && children_[firstAtZero]->localZOrder_ < 0) ++firstAtZero;
+  visitChildren(renderer, world, 0, firstAtZero);
   draw(renderer, world);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+  visitChildren(renderer, world, firstAtZero, children_.size());
+}
+
+void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_t begin, size_t end) {
+  for (size_t i = begin; i < end;) {
+    Node* first = children_[i];
+    size_t runEnd = i + 1;
+    if (first->getBatchKey() != 0) {
+      while (runEnd < end && children_[runEnd]->localZOrder_ == first->localZOrder_ &&
+             children_[runEnd]->getBatchKey() != 0)
+        ++runEnd;
+    }
+    if (runEnd - i == 1) {
+      first->visit(renderer, world);
+      ++i;
+      continue;
+    }
+    std::vector<Node*> run(children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
+    std::stable_sort(run.begin(), run.end(),
+                     [](const Node* l, const Node* r) { return l->getBatchKey() < r->getBatchKey(); });
+    for (Node* child : run) child->visit(renderer, world);
+    i = runEnd;
+  }
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -189,9 +189,15 @@ class Node : public Ref {
   virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
   // A plain node draws nothing.
   virtual void draw(Renderer& renderer, const AffineTransform& transform);
+  // Zero: drawn in its place. Non-zero: the node may trade places with its neighbours of equal z-order that
+  // also have a key (particle bursts, where order does not show), and such a run of siblings is drawn in
+  // ascending key order, equal keys in arrival order, so that equal keys end up in one batch.
+  virtual uint64_t getBatchKey() const { return 0; }
 
  protected:
   void insertChild(Node* child, int localZOrder);
+  // Visits children_[begin, end) in draw order (runs of batch-keyed siblings grouped by key).
+  void visitChildren(Renderer& renderer, const AffineTransform& world, size_t begin, size_t end);
   // onExit, cleanup when asked, then unlink and release; `index` is a hint, re-checked after the hooks.
   void detachChild(Node* child, size_t index, bool cleanup);
 

@@ -15,4 +15,6 @@ void Renderer::drawTriangles(const Node& node, const DrawState&, const Vertex2D*
   noteDrawn(&node);
 }
 
+void Renderer::drawQuads(const Node& node, const DrawState&, const Vertex2D*, size_t) { noteDrawn(&node); }
+
 }  // namespace eng

@@ -48,6 +48,9 @@ class Renderer {
   // Indexed triangles already in world space (nine-slice sprites, progress timers).
   virtual void drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices,
                              size_t vertexCount, const uint16_t* indices, size_t indexCount);
+  // Quads already in world space, four vertices each: bottom-left, bottom-right, top-left, top-right
+  // (particles). Cheaper than drawTriangles: the quads' indices are known.
+  virtual void drawQuads(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t quadCount);
   // Draw calls issued since beginFrame (the whole last frame once endFrame has run).
   virtual int getDrawCallCount() const { return 0; }
 

@@ -15,6 +15,8 @@ struct BlendFunc {
   uint32_t dst = 0x0303;  // ONE_MINUS_SRC_ALPHA
   static constexpr BlendFunc alphaPremultiplied() { return {1, 0x0303}; }
   static constexpr BlendFunc additive() { return {0x0302, 1}; }  // SRC_ALPHA, ONE
+  // ONE, ZERO: replaces what lies below; the renderer then draws without blending (opaque backgrounds).
+  static constexpr BlendFunc opaque() { return {1, 0}; }
   constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
 };
 

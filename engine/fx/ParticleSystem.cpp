@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <filesystem>
+#include <map>
 #include <set>
 
+#include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Renderer.h"
@@ -102,16 +105,48 @@ ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
 
 ParticleSystem::ParticleSystem() : random_(0x5eed1234u) {}
 
-ParticleSystem::~ParticleSystem() { delete description_; }
+ParticleSystem::~ParticleSystem() = default;
+
+// Parsed descriptions by full path, with the file's size and time when it was read.
+struct ParticleSystem::DescriptionCache {
+  struct Entry {
+    std::shared_ptr<const Description> description;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+  };
+  std::map<std::string, Entry> entries;
+};
+
+ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
+  static DescriptionCache cache;
+  return cache;
+}
+
+void ParticleSystem::clearDescriptionCache() { descriptionCache().entries.clear(); }
+
+std::shared_ptr<const ParticleSystem::Description> ParticleSystem::loadDescription(const std::string& file) {
+  const std::string path = FileLoader::shared().fullPathFor(file);
+  std::error_code sizeError, timeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, timeError);
+  const bool cacheable = !path.empty() && !sizeError && !timeError;
+  auto& cache = descriptionCache().entries;
+  auto found = cacheable ? cache.find(path) : cache.end();
+  if (found != cache.end() && found->second.size == size && found->second.written == written)
+    return found->second.description;
+  std::optional<Value> root = plist::readFile(file);
+  auto description = std::make_shared<Description>();
+  if (!root || !description->read(*root)) return nullptr;
+  if (cacheable) cache[path] = DescriptionCache::Entry{description, size, written};
+  return description;
+}
 
 bool ParticleSystem::init(const std::string& descriptionFile) {
   if (!Node::init()) return false;
   file_ = descriptionFile;
-  std::optional<Value> root = plist::readFile(descriptionFile);
-  auto* description = new Description();
-  if (!root || !description->read(*root)) {
+  std::shared_ptr<const Description> description = loadDescription(descriptionFile);
+  if (!description) {
     log("ParticleSystem: cannot read particle description '%s'", descriptionFile.c_str());
-    delete description;
     return false;
   }
   description_ = description;
@@ -287,6 +322,18 @@ void frameTexCoords(const SpriteFrame* frame, const Texture2D* texture, Vec2 (&u
 
 }  // namespace
 
+const Texture2D* ParticleSystem::drawnTexture() const { return frame_ ? frame_->getTexture() : texture_.get(); }
+
+uint64_t ParticleSystem::getBatchKey() const {
+  const uint64_t blendRank = blend_ == BlendFunc::alphaPremultiplied() ? 1 : blend_ == BlendFunc{1, 1} ? 2 : 3;
+  const Texture2D* texture = drawnTexture();
+  // The GPU's texture name where there is one, so the order between textures is the same on every run.
+  const uint64_t textureRank = !texture                       ? 0
+                               : texture->getBackendHandle() ? texture->getBackendHandle()
+                                                             : reinterpret_cast<uintptr_t>(texture) & 0xffffffffu;
+  return blendRank << 32 | textureRank;
+}
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
   if (particles_.empty() || !description_) return;
   if (missingTexture_) {
@@ -295,17 +342,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
   }
   Vec2 uv[4];
   frameTexCoords(frame_.get(), texture_.get(), uv);
-  std::vector<Vertex2D> vertices;
-  std::vector<uint16_t> indices;
-  vertices.reserve(particles_.size() * 4);
-  indices.reserve(particles_.size() * 6);
+  // One scratch buffer for every emitter: drawing is main-thread only and the renderer copies what it gets.
+  static std::vector<Vertex2D> vertices;
+  vertices.clear();
   AffineTransform linear = transform;
   linear.tx = linear.ty = 0;
   Vec2 anchor = transform.apply(getAnchorPointInPoints());
   float tint[3] = {displayedColor_.r / 255.0f, displayedColor_.g / 255.0f, displayedColor_.b / 255.0f};
   float opacity = displayedOpacity_ / 255.0f;
   for (const Particle& p : particles_) {
-    if (vertices.size() + 4 > 65535) break;  // 16-bit indices
+    if (vertices.size() + 4 > 65536) break;  // 16-bit indices
     Vec2 centre = (description_->free ? p.origin : anchor) + linear.apply(p.position);
     float half = p.size / 2, radians = -p.rotation * kDegrees;
     float cs = std::cos(radians) * half, sn = std::sin(radians) * half;
@@ -313,17 +359,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     float a = p.color.a * opacity;
     Color4B color{uint8_t(p.color.r * tint[0] * a * 255), uint8_t(p.color.g * tint[1] * a * 255),
                   uint8_t(p.color.b * tint[2] * a * 255), uint8_t(a * 255)};
-    auto base = uint16_t(vertices.size());
     for (int i = 0; i < 4; ++i) {
       Vec2 at = centre + linear.apply(corners[i]);
       vertices.push_back(Vertex2D{at.x, at.y, uv[i].x, uv[i].y, color});
     }
-    for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(uint16_t(base + i));
   }
   DrawState state;
-  state.texture = frame_ ? frame_->getTexture() : texture_.get();
+  state.texture = drawnTexture();
   state.blend = blend_;
-  renderer.drawTriangles(*this, state, vertices.data(), vertices.size(), indices.data(), indices.size());
+  renderer.drawQuads(*this, state, vertices.data(), vertices.size() / 4);
 }
 
 }  // namespace eng

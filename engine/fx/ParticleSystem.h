@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ class ParticleSystem : public Node {
   void onExit() override;
   void update(float dt) override;
   void draw(Renderer& renderer, const AffineTransform& transform) override;
+  // Bursts side by side at one z-order are drawn grouped by blend mode (normal under additive light) and
+  // texture, so a dozen bursts cost two batches rather than two dozen.
+  uint64_t getBatchKey() const override;
+
+  // Descriptions are read and parsed once per file and kept for the run (a file changed on disk since is
+  // read again); this forgets them all.
+  static void clearDescriptionCache();
 
   struct Particle {
     Vec2 position, velocity;
@@ -69,9 +77,13 @@ class ParticleSystem : public Node {
   void initParticle(Particle& particle, const AffineTransform& world);
   void advance(Particle& particle, float dt) const;
   void finish();
+  const Texture2D* drawnTexture() const;
   float variance(float value, float spread);
+  struct DescriptionCache;
+  static DescriptionCache& descriptionCache();
+  static std::shared_ptr<const Description> loadDescription(const std::string& file);
   std::string file_;
-  Description* description_ = nullptr;
+  std::shared_ptr<const Description> description_;
   std::vector<Particle> particles_;
   float duration_ = 0, elapsed_ = 0, emitCarry_ = 0;
   bool active_ = true;

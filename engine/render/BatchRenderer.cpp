@@ -1,7 +1,7 @@
 // Batching: merge consecutive draws of equal state, flush on every state or pass change.
 #include "engine/render/BatchRenderer.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -11,13 +11,12 @@ namespace eng {
 
 namespace {
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-// A batch's indices are 16 bits wide.
-constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max() + size_t(1);
 }  // namespace
 
 void BatchRenderer::beginFrame() {
   vertices_.clear();
   indices_.clear();
+  pendingQuads_ = true;
   drawCalls_ = 0;
   if (!clips_.empty()) {
     log("BatchRenderer: %zu clip(s) left open by the previous frame were dropped", clips_.size());
@@ -33,10 +32,20 @@ void BatchRenderer::drawSprite(const Sprite& sprite, const AffineTransform& tran
   LocalQuad quad;
   if (!texture || !spriteQuad(sprite, quad)) return;
   Color4B color = premultipliedColor(sprite.getDisplayedColor(), sprite.getDisplayedOpacity());
+  DrawState state{texture, sprite.getShaderProgram(), sprite.getBlendFunc()};
+  if (leavesNoTrace(state, color)) return;
   Vertex2D vertices[4];
   for (int i = 0; i < 4; ++i) vertices[i] = makeVertex(transform, quad.position[i], quad.texCoord[i], color);
-  DrawState state{texture, sprite.getShaderProgram(), sprite.getBlendFunc()};
-  append(state, vertices, 4, kQuadIndices, 6);
+  append(state, vertices, 4, kQuadIndices, 6, true);
+}
+
+// A sprite faded out entirely (a twinkle between two flashes) multiplies its texture by zero: with the standard
+// program and a blend that keeps what lies below for zero, it changes no pixel, so it costs no drawing. A mask
+// being taken is drawn regardless: its shape counts, not its colour.
+bool BatchRenderer::leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const {
+  const bool keepsBelow = state.blend.dst == 0x0303 /* ONE_MINUS_SRC_ALPHA */ || state.blend.dst == 1 /* ONE */;
+  return premultiplied.r == 0 && premultiplied.g == 0 && premultiplied.b == 0 && premultiplied.a == 0 &&
+         !state.program && keepsBelow && !isDrawingStencil();
 }
 
 void BatchRenderer::drawColorRect(const Node& node, const Size& size, const Color4B& color,
@@ -47,7 +56,7 @@ void BatchRenderer::drawColorRect(const Node& node, const Size& size, const Colo
   const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
   Vertex2D vertices[4];
   for (int i = 0; i < 4; ++i) vertices[i] = makeVertex(transform, corners[i], Vec2(), premultiplied);
-  append(DrawState{}, vertices, 4, kQuadIndices, 6);
+  append(DrawState{}, vertices, 4, kQuadIndices, 6, true);
 }
 
 void BatchRenderer::drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices,
@@ -64,29 +73,47 @@ void BatchRenderer::drawTriangles(const Node& node, const DrawState& state, cons
       return;
     }
   }
-  append(state, vertices, vertexCount, indices, indexCount - indexCount % 3);
+  append(state, vertices, vertexCount, indices, indexCount - indexCount % 3, false);
+}
+
+void BatchRenderer::drawQuads(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t quadCount) {
+  noteDrawn(&node);
+  // A batch of quads at most: an emitter is capped well below, so this only guards the index range.
+  for (size_t first = 0; first < quadCount; first += kMaxBatchVertices / 4) {
+    const size_t count = std::min(quadCount - first, kMaxBatchVertices / 4);
+    if (!vertices_.empty() &&
+        (!(state == pendingState_) || vertices_.size() + count * 4 > kMaxBatchVertices)) {
+      flush();
+    }
+    pendingState_ = state;
+    auto base = uint16_t(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices + first * 4, vertices + (first + count) * 4);
+    for (size_t q = 0; q < count; ++q, base = uint16_t(base + 4)) {
+      for (uint16_t index : kQuadIndices) indices_.push_back(uint16_t(base + index));
+    }
+  }
 }
 
 void BatchRenderer::append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
-                           const uint16_t* indices, size_t indexCount) {
+                           const uint16_t* indices, size_t indexCount, bool quads) {
   if (!vertices_.empty() && (!(state == pendingState_) || vertices_.size() + vertexCount > kMaxBatchVertices)) {
     flush();
   }
   pendingState_ = state;
+  pendingQuads_ = pendingQuads_ && quads;
   auto base = uint16_t(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
 }
 
 void BatchRenderer::flush() {
-  if (indices_.empty()) {
-    vertices_.clear();
-    return;
+  if (!indices_.empty()) {
+    submitBatch(pendingState_, vertices_, indices_);
+    ++drawCalls_;
   }
-  submitBatch(pendingState_, vertices_, indices_);
-  ++drawCalls_;
   vertices_.clear();
   indices_.clear();
+  pendingQuads_ = true;
 }
 
 void BatchRenderer::beginClip(float alphaThreshold, bool inverted) {

@@ -3,6 +3,7 @@
 // says how a batch, a clip step or a render target is carried out.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -13,6 +14,8 @@ class BatchRenderer : public Renderer {
  public:
   // Stencil bits available for nested clipping; deeper clips draw their content unclipped (logged once).
   static constexpr int kMaxClipDepth = 8;
+  // A batch's indices are 16 bits wide.
+  static constexpr size_t kMaxBatchVertices = size_t(1) << 16;
 
   void beginFrame() override;
   void endFrame() override;
@@ -21,6 +24,7 @@ class BatchRenderer : public Renderer {
                      const AffineTransform& transform) override;
   void drawTriangles(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
                      const uint16_t* indices, size_t indexCount) override;
+  void drawQuads(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t quadCount) override;
   int getDrawCallCount() const override { return drawCalls_; }
 
   void beginClip(float alphaThreshold, bool inverted) override;
@@ -44,7 +48,9 @@ class BatchRenderer : public Renderer {
     bool active;  // false past kMaxClipDepth: no stencil bit left
   };
 
-  // One batch: every triangle that shares `state`. Called only with at least one triangle.
+  // One batch: every triangle that shares `state`. Called only with at least one triangle. While
+  // batchIsQuads() the indices are those of quads (0 1 2, 2 1 3 for each four vertices), which a backend
+  // may take from a buffer of its own instead.
   virtual void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                            const std::vector<uint16_t>& indices) = 0;
   // The clip at `level` (0 = outermost) starts taking its mask, starts showing content, or ends.
@@ -55,16 +61,19 @@ class BatchRenderer : public Renderer {
   virtual void onRenderTargetEnd() {}
 
   const std::vector<ClipLevel>& clips() const { return clips_; }
+  bool batchIsQuads() const { return pendingQuads_; }
 
  private:
+  bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
   void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
-              size_t indexCount);
+              size_t indexCount, bool quads);
 
   DrawState pendingState_;
   std::vector<Vertex2D> vertices_;
   std::vector<uint16_t> indices_;
   std::vector<ClipLevel> clips_;
   int drawCalls_ = 0;
+  bool pendingQuads_ = true;
   bool warnedClipDepth_ = false;
 };
 

@@ -51,6 +51,16 @@ LocalQuad frameQuad(const FrameGeometry& frame, bool flippedX, bool flippedY) {
   const float xs[2] = {trimmed.getMinX(), trimmed.getMaxX()};
   const float ys[2] = {trimmed.getMinY(), trimmed.getMaxY()};
   const float frameYs[2] = {top + trimmed.size.height, top};  // bottom and top rows, y down
+  // Upright storage maps the trimmed rectangle straight onto the page rectangle: two columns, two rows.
+  float us[2] = {0, 0}, vs[2] = {0, 0};
+  if (!frame.rotated) {
+    const float w = frame.pageSize.width > 0 ? frame.pageSize.width : 1;
+    const float h = frame.pageSize.height > 0 ? frame.pageSize.height : 1;
+    us[0] = frame.rect.origin.x / w;
+    us[1] = (frame.rect.origin.x + frame.rect.size.width) / w;
+    vs[0] = (frame.rect.origin.y + frame.rect.size.height) / h;  // bottom row
+    vs[1] = frame.rect.origin.y / h;
+  }
   LocalQuad quad;
   for (int corner = 0; corner < 4; ++corner) {
     int column = corner & 1, row = corner >> 1;
@@ -58,7 +68,7 @@ LocalQuad frameQuad(const FrameGeometry& frame, bool flippedX, bool flippedY) {
     if (flippedX) x = frame.originalSize.width - x;
     if (flippedY) y = frame.originalSize.height - y;
     quad.position[corner] = Vec2(x, y);
-    quad.texCoord[corner] = frame.texCoordAt(xs[column], frameYs[row]);
+    quad.texCoord[corner] = frame.rotated ? frame.texCoordAt(xs[column], frameYs[row]) : Vec2(us[column], vs[row]);
   }
   return quad;
 }

@@ -54,6 +54,7 @@ void BasicLayer::addWindowBackground(float margin) {
     half->setAnchorPoint(mirrored ? eng::Vec2(0, 0.5f) : eng::Vec2(1, 0.5f));
     half->setFlippedX(mirrored);
     half->setPosition(centerPoint);
+    half->setBlendFunc(eng::BlendFunc::opaque());  // a photo without transparency: replacing is cheaper than blending
     addChild(half);
   }
 }

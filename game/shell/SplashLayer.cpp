@@ -8,6 +8,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/text/BitmapFont.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/shell/Audio.h"
@@ -34,6 +35,9 @@ constexpr const char* kEffects[] = {
     "audio/revive.mp3",     "audio/star_1.mp3",  "audio/star_2.mp3",           "audio/star_3.mp3",
     "audio/star_4.mp3",     "audio/star_5.mp3",  "audio/star_enough.mp3",      "audio/useRotate.mp3",
     "audio/bomb.mp3"};
+
+constexpr const char* kScoreFonts[] = {"fonts/clear_add_score1.fnt", "fonts/clear_add_score2.fnt",
+                                       "fonts/clear_add_score3.fnt"};
 
 constexpr float kGlowY = 0.502f;
 constexpr float kDotGap = 10;
@@ -147,6 +151,7 @@ void SplashLayer::finishLoading() {
   if (barGlow) barGlow->setVisible(false);
   registerSpriteFrames();
   preloadSounds();
+  preloadScoreFonts();
   checkTime();
   SceneManager::getInstance()->replaceScene("HomeLayer");
   CPlatformDelegate* platform = CPlatformDelegate::getInstance();
@@ -171,6 +176,16 @@ void SplashLayer::registerSpriteFrames() {
 
 void SplashLayer::preloadSounds() {
   Audio::getInstance()->loadEffects(kEffects, int(sizeof kEffects / sizeof kEffects[0]));
+}
+
+// The score texts of big clears use fonts no screen shows before; read now, they cost the first big clear
+// nothing.
+void SplashLayer::preloadScoreFonts() {
+  for (const char* file : kScoreFonts) {
+    if (std::shared_ptr<eng::BitmapFont> font = eng::BitmapFont::load(file)) {
+      for (size_t page = 0; page < font->pageCount(); ++page) font->pageTexture(page);
+    }
+  }
 }
 
 void SplashLayer::checkTime() {

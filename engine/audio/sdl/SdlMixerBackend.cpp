@@ -32,7 +32,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create() {
     return nullptr;
   }
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) log("Audio: no MP3 decoder (%s)", Mix_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Mono, as every sound of the game is: preloaded effects are held decoded in the device's format, so a
+  // second channel would only double their memory.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     log("Audio: cannot open an audio device (%s); the game runs silent", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

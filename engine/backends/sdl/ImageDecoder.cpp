@@ -120,24 +120,31 @@ std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes,
     SDL_FreeSurface(decoded);
     return std::nullopt;
   }
-  SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  // Palette images go through a surface conversion first; the pixel converter takes only direct colour.
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+    SDL_Surface* direct = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    decoded = direct;
+    if (!decoded) {
+      log("ImageDecoder: '%s' could not be converted to RGBA: %s", name.c_str(), SDL_GetError());
+      return std::nullopt;
+    }
+  }
+  // Converted straight into the result, so a page is held at most twice while it decodes.
+  DecodedImage image;
+  image.width = decoded->w;
+  image.height = decoded->h;
+  const int rowBytes = image.width * 4;
+  image.rgba.resize(size_t(rowBytes) * size_t(image.height));
+  SDL_LockSurface(decoded);
+  const int converted = SDL_ConvertPixels(image.width, image.height, decoded->format->format, decoded->pixels,
+                                          decoded->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), rowBytes);
+  SDL_UnlockSurface(decoded);
   SDL_FreeSurface(decoded);
-  if (!rgbaSurface) {
+  if (converted != 0) {
     log("ImageDecoder: '%s' could not be converted to RGBA: %s", name.c_str(), SDL_GetError());
     return std::nullopt;
   }
-  DecodedImage image;
-  image.width = rgbaSurface->w;
-  image.height = rgbaSurface->h;
-  size_t rowBytes = size_t(image.width) * 4;
-  image.rgba.resize(rowBytes * size_t(image.height));
-  SDL_LockSurface(rgbaSurface);
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(image.rgba.data() + rowBytes * size_t(y),
-                static_cast<const uint8_t*>(rgbaSurface->pixels) + size_t(rgbaSurface->pitch) * size_t(y), rowBytes);
-  }
-  SDL_UnlockSurface(rgbaSurface);
-  SDL_FreeSurface(rgbaSurface);
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     unsigned alpha = image.rgba[i + 3];
     if (alpha == 255) continue;

@@ -1,6 +1,8 @@
 // Synchronous and asynchronous texture loading through a small pool of decoding threads.
 #include "engine/backends/sdl/TextureLoader.h"
 
+#include <malloc.h>
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -42,6 +44,8 @@ struct TextureLoader::Shared {
 
 namespace {
 
+constexpr int kOwnMappingBytes = 128 * 1024;  // the C library's default threshold, kept from now on
+
 Texture2D* upload(GLRenderer* renderer, const std::string& path, const DecodedImage& image) {
   return renderer ? renderer->createTexture(path, image.width, image.height, image.rgba.data()) : nullptr;
 }
@@ -49,6 +53,10 @@ Texture2D* upload(GLRenderer* renderer, const std::string& path, const DecodedIm
 }  // namespace
 
 TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : shared_(std::make_shared<Shared>()) {
+  // Decoded pages are megabytes that live only until their upload. With a fixed threshold the C library maps
+  // every such block on its own and unmaps it when freed; left to itself it raises the threshold after the
+  // first free and keeps the next pages' memory in its heaps, resident, for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   initImageDecoding();
   shared_->renderer = &renderer;
   for (unsigned i = 0; i < workerThreads; ++i) {
@@ -63,7 +71,9 @@ TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : sha
     auto job = [shared, fullPath, done = std::move(done)]() mutable {
       auto image = std::make_shared<std::optional<DecodedImage>>(loadImage(fullPath));
       Director::shared().performOnMainThread([shared, fullPath, image, done = std::move(done)] {
-        done(*image ? upload(shared->renderer, fullPath, **image) : nullptr);
+        Texture2D* texture = *image ? upload(shared->renderer, fullPath, **image) : nullptr;
+        image->reset();  // the GPU has its copy; the pixels go now rather than with the queue
+        done(texture);
       });
     };
     if (shared->workers.empty()) return job();

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -90,16 +91,26 @@ GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
   ready_ = spriteProgram_.program && alphaTestProgram_.program;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = uploadTexture(1, 1, white);
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
+  glGenBuffers(1, &quadIndexBuffer_);
+  std::vector<uint16_t> quadIndices;
+  quadIndices.reserve(kMaxBatchVertices / 4 * 6);
+  for (size_t base = 0; base < kMaxBatchVertices; base += 4) {
+    for (size_t corner : {0, 1, 2, 2, 1, 3}) quadIndices.push_back(uint16_t(base + corner));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
+               GL_STATIC_DRAW);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   setFramebufferSize(viewport[2], viewport[3]);
 }
 
 GLRenderer::~GLRenderer() {
-  glDeleteBuffers(1, &vertexBuffer_);
-  glDeleteBuffers(1, &indexBuffer_);
+  for (StreamBuffers& buffers : streamBuffers_) {
+    glDeleteBuffers(1, &buffers.vertices);
+    glDeleteBuffers(1, &buffers.indices);
+  }
+  glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
@@ -120,6 +131,7 @@ void GLRenderer::setFramebufferSize(int pixelsWide, int pixelsHigh) {
 
 void GLRenderer::beginFrame() {
   BatchRenderer::beginFrame();
+  streamBuffersUsed_ = 0;
   Size design = Director::shared().getWinSize();
   Size frame{float(framebufferWidth_), float(framebufferHeight_)};
   if (design.width <= 0 || design.height <= 0) design = frame;
@@ -136,6 +148,26 @@ void GLRenderer::beginFrame() {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   bindTarget(targets_.back());
+}
+
+// Storage is allocated when a batch outgrows it and rewritten in place otherwise: allocating it anew for
+// every batch costs a software GPU fresh pages each frame.
+void GLRenderer::fillStreamBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+GLRenderer::StreamBuffers& GLRenderer::nextStreamBuffers() {
+  if (streamBuffersUsed_ == streamBuffers_.size()) {
+    StreamBuffers fresh;
+    glGenBuffers(1, &fresh.vertices);
+    glGenBuffers(1, &fresh.indices);
+    streamBuffers_.push_back(fresh);
+  }
+  return streamBuffers_[streamBuffersUsed_++];
 }
 
 void GLRenderer::endFrame() {
@@ -302,13 +334,23 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, state.texture ? state.texture->getBackendHandle() : whiteTexture_);
-  glEnable(GL_BLEND);
-  glBlendFunc(state.blend.src, state.blend.dst);
+  // Opaque drawing replaces what is there, so it skips reading the framebuffer back.
+  if (state.blend == BlendFunc::opaque()) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(state.blend.src, state.blend.dst);
+  }
 
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex2D)), vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STREAM_DRAW);
+  StreamBuffers& buffers = nextStreamBuffers();
+  glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+  fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, vertices.data(), vertices.size() * sizeof(Vertex2D));
+  if (batchIsQuads()) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  } else {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    fillStreamBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexCapacity, indices.data(), indices.size() * sizeof(uint16_t));
+  }
   glEnableVertexAttribArray(gl::kPositionSlot);
   glEnableVertexAttribArray(gl::kTexCoordSlot);
   glEnableVertexAttribArray(gl::kColorSlot);

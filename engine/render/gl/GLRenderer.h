@@ -80,7 +80,19 @@ class GLRenderer : public BatchRenderer {
 
   std::shared_ptr<Resources> resources_;
   gl::LinkedProgram spriteProgram_, alphaTestProgram_;
-  uint32_t whiteTexture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  // One vertex and index buffer per batch of a frame, used again the next frame: refilling a buffer that a
+  // draw of this frame still reads would make a software GPU finish that draw first.
+  struct StreamBuffers {
+    uint32_t vertices = 0, indices = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;  // bytes allocated
+  };
+  StreamBuffers& nextStreamBuffers();
+  static void fillStreamBuffer(uint32_t target, size_t& capacity, const void* data, size_t bytes);
+
+  uint32_t whiteTexture_ = 0;
+  std::vector<StreamBuffers> streamBuffers_;
+  size_t streamBuffersUsed_ = 0;
+  uint32_t quadIndexBuffer_ = 0;  // the indices of a batch's worth of quads, uploaded once
   std::vector<Target> targets_;  // the window first, then nested render targets
   Viewport viewport_;
   int framebufferWidth_ = 0, framebufferHeight_ = 0;

@@ -136,6 +136,28 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitter) {
   EXPECT_EQ(emitter->getParticles()[1].origin, Vec2(300, 400));
 }
 
+// A description is parsed once per run; a file changed on disk since (another size or time) is read again.
+TEST_F(ParticleSystemTest, DescriptionsAreReadOncePerFile) {
+  ParticleSystem::clearDescriptionCache();
+  const std::string file = write("cached.plist", "<key>maxParticles</key><integer>40</integer>");
+  const auto written = std::filesystem::last_write_time(dir_ / file);
+  ASSERT_NE(ParticleSystem::create(file), nullptr);
+  // Same size and time: a second emitter takes what was parsed, not what the file now says.
+  write(file, "<key>maxParticles</key><integer>17</integer>");
+  std::filesystem::last_write_time(dir_ / file, written);
+  ParticleSystem* cached = ParticleSystem::create(file);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->getTotalParticles(), 40);
+  // A real change is seen.
+  write(file, "<key>maxParticles</key><integer>9</integer><key>life</key><real>2</real>");
+  ParticleSystem* changed = ParticleSystem::create(file);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->getTotalParticles(), 9);
+  // A file gone is reported as gone, whatever was read before.
+  std::filesystem::remove(dir_ / file);
+  EXPECT_EQ(ParticleSystem::create(file), nullptr);
+}
+
 // Descriptions a fuzzer found: out-of-range numbers must neither overflow the emitter's counts nor reach
 // the particles as NaN.
 TEST_F(ParticleSystemTest, HostileNumbersAreTamed) {

@@ -56,6 +56,26 @@ TEST_F(GLRendererTest, TranslucencyAndTintArePremultiplied) {
   EXPECT_EQ(pixel(40, 16), kBlue);
 }
 
+// Opaque drawing replaces what lies below instead of blending with it: a half-faded red square over white
+// comes out half red on black, not pink.
+TEST_F(GLRendererTest, OpaqueBlendReplacesTheBackground) {
+  fill(Color4B{255, 255, 255, 255}, scene());
+  Sprite* opaque = square(kRed, Vec2(16, 16), 8, scene());
+  opaque->setOpacity(128);
+  opaque->setBlendFunc(BlendFunc::opaque());
+  square(kBlue, Vec2(40, 16), 8, scene());  // blending is back on for what follows
+  Sprite* faded = square(kRed, Vec2(40, 16), 8, scene());
+  faded->setOpacity(128);
+  drawFrame();
+  Color4B replaced = pixel(16, 16);
+  EXPECT_NEAR(replaced.r, 128, 2);
+  EXPECT_EQ(replaced.g, 0);
+  EXPECT_EQ(replaced.b, 0);
+  Color4B blended = pixel(40, 16);
+  EXPECT_NEAR(blended.r, 128, 2);
+  EXPECT_NEAR(blended.b, 127, 2);
+}
+
 TEST_F(GLRendererTest, ClippedRegionLeftUntouched) {
   struct Case {
     const char* name;

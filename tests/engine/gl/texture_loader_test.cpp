@@ -115,6 +115,25 @@ TEST_F(TextureLoaderTest, JpegLoadsToo) {
   EXPECT_EQ(texture->getPixelsWide(), 8);
 }
 
+// Palette images (common among downloaded pictures) take a different conversion path from direct colour.
+TEST_F(TextureLoaderTest, PalettePngLoadsWithItsColours) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
+  ASSERT_NE(surface, nullptr);
+  SDL_Color colours[2] = {{0, 255, 0, 255}, {255, 0, 0, 255}};
+  SDL_SetPaletteColors(surface->format->palette, colours, 0, 2);
+  SDL_FillRect(surface, nullptr, 1);
+  ASSERT_EQ(IMG_SavePNG(surface, (assets_.path() / "img/p.png").c_str()), 0);
+  SDL_FreeSurface(surface);
+  scrambleFile(assets_.path() / "img/p.png");
+  Sprite* sprite = Sprite::create("img/p.png");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 4);
+  sprite->setAnchorPoint(Vec2(0, 0));
+  scene()->addChild(sprite);
+  drawFrame();
+  EXPECT_EQ(pixel(2, 2), (Color4B{255, 0, 0, 255}));
+}
+
 TEST_F(TextureLoaderTest, AsyncLoadsCompleteOnTheMainThread) {
   writeScrambledPng("img/a.png");
   std::ofstream(assets_.path() / "img/broken.png") << "not an image at all";

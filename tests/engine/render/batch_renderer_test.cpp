@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/SpriteQuad.h"
 #include "render_fixture.h"
@@ -61,12 +62,105 @@ TEST_F(BatchRendererTest, BlendProgramAndFlatColourSplitBatches) {
   GLProgramCache::shared().removeAllPrograms();
 }
 
+// Stands in for a particle burst: a sprite that may trade places with its keyed siblings.
+class KeyedSprite : public Sprite {
+ public:
+  uint64_t key = 0;
+  uint64_t getBatchKey() const override { return key; }
+};
+
+// Keyed siblings of one z-order are drawn grouped by key (ascending, arrival order within a key); an
+// unkeyed sibling or another z-order bounds the group.
+TEST_F(BatchRendererTest, KeyedSiblingsDrawGroupedByKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint64_t, int>> keyAndZ;  // one sprite each, in order of arrival
+    std::vector<int> drawOrder;                     // arrival indices as drawn
+  } cases[] = {
+      {"grouped by key", {{2, 0}, {1, 0}, {2, 0}, {1, 0}}, {1, 3, 0, 2}},
+      {"an unkeyed sibling keeps its place", {{2, 0}, {1, 0}, {0, 0}, {2, 0}, {1, 0}}, {1, 0, 2, 4, 3}},
+      {"z-orders do not mix", {{2, 0}, {1, 1}, {1, 0}, {2, 1}}, {2, 0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D* page = texture("page.png");
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    std::vector<const Node*> sprites;
+    for (auto [key, z] : c.keyAndZ) {
+      auto* sprite = createAutoreleased<KeyedSprite>();
+      sprite->initWithSpriteFrame(frame(page, Rect(0, 0, 32, 32)));
+      sprite->key = key;
+      // Keys stand for blend modes here, so a group is one batch.
+      if (key == 2) sprite->setBlendFunc(BlendFunc::additive());
+      holder->addChild(sprite, z);
+      sprites.push_back(sprite);
+    }
+    std::vector<const Node*> expected;
+    for (int i : c.drawOrder) expected.push_back(sprites[size_t(i)]);
+    const RecordingRenderer& r = drawFrame();
+    std::vector<const Node*> drawn(r.drawnNodes().end() - std::ptrdiff_t(sprites.size()), r.drawnNodes().end());
+    EXPECT_EQ(drawn, expected);
+    holder->removeFromParent();
+  }
+}
+
+// What drawQuads hands over merges with sprites of the same state, with the indices of plain quads.
+TEST_F(BatchRendererTest, QuadsMergeWithSpritesOfTheSameState) {
+  class Quads : public Node {
+   public:
+    const Texture2D* page = nullptr;
+    void draw(Renderer& renderer, const AffineTransform&) override {
+      Vertex2D vertices[8];
+      for (int i = 0; i < 8; ++i) vertices[i] = Vertex2D{float(i), float(i % 2), 0, 0, Color4B{255, 255, 255, 255}};
+      renderer.drawQuads(*this, DrawState{page, nullptr, BlendFunc()}, vertices, 2);
+    }
+  };
+  Texture2D* page = texture("page.png");
+  addSprite(page);
+  auto* quads = createAutoreleased<Quads>();
+  quads->page = page;
+  scene()->addChild(quads);
+  addSprite(page);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 1);
+  const std::vector<uint16_t>& indices = r.batches()[0].indices;
+  ASSERT_EQ(indices.size(), 24u);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    const uint16_t corner[6] = {0, 1, 2, 2, 1, 3};
+    EXPECT_EQ(indices[i], uint16_t(i / 6 * 4 + corner[i % 6])) << i;
+  }
+}
+
 TEST_F(BatchRendererTest, NothingToShowIsNotDrawn) {
   Texture2D* page = texture("page.png");
   addSprite(page)->setVisible(false);
   scene()->addChild(Sprite::createWithSpriteFrameName("missing.png"));
   scene()->addChild(Sprite::createWithSpriteFrame(SpriteFrame::createPlaceholder("ph.png", Size(10, 10))));
+  addSprite(page)->setOpacity(0);
+  addSprite(page, 1)->setBlendFunc(BlendFunc::additive());
+  scene()->getChildren().back()->setOpacity(0);
   EXPECT_EQ(drawFrame().getDrawCallCount(), 0);
+}
+
+// A faded-out sprite still counts where zero is not nothing: replacing what lies below, or taking a mask.
+TEST_F(BatchRendererTest, FadedOutSpritesThatStillChangePixelsAreDrawn) {
+  RefPtr<Texture2D> held(texture("page.png"));  // outlives the first sprite
+  Texture2D* page = held.get();
+  Sprite* opaque = addSprite(page);
+  opaque->setOpacity(0);
+  opaque->setBlendFunc(BlendFunc::opaque());
+  EXPECT_EQ(drawFrame().getDrawCallCount(), 1);
+  opaque->removeFromParent();
+  Sprite* mask = Sprite::createWithSpriteFrame(frame(page, Rect(0, 0, 32, 32)));
+  mask->setOpacity(0);
+  auto* clip = ClippingNode::create(mask);
+  clip->setAlphaThreshold(1);
+  clip->addChild(Sprite::createWithSpriteFrame(frame(page, Rect(0, 0, 32, 32))));
+  scene()->addChild(clip);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 2);
+  EXPECT_TRUE(r.batches()[0].stencil);
 }
 
 TEST_F(BatchRendererTest, ABatchHoldsAtMostSixteenBitIndices) {

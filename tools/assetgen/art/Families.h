@@ -19,10 +19,10 @@ void addBlockFrames(Sheet& sheet);       // blocks, tiles, markers (game)
 void addGameScreenFrames(Sheet& sheet);  // backdrops, HUD, decorations, buttons (game)
 void addPowerFrames(Sheet& sheet);       // survival gauge, rotate button, video piece (game)
 void addFxFrames(Sheet& sheet);          // particle textures and banner parts (game)
-void addHomeFrames(Sheet& sheet);        // main
+void addHomeFrames(Sheet& sheet);        // common (the home screen's art)
 void addCommonFrames(Sheet& sheet);      // common
-void addGameOverFrames(Sheet& sheet);    // gameover
-void addResultFrames(Sheet& sheet);      // result
+void addGameOverFrames(Sheet& sheet);    // common (the result screen's art)
+void addResultFrames(Sheet& sheet);      // common (rating and record art)
 void addRewardFrames(Sheet& sheet);      // reward
 // languageEn, one sheet per language folder; `language` indexes kLanguageFolders.
 void addTextFrames(Sheet& sheet, int language);

@@ -47,10 +47,12 @@ std::vector<AssetTask> allAssetTasks() {
                        return sheet.write(out);
                      }});
   }
-  tasks.push_back(sheetTask("gameover", {addGameOverFrames}));
-  tasks.push_back(sheetTask("common", {addCommonFrames}));
-  tasks.push_back(sheetTask("main", {addHomeFrames}));
-  tasks.push_back(sheetTask("result", {addResultFrames}));
+  // The home screen, the result screen and the dialogs share one page, so a screen switches textures only
+  // for its texts; the sheets named after those screens are still written (the game loads all seven), empty.
+  tasks.push_back(sheetTask("common", {addCommonFrames, addHomeFrames, addResultFrames, addGameOverFrames}));
+  tasks.push_back(sheetTask("gameover", {}));
+  tasks.push_back(sheetTask("main", {}));
+  tasks.push_back(sheetTask("result", {}));
   tasks.push_back(sheetTask("reward", {addRewardFrames}));
   tasks.push_back({"loading images", writeLoadingImages});
   tasks.push_back({"board image", writeBoardImage});

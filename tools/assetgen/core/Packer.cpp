@@ -8,6 +8,8 @@
 namespace assetgen {
 namespace {
 
+constexpr int kPageStep = 64;
+
 struct Rect {
   int x, y, w, h;
   bool contains(const Rect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
@@ -85,10 +87,14 @@ PackResult packRects(const std::vector<PackSize>& sizes, int padding, int maxSid
     if (sa != sb) return sa > sb;
     return sizes[a].w * sizes[a].h > sizes[b].w * sizes[b].h;
   });
+  // Pages need not be powers of two (frames are drawn clamped and without mipmaps), so sides go in steps of
+  // kPageStep: a page wastes at most a strip that wide, and a texture costs its area in memory.
+  long long itemArea = 0;
+  for (const PackSize& s : sizes) itemArea += (long long)(s.w + padding) * (s.h + padding);
   std::vector<std::pair<int, int>> pages;
-  for (int w = 32; w <= maxSide; w *= 2)
-    for (int h = 32; h <= maxSide; h *= 2)
-      if (std::max(w, h) <= 2 * std::min(w, h)) pages.emplace_back(w, h);
+  for (int w = kPageStep; w <= maxSide; w += kPageStep)
+    for (int h = kPageStep; h <= maxSide; h += kPageStep)
+      if (std::max(w, h) <= 2 * std::min(w, h) && (long long)w * h >= itemArea) pages.emplace_back(w, h);
   std::stable_sort(pages.begin(), pages.end(), [](auto a, auto b) {
     if (a.first * a.second != b.first * b.second) return a.first * a.second < b.first * b.second;
     return a.first > b.first;  // prefer wide pages at equal area

@@ -1,4 +1,5 @@
-// Packs rectangles into the smallest power-of-two page that holds them all (max-rects, best short side fit).
+// Packs rectangles into the smallest page (sides in steps of 64 pixels) that holds them all (max-rects, best
+// short side fit).
 #pragma once
 
 #include <vector>

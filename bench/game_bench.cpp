@@ -1,0 +1,221 @@
+// The real game's busiest moments, replayed from a fixed seed and board, at 720 x 1280 offscreen:
+//   --scenario clear6    a move clearing three rows and three columns at once
+//   --scenario bombs     a bomb-mode move whose cleared line sets off a chain of eleven bombs
+//   --scenario video     a video piece's blast on a half-full board
+//   --scenario gameover  the game-over grey-out of a full board, then (apart) the result screen appearing
+// print CPU ms per frame (update + draw submission; median, p95, max over the frames from the move until
+// its effects are over) and the most draw calls in a frame.
+//   --scenario journey   start -> home -> a game with a six-line clear -> game over -> result; prints the
+//                        process's peak resident memory
+//   --scenario play      20 s of repeated busy moves paced at 60 frames a second as the host paces them;
+//                        prints the frame rate and the intervals over 20 ms (run it on two cores)
+//   --scenario screens   the draw calls of the home, game and result screens
+//   --scenario start     cold start: main() to the home screen's first frame, window and assets included
+//   --scenario save      saving the game after a move (main thread)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/GameHarness.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "game/play/GameLayer.h"
+#include "game/rules/GameBoard.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+using bench::GameHarness;
+using Clock = std::chrono::steady_clock;
+
+// Columns 0-2 above row 2 and rows 0-2 right of column 2: the 3 x 3 square in the corner completes all six.
+const std::vector<std::string> kSixLines = {"XXX.....", "XXX.....", "XXX.....", "XXX.....",
+                                            "XXX.....", "...XXXXX", "...XXXXX", "...XXXXX"};
+// Row 0's seven bombs set off row 1's three, which catch the one in row 2.
+const std::vector<std::string> kBombChain = {"........", "........", "........", "........",
+                                             "........", ".B......", "B..B..B.", "BBBBBBB."};
+const std::vector<std::string> kHalfFull = {"........", "........", "........", "........",
+                                            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"};
+const std::vector<std::string> kFull(8, "XXXXXXXX");
+
+struct Measured {
+  std::vector<double> cpuMs, wallMs;
+  int maxDrawCalls = 0, lastDrawCalls = 0;
+  void add(const bench::FrameSample& s) {
+    cpuMs.push_back(s.cpuMs);
+    wallMs.push_back(s.wallMs);
+    lastDrawCalls = s.drawCalls;
+    maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
+  }
+};
+
+Measured measure(GameHarness& game, float seconds) {
+  Measured m;
+  const bool trace = std::getenv("GAME_BENCH_TRACE") != nullptr;  // every frame's figures on stderr
+  const char* shot = std::getenv("GAME_BENCH_SHOT");                 // FILE:FRAME, that frame as a picture
+  const int shotFrame = shot && std::strchr(shot, ':') ? std::atoi(std::strchr(shot, ':') + 1) : -1;
+  for (float t = 0; t < seconds; t += GameHarness::kFrame) {
+    m.add(game.frame());
+    if (int(m.cpuMs.size()) == shotFrame) game.screenshot(std::string(shot, std::strchr(shot, ':')));
+    if (trace)
+      std::fprintf(stderr, "frame %zu cpu_ms=%.3f wall_ms=%.3f draw_calls=%d\n", m.cpuMs.size(), m.cpuMs.back(),
+                   m.wallMs.back(), m.lastDrawCalls);
+  }
+  return m;
+}
+
+void print(const char* scenario, const Measured& m) {
+  bench::Spread s = bench::spreadOf(m.cpuMs), wall = bench::spreadOf(m.wallMs);
+  std::printf("game scenario=%s frames=%zu cpu_median=%.3f cpu_p95=%.3f cpu_max=%.3f wall_median=%.3f "
+              "wall_max=%.3f draw_calls_max=%d\n",
+              scenario, m.cpuMs.size(), s.median, s.p95, s.max, wall.median, wall.max, m.maxDrawCalls);
+}
+
+// The move of each scenario on a fresh game screen; false when the game refused it.
+bool sixLineClear(GameHarness& game) {
+  game.setBoard(kSixLines);
+  return game.drop(18, 2, 0);  // the 3 x 3 square fills rows 0-2, columns 0-2
+}
+
+bool bombChain(GameHarness& game) {
+  game.setBoard(kBombChain);
+  return game.drop(0, 0, 7);
+}
+
+int busiest(const std::string& scenario) {
+  GameHarness game;
+  const bool bombs = scenario == "bombs";
+  if (!game.ok() || !game.enterGame(bombs ? GAMEMODE_BOMB : scenario == "video" ? GAMEMODE_SURVIVAL
+                                                                              : GAMEMODE_CLASSIC))
+    return 1;
+  bool moved = false;
+  float seconds = 2.5f;
+  if (scenario == "clear6") moved = sixLineClear(game);
+  if (bombs) moved = bombChain(game);
+  if (scenario == "video") {
+    game.setBoard(kHalfFull);
+    moved = game.drop(18, 3, 0, /*videoPiece=*/true);
+  }
+  if (scenario == "gameover") {
+    game.setBoard(kFull);
+    game.board()->startGameOver(0);
+    moved = true;  // the grey-out starts a second in and is over 1.4 s later
+  }
+  if (!moved) {
+    std::fprintf(stderr, "game_bench: the %s move was refused\n", scenario.c_str());
+    return 1;
+  }
+  print(scenario.c_str(), measure(game, seconds));
+  // The result screen is built half a second after the grey-out: a change of screen, shown on its own.
+  if (scenario == "gameover") print("result", measure(game, 2.5f));
+  return 0;
+}
+
+int screens() {
+  GameHarness game;
+  if (!game.ok() || !game.runUntilScreen("HomeLayer", 10)) return 1;
+  Measured home = measure(game, 2);
+  if (!game.enterGame(GAMEMODE_CLASSIC)) return 1;
+  Measured play = measure(game, 2);
+  game.setBoard(kFull);
+  game.board()->startGameOver(0);
+  game.run(5);
+  Measured result = measure(game, 2);
+  std::printf("screens home_draw_calls=%d game_draw_calls=%d result_draw_calls=%d\n", home.maxDrawCalls,
+              play.maxDrawCalls, result.maxDrawCalls);
+  return 0;
+}
+
+// From the start of the process's main() (window and GL included) to the first frame of the home screen.
+int coldStart(Clock::time_point launched) {
+  GameHarness game;
+  if (!game.ok() || !game.runUntilScreen("HomeLayer", 10)) return 1;
+  std::printf("start home_ms=%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - launched).count());
+  return 0;
+}
+
+// Saving the game after a settled move, on the main thread, as the game does after every move.
+int save() {
+  GameHarness game;
+  if (!game.ok() || !game.enterGame(GAMEMODE_BOMB)) return 1;
+  game.setBoard(kHalfFull);
+  if (!game.drop(0, 4, 0)) return 1;
+  game.run(1);
+  std::vector<double> ms;
+  for (int i = 0; i < 50; ++i) {
+    Clock::time_point start = Clock::now();
+    game.gameLayer()->saveGame();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    game.frame();
+  }
+  bench::Spread s = bench::spreadOf(ms);
+  std::printf("save median_ms=%.3f max_ms=%.3f\n", s.median, s.max);
+  return 0;
+}
+
+int journey() {
+  GameHarness game;
+  if (!game.ok() || !game.enterGame(GAMEMODE_CLASSIC)) return 1;
+  if (!sixLineClear(game)) return 1;
+  game.run(2.5f);
+  game.setBoard(kFull);
+  game.board()->startGameOver(0);
+  game.run(6);
+  const bool result = game.gameLayer() && game.gameLayer()->getChildByName(GameLayer::kOverLayerName);
+  std::printf("journey result_shown=%d peak_rss_mb=%.1f\n", result ? 1 : 0, bench::peakResidentMb());
+  return result ? 0 : 1;
+}
+
+// Paced like the host's loop without vsync: each frame starts one period after the last, or at once when
+// late. The interval is the time between frame starts.
+int play() {
+  GameHarness game;
+  if (!game.ok() || !game.enterGame(GAMEMODE_BOMB)) return 1;
+  constexpr auto kPeriod = std::chrono::microseconds(16667);
+  constexpr int kFrames = 1200;
+  std::vector<double> intervals;
+  Clock::time_point next = Clock::now(), last = next;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (frame % 90 == 0) (frame / 90) % 2 == 0 ? sixLineClear(game) : bombChain(game);  // both end empty
+    std::this_thread::sleep_until(next);
+    Clock::time_point now = Clock::now();
+    if (frame > 0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    bench::FrameSample sample = game.frame();
+    if (std::getenv("GAME_BENCH_TRACE"))
+      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frame, sample.cpuMs, sample.gpuWaitMs);
+    next = std::max(next + kPeriod, Clock::now() - kPeriod);
+  }
+  double total = 0;
+  int over20 = 0;
+  for (double ms : intervals) {
+    total += ms;
+    over20 += ms > 20 ? 1 : 0;
+  }
+  bench::Spread s = bench::spreadOf(intervals);
+  std::printf("play frames=%d fps=%.2f interval_max=%.2f interval_p95=%.2f over_20ms=%d\n", kFrames,
+              1000.0 * double(intervals.size()) / total, s.max, s.p95, over20);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Clock::time_point launched = Clock::now();
+  std::string scenario = argc == 3 && std::strcmp(argv[1], "--scenario") == 0 ? argv[2] : "";
+  if (scenario == "clear6" || scenario == "bombs" || scenario == "video" || scenario == "gameover")
+    return busiest(scenario);
+  if (scenario == "journey") return journey();
+  if (scenario == "play") return play();
+  if (scenario == "screens") return screens();
+  if (scenario == "start") return coldStart(launched);
+  if (scenario == "save") return save();
+  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|screens|start|save\n",
+               argv[0]);
+  return 2;
+}
