@@ -31,8 +31,7 @@ class GameTestCase(unittest.TestCase):
         return game
 
     def stop(self, game):
-        if game.process.poll() is None:
-            game.close()
+        game.close()  # again is harmless: it also closes the pipes and the log of a process that ended
 
     def run(self, result=None):
         failures = len(result.failures) + len(result.errors) if result else 0
