@@ -80,6 +80,17 @@ json buttons() {
   return list;
 }
 
+// The button the focus ring is drawn around: none while the ring is hidden or its button has gone.
+json focusedButton() {
+  const FocusRing& ring = FocusRing::shared();
+  const eng::Node* drawn = eng::Director::shared().getOverlayRoot()->getChildByName("focusRing");
+  if (!ring.isShown() || !drawn || !drawn->isVisible()) return nullptr;
+  for (const eng::ControlInfo& control : pressableControls()) {
+    if (control.id == ring.focusedId()) return control.id;
+  }
+  return nullptr;
+}
+
 void describeGame(GameLayer* screen, json& state) {
   GameData* data = GameData::getInstance();
   TouchBoard* tray = screen->getTouchBoard();
@@ -172,8 +183,7 @@ json describeState() {
   state["dialogs"] = openDialogs();
   state["overlays"] = openOverlays();
   state["buttons"] = buttons();
-  const FocusRing& ring = FocusRing::shared();
-  state["focus"] = ring.isShown() && !ring.focusedId().empty() ? json(ring.focusedId()) : json(nullptr);
+  state["focus"] = focusedButton();
   return state;
 }
 

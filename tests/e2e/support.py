@@ -17,10 +17,25 @@ class GameTestCase(unittest.TestCase):
     def setUp(self):
         if not os.environ.get("BLOCKGRID_BINARY"):
             self.skipTest("BLOCKGRID_BINARY is not set (ctest sets it)")
-        folder = tempfile.TemporaryDirectory(prefix="blockgrid-e2e-")
-        self.addCleanup(folder.cleanup)
-        self.data_dir = Path(folder.name) / "data"
-        self.logs = []
+
+    def run(self, result=None):
+        with tempfile.TemporaryDirectory(prefix="blockgrid-e2e-") as folder:
+            self.data_dir, self.logs = Path(folder) / "data", []
+            problems = self.problems(result)
+            result = super().run(result) or result
+            if self.problems(result) > problems:
+                self.print_logs()
+        return result
+
+    @staticmethod
+    def problems(result):
+        return len(result.failures) + len(result.errors) if result else 0
+
+    def print_logs(self):
+        for log in self.logs:
+            if log.exists():
+                tail = "".join(log.read_text(errors="replace").splitlines(True)[-20:])
+                print("--- %s, last lines:\n%s" % (log.name, tail), file=sys.stderr)
 
     def start(self, seed=7, data_dir=None, **options):
         """A game process; it is ended (end of input) when the test finishes, if the test has not."""
@@ -31,17 +46,7 @@ class GameTestCase(unittest.TestCase):
         return game
 
     def stop(self, game):
-        if game.process.poll() is None:
-            game.close()
-
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        outcome = super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            for log in self.logs:
-                if log.exists():
-                    print("--- %s (last lines)\n%s" % (log.name, "".join(log.read_text().splitlines(True)[-20:])))
-        return outcome
+        game.close()  # again is harmless: it also closes the pipes and the log of a process that ended
 
     def go_home(self, game):
         """From a running game: the pause menu's home button (the game is saved)."""

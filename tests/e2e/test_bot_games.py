@@ -1,5 +1,5 @@
 """A seeded game in each mode played by the bot to game over, continued by a watched video, played to the
-result screen and taken home; the new best is kept."""
+result screen and taken home; the new best is kept. Without ads nothing is offered."""
 
 import unittest
 
@@ -51,6 +51,14 @@ class BotGameTest(GameTestCase):
 
     def test_bomb(self):
         self.play_with_one_continue("bomb")
+
+    def test_without_ads_a_game_ends_with_no_offer_and_no_advertisement(self):
+        game = self.start(seed=24, no_ads=True)
+        bot = Bot(game, "classic", watch_videos=True)
+        self.assertGreater(bot.play_game(), 0)
+        self.assertEqual(bot.videos, 0)
+        self.assertEqual(game.state()["overlays"], [])
+        self.assertEqual(game.close(), 0)
 
 
 if __name__ == "__main__":

@@ -136,9 +136,12 @@ class Game:
         return reply
 
     def close(self, timeout=60):
-        """Ends input (the game runs its close sequence) and waits; returns the exit code."""
-        if self.process.stdin and not self.process.stdin.closed:
-            self.process.stdin.close()
+        """Ends input (the game runs its close sequence) and waits; returns the exit code. Safe to repeat."""
+        if not self.process.stdin.closed:
+            try:
+                self.process.stdin.close()
+            except BrokenPipeError:
+                pass  # the game has gone already
         try:
             code = self.process.wait(timeout=timeout)
         finally:
@@ -154,7 +157,4 @@ class Game:
         return self
 
     def __exit__(self, *exc):
-        if self.process.poll() is None:
-            self.close()
-        elif not self.process.stdout.closed:
-            self.process.stdout.close()
+        self.close()

@@ -41,10 +41,14 @@ def landing(piece, row, col):
     return None
 
 
-def fits(board, piece, row, col):
-    """Whether the board takes the piece there: every square empty (a video piece may cover anything)."""
-    squares = landing(piece, row, col)
+def takes(board, piece, squares):
+    """Whether the board takes the piece on those squares: all on the board and empty (a video piece may
+    cover anything)."""
     return squares is not None and (piece["video"] or all(board[r][c] == -1 for r, c in squares))
+
+
+def fits(board, piece, row, col):
+    return takes(board, piece, landing(piece, row, col))
 
 
 class Counts:
@@ -103,7 +107,7 @@ def ranked_moves(state):
         for row in range(SIDE):
             for col in range(SIDE):
                 squares = landing(piece, row, col)
-                if squares and (piece["video"] or all(board[r][c] == -1 for r, c in squares)):
+                if takes(board, piece, squares):
                     moves.append((rank(counts, piece, squares), slot, row, col))
     moves.sort()
     return [(slot, row, col) for _, slot, row, col in moves]
@@ -254,6 +258,6 @@ def main(argv=None):
 if __name__ == "__main__":
     try:
         sys.exit(main())
-    except CommandError as error:
+    except (CommandError, OSError) as error:  # a refused command, a game that would not start
         print("bot: %s" % error, file=sys.stderr)
         sys.exit(1)
