@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall
+.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall crash-trials soak
 
 game: configure
 	@cmake --build --preset $(PRESET) --target blockgrid
@@ -48,6 +48,20 @@ uninstall:
 	@if [ -f build/release/install_manifest.txt ]; then \
 	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; \
 	else echo "make uninstall: nothing recorded; run it from the tree that was installed" >&2; exit 1; fi
+
+# Kills the real game 1 000 times at random moments of a move and checks the store and the resumed game.
+crash-trials:
+	@$(MAKE) --no-print-directory PRESET=release game
+	@BLOCKGRID_BINARY=build/release/host/blockgrid SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  python3 tools/automation/crash_trials.py --trials $(or $(TRIALS),1000)
+
+# The bot plays 10 000 games in one process (and 100 more with every frame drawn); memory must stay flat.
+soak:
+	@$(MAKE) --no-print-directory PRESET=release game
+	@BLOCKGRID_BINARY=build/release/host/blockgrid SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  python3 tools/automation/soak.py --games $(or $(GAMES),10000)
+	@BLOCKGRID_BINARY=build/release/host/blockgrid SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  python3 tools/automation/soak.py --games $(or $(DRAWN_GAMES),100) --draw
 
 bench:
 	@$(MAKE) PRESET=release build

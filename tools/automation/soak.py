@@ -3,7 +3,7 @@
 
     tools/automation/soak.py --games 10000 [--draw]
 
-Resident memory (VmRSS) is sampled every 100 games. After the warm-up (the first 500 games, or a fifth of
+Resident memory (VmRSS) is sampled every 100 games (a tenth of a shorter run). After the warm-up (the first 500 games, or a fifth of
 the run when it is shorter) it is the baseline; the run passes when the last sample is within 5 % of it
 and the game's log has no error line (a failed save, an unreadable file, a missing asset). The modes take
 turns, a game each. Prints games per second and the memory figures; exits 1 on a failure.
@@ -21,7 +21,7 @@ from blockgrid import Game  # noqa: E402
 from bot import Bot  # noqa: E402
 
 MODES = ("classic", "survival", "bomb")
-SAMPLE_EVERY = 100
+SAMPLE_EVERY = 100  # games between memory samples (fewer in a short run, so it has ten samples)
 TOLERANCE = 0.05
 # Log lines that mean something went wrong (the game logs every failure it recovers from as one line).
 ERROR_LINE = re.compile(r"could not|cannot be saved|not found|unreadable|moved aside|failed", re.IGNORECASE)
@@ -41,7 +41,8 @@ def main(argv=None):
     parser.add_argument("--draw", action="store_true", help="draw every frame (--automation-draw)")
     parser.add_argument("--binary", help="the game (default: $BLOCKGRID_BINARY, else build/dev/host/blockgrid)")
     args = parser.parse_args(argv)
-    warm_up = min(500, max(SAMPLE_EVERY, args.games // 5 // SAMPLE_EVERY * SAMPLE_EVERY))
+    every = min(SAMPLE_EVERY, max(1, args.games // 10))
+    warm_up = min(500, max(every, args.games // 5 // every * every))
     samples, baseline = [], None
     with tempfile.TemporaryDirectory(prefix="blockgrid-soak-") as scratch:
         log = Path(scratch) / "game.log"
@@ -51,7 +52,7 @@ def main(argv=None):
             bots = {mode: Bot(game, mode, watch_videos=True) for mode in MODES}
             for number in range(1, args.games + 1):
                 bots[MODES[number % len(MODES)]].play_game()
-                if number % SAMPLE_EVERY == 0:
+                if number % every == 0:
                     samples.append(resident_kib(game.process.pid))
                     if number == warm_up:
                         baseline = samples[-1]
