@@ -8,6 +8,18 @@
 namespace assetgen {
 namespace {
 
+// A small white rounded square, tinted and stretched by the chart that draws it.
+Image whiteTile(double radius) {
+  Image tile(8, 8);
+  {
+    Painter p(tile);  // done painting before the image is handed on
+    roundedRect(p, 0, 0, 8, 8, radius);
+    setColor(p, rgb(0xffffff));
+    cairo_fill(p);
+  }
+  return tile;
+}
+
 // A soft warm light, elongated along one axis; the logo's edges sit in its brightest part.
 Image logoGlow(int w, int h) {
   Image img(w, h);
@@ -29,22 +41,8 @@ void addStatsFrames(Sheet& sheet) {
     cairo_stroke(p);
   }
   sheet.add("stats_chart_bg.png", std::move(plate));
-  Image bar(8, 8);
-  {
-    Painter p(bar);
-    roundedRect(p, 0, 0, 8, 8, 2.5);
-    setColor(p, rgb(0xffffff));
-    cairo_fill(p);
-  }
-  sheet.add("stats_bar.png", std::move(bar));
-  Image line(8, 8);
-  {
-    Painter p(line);
-    roundedRect(p, 0, 0, 8, 8, 2);
-    setColor(p, rgb(0xffffff));
-    cairo_fill(p);
-  }
-  sheet.add("stats_line.png", std::move(line));
+  sheet.add("stats_bar.png", whiteTile(2.5));
+  sheet.add("stats_line.png", whiteTile(2));
 }
 
 }  // namespace
