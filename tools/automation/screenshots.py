@@ -24,7 +24,8 @@ from bot import Bot  # noqa: E402
 
 MODES = ("classic", "survival", "bomb")
 FILLED_SQUARES = 16  # a game counts as under way with this many squares on the board...
-MARKS_IN_SIGHT = 3  # ...and, in survival and bomb, this many stars or bombs on the board and in the tray
+MARKS_ON_BOARD = 2  # ...and, in survival and bomb, this many stars or bombs on the board
+MOST_GAMES = 5  # games a mode may take to get under way before the script gives up
 SETTLE = 1.5  # seconds of game time for the last animations (a dialog sliding in, points rising) to end
 
 
@@ -32,10 +33,8 @@ def filled(state):
     return sum(colour != -1 for line in state["board"] for colour in line)
 
 
-def marks_in_sight(state):
-    on_board = sum(mark != 0 for line in state["marks"] for mark in line)
-    in_tray = sum(piece is not None and piece["mark"] != "none" for piece in state["tray"])
-    return on_board + in_tray
+def marks_on_board(state):
+    return sum(mark != 0 for line in state["marks"] for mark in line)
 
 
 def under_way(state):
@@ -44,7 +43,7 @@ def under_way(state):
         return False
     if filled(state) < FILLED_SQUARES or None in state["tray"]:
         return False
-    return state["mode"] == "classic" or marks_in_sight(state) >= MARKS_IN_SIGHT
+    return state["mode"] == "classic" or marks_on_board(state) >= MARKS_ON_BOARD
 
 
 class Photographer:
@@ -67,13 +66,23 @@ class Photographer:
         self.shoot("home")
 
     def mode_in_progress(self, mode):
-        """Plays the mode's tutorial, then a real game until it is under way; pictures it and goes home
-        through the pause menu (the game is saved and resumes next time)."""
+        """Plays the mode's tutorial, then real games until one is under way (a game that ends first is
+        replayed from its result screen); pictures it and goes home through the pause menu (the game is
+        saved and resumes next time)."""
         bot = Bot(self.game, mode, watch_videos=False)
         bot.open_mode()
-        state = bot.run_until(under_way)
+        for _ in range(MOST_GAMES):
+            state = bot.run_until(lambda state: under_way(state) or "over.restart" in button_ids(state))
+            if not state["gameOver"]:
+                break
+            self.game.tap("over.restart")
+            self.game.wait("nodialog")
+            self.game.wait("idle")
+        else:
+            raise CommandError("no %s game of %d showed enough before it ended; try another --seed"
+                               % (mode, MOST_GAMES))
         self.shoot(mode)
-        print("screenshots: %s after %d moves, %d points" % (mode, bot.moves, state["score"]), flush=True)
+        print("screenshots: %s after %d moves played, %d points" % (mode, bot.moves, state["score"]), flush=True)
         self.game.key("p")
         self.game.wait("dialog:menu")
         self.game.wait("idle")
