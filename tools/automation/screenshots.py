@@ -115,12 +115,26 @@ def main(argv=None):
         scratch = Path(folder)
         with Game(binary=args.binary, seed=args.seed, data_dir=scratch / "data", lang="en", no_ads=True,
                   extra=("--window", args.window), log=scratch / "game.log") as game:
-            photographer = Photographer(game, scratch, out)
-            photographer.home()
-            for mode in MODES:
-                photographer.mode_in_progress(mode)
-            photographer.game_over("classic")
+            try:
+                take_all(Photographer(game, scratch, out))
+            except CommandError:
+                game.close()
+                print_log_tail(scratch / "game.log")  # the folder goes with the error
+                raise
             return game.close()
+
+
+def take_all(photographer):
+    photographer.home()
+    for mode in MODES:
+        photographer.mode_in_progress(mode)
+    photographer.game_over("classic")
+
+
+def print_log_tail(log, lines=20):
+    if log.exists():
+        tail = "".join(log.read_text(errors="replace").splitlines(True)[-lines:])
+        print("--- the game's log, last lines:\n%s" % tail, file=sys.stderr)
 
 
 if __name__ == "__main__":
