@@ -29,9 +29,9 @@ test: build
 assets-preview: configure
 	@cmake --build --preset $(PRESET) --target assets_preview
 
-# The README's pictures, taken from the real game (scripts/screenshots.sh lists them).
+# The README's pictures, taken from the real game through its automation interface (the script lists them).
 screenshots: game
-	@./scripts/screenshots.sh $(BUILD)/host/blockgrid docs/screenshots
+	@tools/automation/screenshots.py --binary $(BUILD)/host/blockgrid --out docs/screenshots
 
 # Builds the release game only when it is not there yet, so `sudo make install` after `make PRESET=release`
 # writes nothing as root into the build folder.

@@ -4,23 +4,40 @@ set(BLOCKGRID_APP_ID "org.blockgrid.Blockgrid")
 # Screenshots listed in the AppStream metadata: https base URL of docs/screenshots as published (empty: none).
 set(BLOCKGRID_SCREENSHOT_URL "" CACHE STRING "https URL of the folder holding the README screenshots, for AppStream")
 
-# Writes the AppStream file to `output`, listing the pictures of docs/screenshots (what `make screenshots`
-# took) under `screenshot_url` (empty: none), the home screen first as the default.
+# The pictures `make screenshots` takes, in the order a software centre shows them, and their captions.
+set(BLOCKGRID_SCREENSHOT_CAPTIONS
+    "home|The home screen"
+    "classic|A classic game"
+    "survival|Survival: cleared stars buy the power to turn a piece"
+    "bomb|Bomb: a cleared bomb blasts the squares around it"
+    "gameover|The result of a game, with a new best score")
+
+# Writes the AppStream file to `output`, listing the pictures of docs/screenshots under `screenshot_url`
+# (empty: none): those with a caption above first and in that order (the home screen as the default), then
+# any other picture there.
 function(blockgrid_write_metainfo output screenshot_url)
   set(BLOCKGRID_METAINFO_SCREENSHOTS "")
-  file(GLOB shots RELATIVE ${PROJECT_SOURCE_DIR}/docs/screenshots ${PROJECT_SOURCE_DIR}/docs/screenshots/*.png)
+  file(GLOB shots CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/docs/screenshots
+       ${PROJECT_SOURCE_DIR}/docs/screenshots/*.png)
   list(TRANSFORM shots REPLACE "\\.png$" "")
-  list(REMOVE_ITEM shots home)
-  list(PREPEND shots home)
-  if(screenshot_url)
+  if(screenshot_url AND shots)
     set(BLOCKGRID_METAINFO_SCREENSHOTS "  <screenshots>\n")
-    foreach(shot ${shots})
-      set(kind "")
-      if(shot STREQUAL "home")
-        set(kind " type=\"default\"")
+    set(kind " type=\"default\"")
+    foreach(entry ${BLOCKGRID_SCREENSHOT_CAPTIONS})
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 shot)
+      list(GET entry 1 caption)
+      if(shot IN_LIST shots)
+        list(REMOVE_ITEM shots ${shot})
+        string(APPEND BLOCKGRID_METAINFO_SCREENSHOTS "    <screenshot${kind}>\n      <caption>${caption}</caption>\n"
+               "      <image>${screenshot_url}/${shot}.png</image>\n    </screenshot>\n")
+        set(kind "")
       endif()
+    endforeach()
+    foreach(shot ${shots})
       string(APPEND BLOCKGRID_METAINFO_SCREENSHOTS
              "    <screenshot${kind}><image>${screenshot_url}/${shot}.png</image></screenshot>\n")
+      set(kind "")
     endforeach()
     string(APPEND BLOCKGRID_METAINFO_SCREENSHOTS "  </screenshots>")
   endif()

@@ -15,6 +15,7 @@ packages=(
   python3
   libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
   desktop-file-utils appstream
+  pngquant
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang)
 
