@@ -46,6 +46,7 @@ std::string AudioEngine::resolve(const std::string& path) {
 void AudioEngine::preloadEffect(const std::string& path) { backend_->preloadEffect(resolve(path)); }
 
 int AudioEngine::playEffect(const std::string& path, bool loop) {
+  if (played_.size() >= kPlayedRecord) played_.erase(played_.begin(), played_.begin() + kPlayedRecord / 2);
   played_.push_back(path);
   return backend_->playEffect(resolve(path), loop);
 }

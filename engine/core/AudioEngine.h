@@ -71,7 +71,9 @@ class AudioEngine {
   float getEffectsVolume() const { return effectsVolume_; }
   float getBackgroundMusicVolume() const { return musicVolume_; }
 
-  // Every effect asked for since the last clear, in order (whatever the backend).
+  // Every effect asked for since the last clear, in order (whatever the backend); only the newest
+  // kPlayedRecord or so are kept, so a game that runs for hours does not grow.
+  static constexpr size_t kPlayedRecord = 4096;
   const std::vector<std::string>& playedEffects() const { return played_; }
   void clearPlayedEffects() { played_.clear(); }
 

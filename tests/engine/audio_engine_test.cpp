@@ -51,6 +51,15 @@ TEST_F(AudioEngineTest, PlayEffectRecordsTheNameAndHandsTheBackendTheFullPath) {
   EXPECT_TRUE(audio.playedEffects().empty());
 }
 
+TEST_F(AudioEngineTest, TheRecordOfPlayedEffectsKeepsOnlyTheNewestSoALongRunDoesNotGrow) {
+  AudioEngine& audio = AudioEngine::shared();
+  AudioEngine::shared().setBackend(nullptr);  // the null backend keeps nothing itself
+  for (size_t i = 0; i < 3 * AudioEngine::kPlayedRecord; ++i) audio.playEffect("audio/" + std::to_string(i));
+  EXPECT_LE(audio.playedEffects().size(), AudioEngine::kPlayedRecord);
+  EXPECT_GE(audio.playedEffects().size(), AudioEngine::kPlayedRecord / 2);
+  EXPECT_EQ(audio.playedEffects().back(), "audio/" + std::to_string(3 * AudioEngine::kPlayedRecord - 1));
+}
+
 TEST_F(AudioEngineTest, MusicAndVolumesReachTheBackend) {
   AudioEngine& audio = AudioEngine::shared();
   audio.playBackgroundMusic("audio/btn.mp3");
