@@ -22,6 +22,11 @@ void BatchRenderer::beginFrame() {
     log("BatchRenderer: %zu clip(s) left open by the previous frame were dropped", clips_.size());
     clips_.clear();
   }
+  if (!geometryClips_.empty() || ignoredGeometryClips_ > 0) {
+    log("BatchRenderer: geometry clip(s) left open by the previous frame were dropped");
+    geometryClips_.clear();
+    ignoredGeometryClips_ = 0;
+  }
 }
 
 void BatchRenderer::endFrame() { flush(); }
@@ -78,6 +83,10 @@ void BatchRenderer::drawTriangles(const Node& node, const DrawState& state, cons
 
 void BatchRenderer::drawQuads(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t quadCount) {
   noteDrawn(&node);
+  if (!geometryClips_.empty()) {
+    for (size_t q = 0; q < quadCount; ++q) append(state, vertices + q * 4, 4, kQuadIndices, 6, true);
+    return;
+  }
   // A batch of quads at most: an emitter is capped well below, so this only guards the index range.
   for (size_t first = 0; first < quadCount; first += kMaxBatchVertices / 4) {
     const size_t count = std::min(quadCount - first, kMaxBatchVertices / 4);
@@ -96,6 +105,15 @@ void BatchRenderer::drawQuads(const Node& node, const DrawState& state, const Ve
 
 void BatchRenderer::append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
                            const uint16_t* indices, size_t indexCount, bool quads) {
+  if (geometryClips_.empty() || insideGeometryClips(vertices, vertexCount)) {
+    appendUnclipped(state, vertices, vertexCount, indices, indexCount, quads);
+  } else {
+    appendClipped(state, vertices, indices, indexCount);
+  }
+}
+
+void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                                    const uint16_t* indices, size_t indexCount, bool quads) {
   if (!vertices_.empty() && (!(state == pendingState_) || vertices_.size() + vertexCount > kMaxBatchVertices)) {
     flush();
   }

@@ -3,6 +3,7 @@
 // says how a batch, a clip step or a render target is carried out.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +31,8 @@ class BatchRenderer : public Renderer {
   void beginClip(float alphaThreshold, bool inverted) override;
   void beginClipContent() override;
   void endClip() override;
+  void beginGeometryClip(const Vec2 (&corners)[4]) override;
+  void endGeometryClip() override;
   bool beginRenderTarget(Texture2D* target, const Color4B* clearColor) override;
   void endRenderTarget() override;
 
@@ -67,11 +70,23 @@ class BatchRenderer : public Renderer {
   bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
   void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
               size_t indexCount, bool quads);
+  void appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, bool quads);
+  bool insideGeometryClips(const Vertex2D* vertices, size_t vertexCount) const;
+  void appendClipped(const DrawState& state, const Vertex2D* vertices, const uint16_t* indices, size_t indexCount);
 
   DrawState pendingState_;
   std::vector<Vertex2D> vertices_;
   std::vector<uint16_t> indices_;
   std::vector<ClipLevel> clips_;
+  // Active geometry clips, each as four edges (a point on the edge, the inward normal).
+  struct ClipEdge {
+    Vec2 point, inward;
+  };
+  std::vector<std::array<ClipEdge, 4>> geometryClips_;
+  std::vector<Vertex2D> clippedVertices_;  // scratch for cut triangles, kept to reuse its storage
+  std::vector<uint16_t> clippedIndices_;
+  int ignoredGeometryClips_ = 0;  // opened past kMaxClipDepth, drawing unclipped
   int drawCalls_ = 0;
   bool pendingQuads_ = true;
   bool warnedClipDepth_ = false;
