@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
@@ -39,6 +40,28 @@ namespace bench {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// With GAME_BENCH_BATCHES set, every batch on stderr (texture, blend, vertices, clip depth): to see why a
+// frame takes the draw calls it takes.
+class TracingRenderer : public eng::GLRenderer {
+ protected:
+  void submitBatch(const eng::DrawState& state, const std::vector<eng::Vertex2D>& vertices,
+                   const std::vector<uint16_t>& indices) override {
+    if (trace_)
+      std::fprintf(stderr, "  batch %s blend=%x/%x program=%s vertices=%zu clip=%d%s\n",
+                   state.texture ? state.texture->getPath().c_str() : "<colour>", state.blend.src, state.blend.dst,
+                   state.program ? "custom" : "sprite", vertices.size(), clipDepth(),
+                   isDrawingStencil() ? " mask" : "");
+    eng::GLRenderer::submitBatch(state, vertices, indices);
+  }
+  void beginFrame() override {
+    if (trace_) std::fprintf(stderr, "frame batches:\n");
+    eng::GLRenderer::beginFrame();
+  }
+
+ private:
+  bool trace_ = std::getenv("GAME_BENCH_BATCHES") != nullptr;
+};
+
 double threadCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -55,7 +78,7 @@ GameHarness::GameHarness(unsigned seed) {
   windowOptions.vsync = false;
   window_ = eng::SdlWindow::create(windowOptions);
   if (!window_) return;
-  renderer_ = std::make_unique<eng::GLRenderer>();
+  renderer_ = std::make_unique<TracingRenderer>();
   if (!renderer_->isReady()) return;
   textureLoader_ = std::make_unique<eng::TextureLoader>(*renderer_);
   media_ = std::make_unique<eng::DesktopMedia>();

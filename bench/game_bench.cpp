@@ -54,14 +54,24 @@ struct Measured {
   }
 };
 
+// The first measured stretch's picture is a.png, the next ones a-2.png, a-3.png... (a scenario may measure
+// several).
+std::string shotName(const std::string& file) {
+  static int taken = 0;
+  if (++taken == 1) return file;
+  const size_t dot = file.rfind('.');
+  const size_t cut = dot == std::string::npos || file.find('/', dot) != std::string::npos ? file.size() : dot;
+  return file.substr(0, cut) + "-" + std::to_string(taken) + file.substr(cut);
+}
+
 Measured measure(GameHarness& game, float seconds) {
   Measured m;
   const bool trace = std::getenv("GAME_BENCH_TRACE") != nullptr;  // every frame's figures on stderr
-  const char* shot = std::getenv("GAME_BENCH_SHOT");                 // FILE:FRAME, that frame as a picture
+  const char* shot = std::getenv("GAME_BENCH_SHOT");                 // FILE:FRAME, that frame as a PNG
   const int shotFrame = shot && std::strchr(shot, ':') ? std::atoi(std::strchr(shot, ':') + 1) : -1;
   for (float t = 0; t < seconds; t += GameHarness::kFrame) {
     m.add(game.frame());
-    if (int(m.cpuMs.size()) == shotFrame) game.screenshot(std::string(shot, std::strchr(shot, ':')));
+    if (int(m.cpuMs.size()) == shotFrame) game.screenshot(shotName(std::string(shot, std::strchr(shot, ':'))));
     if (trace)
       std::fprintf(stderr, "frame %zu cpu_ms=%.3f wall_ms=%.3f draw_calls=%d\n", m.cpuMs.size(), m.cpuMs.back(),
                    m.wallMs.back(), m.lastDrawCalls);

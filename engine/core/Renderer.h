@@ -60,6 +60,11 @@ class Renderer {
   virtual void beginClip(float alphaThreshold, bool inverted) {}
   virtual void beginClipContent() {}
   virtual void endClip() {}
+  // Clipping by geometry, nestable: what is drawn until endGeometryClip shows only inside the convex quad
+  // `corners` (world space, in order around it). Triangles are cut at its edges, so it takes no mask and no
+  // extra draw call; for clips whose mask is a plain opaque rectangle.
+  virtual void beginGeometryClip(const Vec2 (&corners)[4]) {}
+  virtual void endGeometryClip() {}
 
   // Render targets: an offscreen colour buffer with depth and stencil, as a texture. Null when this
   // renderer cannot draw offscreen (the null renderer). Between begin and end, world coordinates are the

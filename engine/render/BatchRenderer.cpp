@@ -14,13 +14,20 @@ constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 }  // namespace
 
 void BatchRenderer::beginFrame() {
-  vertices_.clear();
-  indices_.clear();
-  pendingQuads_ = true;
+  for (size_t i = 0; i < pendingCount_; ++i) {
+    pending_[i].vertices.clear();
+    pending_[i].indices.clear();
+  }
+  pendingCount_ = 0;
   drawCalls_ = 0;
   if (!clips_.empty()) {
     log("BatchRenderer: %zu clip(s) left open by the previous frame were dropped", clips_.size());
     clips_.clear();
+  }
+  if (!geometryClips_.empty() || ignoredGeometryClips_ > 0) {
+    log("BatchRenderer: geometry clip(s) left open by the previous frame were dropped");
+    geometryClips_.clear();
+    ignoredGeometryClips_ = 0;
   }
 }
 
@@ -78,42 +85,87 @@ void BatchRenderer::drawTriangles(const Node& node, const DrawState& state, cons
 
 void BatchRenderer::drawQuads(const Node& node, const DrawState& state, const Vertex2D* vertices, size_t quadCount) {
   noteDrawn(&node);
+  if (!geometryClips_.empty()) {
+    for (size_t q = 0; q < quadCount; ++q) append(state, vertices + q * 4, 4, kQuadIndices, 6, true);
+    return;
+  }
   // A batch of quads at most: an emitter is capped well below, so this only guards the index range.
   for (size_t first = 0; first < quadCount; first += kMaxBatchVertices / 4) {
     const size_t count = std::min(quadCount - first, kMaxBatchVertices / 4);
-    if (!vertices_.empty() &&
-        (!(state == pendingState_) || vertices_.size() + count * 4 > kMaxBatchVertices)) {
-      flush();
-    }
-    pendingState_ = state;
-    auto base = uint16_t(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices + first * 4, vertices + (first + count) * 4);
-    for (size_t q = 0; q < count; ++q, base = uint16_t(base + 4)) {
-      for (uint16_t index : kQuadIndices) indices_.push_back(uint16_t(base + index));
-    }
+    appendUnclipped(state, vertices + first * 4, count * 4, nullptr, count * 6, true);
   }
 }
 
 void BatchRenderer::append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
                            const uint16_t* indices, size_t indexCount, bool quads) {
-  if (!vertices_.empty() && (!(state == pendingState_) || vertices_.size() + vertexCount > kMaxBatchVertices)) {
-    flush();
+  if (geometryClips_.empty() || insideGeometryClips(vertices, vertexCount)) {
+    appendUnclipped(state, vertices, vertexCount, indices, indexCount, quads);
+  } else {
+    appendClipped(state, vertices, indices, indexCount);
   }
-  pendingState_ = state;
-  pendingQuads_ = pendingQuads_ && quads;
-  auto base = uint16_t(vertices_.size());
-  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-  for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+}
+
+BatchRenderer::Bounds BatchRenderer::boundsOf(const Vertex2D* vertices, size_t count) {
+  Bounds b{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+  for (size_t i = 1; i < count; ++i) {
+    b.minX = std::min(b.minX, vertices[i].x), b.maxX = std::max(b.maxX, vertices[i].x);
+    b.minY = std::min(b.minY, vertices[i].y), b.maxY = std::max(b.maxY, vertices[i].y);
+  }
+  return b;
+}
+
+// Null `indices`: the vertices are quads, indexCount / 6 of them.
+void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                                    const uint16_t* indices, size_t indexCount, bool quads) {
+  const Bounds bounds = boundsOf(vertices, vertexCount);
+  PendingBatch& batch = batchFor(state, bounds, vertexCount);
+  if (batch.vertices.empty()) {
+    batch.bounds = bounds;
+  } else {
+    batch.bounds = Bounds{std::min(batch.bounds.minX, bounds.minX), std::min(batch.bounds.minY, bounds.minY),
+                          std::max(batch.bounds.maxX, bounds.maxX), std::max(batch.bounds.maxY, bounds.maxY)};
+  }
+  batch.quads = batch.quads && quads;
+  auto base = uint16_t(batch.vertices.size());
+  batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
+  if (!indices) {
+    for (size_t q = 0; q < indexCount / 6; ++q, base = uint16_t(base + 4)) {
+      for (uint16_t index : kQuadIndices) batch.indices.push_back(uint16_t(base + index));
+    }
+    return;
+  }
+  for (size_t i = 0; i < indexCount; ++i) batch.indices.push_back(uint16_t(base + indices[i]));
+}
+
+// Looks back a few batches at most: far enough for a screen's interleaved pages, cheap per draw.
+BatchRenderer::PendingBatch& BatchRenderer::batchFor(const DrawState& state, const Bounds& bounds,
+                                                     size_t vertexCount) {
+  constexpr size_t kLookBack = 24;
+  for (size_t k = pendingCount_; k-- > 0 && pendingCount_ - k <= kLookBack;) {
+    PendingBatch& batch = pending_[k];
+    if (batch.state == state && batch.vertices.size() + vertexCount <= kMaxBatchVertices) return batch;
+    if (batch.bounds.touches(bounds)) break;
+  }
+  if (pendingCount_ == pending_.size()) pending_.emplace_back();
+  PendingBatch& fresh = pending_[pendingCount_++];
+  fresh.state = state;
+  fresh.quads = true;
+  return fresh;
 }
 
 void BatchRenderer::flush() {
-  if (!indices_.empty()) {
-    submitBatch(pendingState_, vertices_, indices_);
-    ++drawCalls_;
+  for (size_t i = 0; i < pendingCount_; ++i) {
+    PendingBatch& batch = pending_[i];
+    if (!batch.indices.empty()) {
+      submittingQuads_ = batch.quads;
+      submitBatch(batch.state, batch.vertices, batch.indices);
+      ++drawCalls_;
+    }
+    batch.vertices.clear();
+    batch.indices.clear();
   }
-  vertices_.clear();
-  indices_.clear();
-  pendingQuads_ = true;
+  pendingCount_ = 0;
+  submittingQuads_ = true;
 }
 
 void BatchRenderer::beginClip(float alphaThreshold, bool inverted) {

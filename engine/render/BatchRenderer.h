@@ -1,8 +1,10 @@
-// The backend-independent half of drawing: nodes become world-space triangles, and consecutive triangles
-// that share texture, program and blend are merged into one batch, i.e. one draw call. A backend only
-// says how a batch, a clip step or a render target is carried out.
+// The backend-independent half of drawing: nodes become world-space triangles, and triangles that share
+// texture, program and blend are merged into one batch, i.e. one draw call: consecutive ones, and a later
+// one too when nothing drawn in between touches its area (the pixels cannot tell). A backend only says how
+// a batch, a clip step or a render target is carried out.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +32,8 @@ class BatchRenderer : public Renderer {
   void beginClip(float alphaThreshold, bool inverted) override;
   void beginClipContent() override;
   void endClip() override;
+  void beginGeometryClip(const Vec2 (&corners)[4]) override;
+  void endGeometryClip() override;
   bool beginRenderTarget(Texture2D* target, const Color4B* clearColor) override;
   void endRenderTarget() override;
 
@@ -61,19 +65,46 @@ class BatchRenderer : public Renderer {
   virtual void onRenderTargetEnd() {}
 
   const std::vector<ClipLevel>& clips() const { return clips_; }
-  bool batchIsQuads() const { return pendingQuads_; }
+  bool batchIsQuads() const { return submittingQuads_; }
 
  private:
   bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
   void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
               size_t indexCount, bool quads);
+  void appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, bool quads);
+  bool insideGeometryClips(const Vertex2D* vertices, size_t vertexCount) const;
+  void appendClipped(const DrawState& state, const Vertex2D* vertices, const uint16_t* indices, size_t indexCount);
 
-  DrawState pendingState_;
-  std::vector<Vertex2D> vertices_;
-  std::vector<uint16_t> indices_;
+  // Batches waiting for the next flush, in draw order. A draw joins the latest one of its state that no
+  // later batch's area touches, so draws that cannot overlap need not split batches; where they may overlap,
+  // draw order is kept. The storage is kept from frame to frame.
+  struct Bounds {
+    float minX, minY, maxX, maxY;
+    bool touches(const Bounds& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+  };
+  struct PendingBatch {
+    DrawState state;
+    std::vector<Vertex2D> vertices;
+    std::vector<uint16_t> indices;
+    Bounds bounds;
+    bool quads = true;
+  };
+  static Bounds boundsOf(const Vertex2D* vertices, size_t count);
+  PendingBatch& batchFor(const DrawState& state, const Bounds& bounds, size_t vertexCount);
+  std::vector<PendingBatch> pending_;
+  size_t pendingCount_ = 0;
+  bool submittingQuads_ = true;
   std::vector<ClipLevel> clips_;
+  // Active geometry clips, each as four edges (a point on the edge, the inward normal).
+  struct ClipEdge {
+    Vec2 point, inward;
+  };
+  std::vector<std::array<ClipEdge, 4>> geometryClips_;
+  std::vector<Vertex2D> clippedVertices_;  // scratch for cut triangles, kept to reuse its storage
+  std::vector<uint16_t> clippedIndices_;
+  int ignoredGeometryClips_ = 0;  // opened past kMaxClipDepth, drawing unclipped
   int drawCalls_ = 0;
-  bool pendingQuads_ = true;
   bool warnedClipDepth_ = false;
 };
 

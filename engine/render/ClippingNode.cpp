@@ -58,6 +58,16 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     return;
   }
   AffineTransform world = parentTransform.after(getNodeToParentTransform());
+  if (stencilIsRectangle_ && !inverted_) {
+    const AffineTransform stencilWorld = world.after(stencil_->getNodeToParentTransform());
+    const Size& size = stencil_->getContentSize();
+    const Vec2 corners[4] = {stencilWorld.apply({0, 0}), stencilWorld.apply({size.width, 0}),
+                             stencilWorld.apply({size.width, size.height}), stencilWorld.apply({0, size.height})};
+    renderer.beginGeometryClip(corners);
+    Node::visit(renderer, parentTransform);
+    renderer.endGeometryClip();
+    return;
+  }
   renderer.beginClip(alphaThreshold_, inverted_);
   stencil_->visit(renderer, world);
   renderer.beginClipContent();

@@ -22,6 +22,10 @@ class ClippingNode : public Node {
   float getAlphaThreshold() const { return alphaThreshold_; }
   void setInverted(bool inverted) { inverted_ = inverted; }
   bool isInverted() const { return inverted_; }
+  // The stencil is one opaque rectangle (a plain fill): children are cut at the edges of its content box
+  // instead, which shows the same pixels without a mask pass or draw calls of its own. Not inverted only.
+  void setStencilIsRectangle(bool rectangle) { stencilIsRectangle_ = rectangle; }
+  bool isStencilRectangle() const { return stencilIsRectangle_; }
 
   // The stencil runs with this node, so its actions and timers play too.
   void onEnter() override;
@@ -33,6 +37,7 @@ class ClippingNode : public Node {
   Node* stencil_ = nullptr;  // retained
   float alphaThreshold_ = 1;
   bool inverted_ = false;
+  bool stencilIsRectangle_ = false;
 };
 
 }  // namespace eng

@@ -205,6 +205,7 @@ eng::Scale9Sprite* HomeLayer::addShine(MySprite* button) {
   mask->setPosition(-2, 2);
   clip->setInverted(false);
   clip->setAlphaThreshold(0);
+  clip->setStencilIsRectangle(true);  // the veil frame is a plain opaque fill
   clip->setPosition(perVec2(0.5f, 0.5f, button));
   shine->setPreferredSize(eng::Size(100, 136));
   shine->setRotation(20);

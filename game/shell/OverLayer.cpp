@@ -150,6 +150,7 @@ void OverLayer::addPlayShine() {
   mask->setPosition(-1, 4);
   clip->setInverted(false);
   clip->setAlphaThreshold(0);
+  clip->setStencilIsRectangle(true);  // the veil frame is a plain opaque fill
   clip->setPosition(perVec2(0.5f, 0.5f, playBtn));
   glow->setPreferredSize(eng::Size(106, 144));
   glow->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

@@ -26,6 +26,28 @@ struct TextureLoader::Shared {
   bool stopping = false;
   GLRenderer* renderer = nullptr;  // main thread only; null once the loader is gone
   std::vector<std::thread> workers;
+  // Decoded pages waiting for their upload, or being decoded. Capped: the workers decode faster than the
+  // main thread uploads (once a frame), and every page decoded at once would be resident at once.
+  static constexpr int kMaxPagesHeld = 1;
+  int pagesHeld = 0;
+  std::condition_variable pageUploaded;
+  bool hasWorkers = false;  // set before the first worker starts, read-only after
+
+  // Without workers the pages are decoded on the main thread itself, which must not wait for its own uploads.
+  void holdPage() {
+    if (!hasWorkers) return;
+    std::unique_lock lock(mutex);
+    pageUploaded.wait(lock, [this] { return stopping || pagesHeld < kMaxPagesHeld; });
+    ++pagesHeld;
+  }
+  void releasePage() {
+    if (!hasWorkers) return;
+    {
+      std::lock_guard lock(mutex);
+      --pagesHeld;
+    }
+    pageUploaded.notify_one();
+  }
 
   void work() {
     for (;;) {
@@ -59,6 +81,7 @@ TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : sha
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   initImageDecoding();
   shared_->renderer = &renderer;
+  shared_->hasWorkers = workerThreads > 0;
   for (unsigned i = 0; i < workerThreads; ++i) {
     shared_->workers.emplace_back([shared = shared_.get()] { shared->work(); });
   }
@@ -69,10 +92,12 @@ TextureLoader::TextureLoader(GLRenderer& renderer, unsigned workerThreads) : sha
   };
   auto loadAsync = [shared](const std::string& fullPath, std::function<void(Texture2D*)> done) {
     auto job = [shared, fullPath, done = std::move(done)]() mutable {
+      shared->holdPage();
       auto image = std::make_shared<std::optional<DecodedImage>>(loadImage(fullPath));
       Director::shared().performOnMainThread([shared, fullPath, image, done = std::move(done)] {
         Texture2D* texture = *image ? upload(shared->renderer, fullPath, **image) : nullptr;
         image->reset();  // the GPU has its copy; the pixels go now rather than with the queue
+        shared->releasePage();
         done(texture);
       });
     };
@@ -94,6 +119,7 @@ TextureLoader::~TextureLoader() {
     shared_->renderer = nullptr;
   }
   shared_->wake.notify_all();
+  shared_->pageUploaded.notify_all();
   for (std::thread& worker : shared_->workers) worker.join();
 }
 

@@ -45,6 +45,34 @@ TEST_F(BatchRendererTest, DrawOrderDecidesWhatMerges) {
   }
 }
 
+// A draw joins an earlier batch of its state when nothing drawn since touches its area: the pixels are the
+// same, the draw calls fewer. Anything in between that it overlaps keeps it in order.
+TEST_F(BatchRendererTest, DrawsThatCannotOverlapShareABatch) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> pageAndX;  // 32 x 32 sprites at (x, 0), in draw order
+    std::vector<int> batchPages;
+  };
+  const Case cases[] = {
+      {"apart: pages gather", {{0, 0}, {1, 100}, {0, 200}, {1, 300}}, {0, 1}},
+      {"the one between overlaps", {{0, 0}, {1, 190}, {0, 200}}, {0, 1, 0}},
+      {"edges touching count as overlap", {{0, 0}, {1, 32}, {0, 64}}, {0, 1, 0}},
+      {"a batch's area spans all its draws", {{0, 0}, {1, 0}, {1, 100}, {0, 100}}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D* pages[2] = {texture("a.png"), texture("b.png")};
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    for (auto [page, x] : c.pageAndX) addSprite(pages[page], 0, holder)->setPosition(x, 0);
+    const RecordingRenderer& r = drawFrame();
+    std::vector<int> batchPages;
+    for (const auto& batch : r.batches()) batchPages.push_back(batch.state.texture == pages[0] ? 0 : 1);
+    EXPECT_EQ(batchPages, c.batchPages);
+    holder->removeFromParent();
+  }
+}
+
 TEST_F(BatchRendererTest, BlendProgramAndFlatColourSplitBatches) {
   Texture2D* page = texture("page.png");
   addSprite(page);
