@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/Audio.h"
 #include "game/state/GameData.h"
@@ -113,8 +114,10 @@ void ItemLayer::updateScore(int delta) {
   oldScoreNum = curScoreNum;
   curScoreNum += delta;
 
-  // A first game (best 0) and the tutorials never celebrate; a game celebrates once.
-  if (!isNewRecord && curScoreNum > bestScoreNum && bestScoreNum >= 1 && !anyGuidePending()) {
+  // A first game (best 0), the tutorials and games that keep no records (practice, the daily puzzle) never
+  // celebrate; a game celebrates once.
+  if (!isNewRecord && curScoreNum > bestScoreNum && bestScoreNum >= 1 && !anyGuidePending() &&
+      PlayVariant::shared().keepsRecords()) {
     isNewRecord = true;
     Audio::getInstance()->playEffect("audio/newRecord.mp3");
     if (GameLayer* screen = gameScreen()) screen->showRecordAni();

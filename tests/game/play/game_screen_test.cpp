@@ -13,6 +13,7 @@
 #include "engine/fx/Armature.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/OverLayer.h"
 #include "game/shell/VideoAdsConfirmDialog.h"
@@ -219,13 +220,20 @@ TEST_F(GameScreenTest, ANewBestIsCelebratedOncePerGameAndNeverInAFirstGame) {
     int best;
     std::vector<int> gains;
     long celebrations;
+    bool practice = false;
   } cases[] = {
       {"beaten once", 120, {110, 20, 30}, 1},
       {"equal is not better", 120, {120}, 0},
       {"a first game", 0, {50}, 0},
+      {"a practice game keeps no records", 120, {130}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.practice) {
+      PlayVariant::shared().startPractice();
+    } else {
+      PlayVariant::shared().startNormal();
+    }
     GameData::getInstance()->setBestScoreClassicNum(c.best);
     eng::AudioEngine::shared().clearPlayedEffects();
     buildScreenWithDisplay();
@@ -234,6 +242,7 @@ TEST_F(GameScreenTest, ANewBestIsCelebratedOncePerGameAndNeverInAFirstGame) {
     EXPECT_EQ(display->getIsNewRecord(), c.celebrations > 0);
     layer->removeFromParent();
   }
+  PlayVariant::shared().startNormal();
 }
 
 TEST_F(GameScreenTest, RestoringAScoreAboveTheBestShowsTheCrownAtOnce) {
