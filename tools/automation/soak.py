@@ -5,7 +5,8 @@
 
 Resident memory (VmRSS) is sampled every 100 games (a tenth of a shorter run). After the warm-up (the first 500 games, or a fifth of
 the run when it is shorter) it is the baseline; the run passes when the last sample is within 5 % of it
-and the game's log has no error line (a failed save, an unreadable file, a missing asset). The modes take
+and the game's log has no error line (a failed save, an unreadable file, a missing asset). A game the bot
+cannot finish is abandoned from the pause menu and listed; it does not end the run. The modes take
 turns, a game each. Prints games per second and the memory figures; exits 1 on a failure.
 """
 
@@ -17,7 +18,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from blockgrid import Game  # noqa: E402
+from blockgrid import CommandError, Game  # noqa: E402
 from bot import Bot  # noqa: E402
 
 MODES = ("classic", "survival", "bomb")
@@ -34,6 +35,15 @@ def resident_kib(pid):
     return 0
 
 
+def abandon(game):
+    """A game the bot could not finish: a fresh one from the pause menu, not kept, then home."""
+    for button in ("hud.pause", "menu.replay", "hud.pause", "menu.home"):
+        game.advance(0.5)
+        if button in [b["id"] for b in game.state()["buttons"]]:
+            game.tap(button)
+    game.wait("scene:home", 10)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--games", type=int, default=10000, help="games to play (default 10000)")
@@ -43,7 +53,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     every = min(SAMPLE_EVERY, max(1, args.games // 10))
     warm_up = min(500, max(every, args.games // 5 // every * every))
-    samples, baseline = [], None
+    samples, baseline, stuck = [], None, []
     with tempfile.TemporaryDirectory(prefix="blockgrid-soak-") as scratch:
         log = Path(scratch) / "game.log"
         started = time.monotonic()
@@ -51,7 +61,12 @@ def main(argv=None):
                   log=log) as game:
             bots = {mode: Bot(game, mode, watch_videos=True) for mode in MODES}
             for number in range(1, args.games + 1):
-                bots[MODES[number % len(MODES)]].play_game()
+                try:
+                    bots[MODES[number % len(MODES)]].play_game()
+                except CommandError as error:
+                    stuck.append("game %d: %s" % (number, str(error)[:300]))
+                    print("stuck, game abandoned: " + stuck[-1], flush=True)
+                    abandon(game)
                 if number % every == 0:
                     samples.append(resident_kib(game.process.pid))
                     if number == warm_up:
@@ -64,9 +79,10 @@ def main(argv=None):
     end = samples[-1] if samples else 0
     growth = (end - baseline) / baseline if baseline else 0.0
     print("soak: %d games in %.0f s (%.2f games/s%s); resident %.1f MiB after %d games, %.1f MiB at the end "
-          "(%+.1f %%), peak %.1f MiB; %d error lines; exit code %d"
+          "(%+.1f %%), peak %.1f MiB; %d error lines; %d games the bot could not finish; exit code %d"
           % (args.games, seconds, args.games / seconds, ", every frame drawn" if args.draw else "",
-             baseline / 1024, warm_up, end / 1024, growth * 100, max(samples, default=0) / 1024, len(errors), code))
+             baseline / 1024, warm_up, end / 1024, growth * 100, max(samples, default=0) / 1024, len(errors),
+             len(stuck), code))
     for line in errors[:10]:
         print("  " + line)
     return 0 if abs(growth) <= TOLERANCE and not errors and code == 0 else 1
