@@ -1,6 +1,7 @@
 // Tray commands as a finger would make them.
 #include "host/automation/TrayCommands.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Controls.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kFingerId = 0;
 constexpr int kLongestLiftFrames = 30;
-constexpr float kPastThreshold = 40;  // the first move must leave the tray's drag threshold behind
+constexpr float kPastThreshold = 40;  // a move that surely leaves the tray's drag threshold behind
 
 // Why the tray cannot take a command now, or empty when it can.
 std::string trayRefusal(int slot) {
@@ -37,6 +38,27 @@ std::string trayRefusal(int slot) {
     return "slot " + std::to_string(slot) + " is empty";
   if (isBusy()) return "the game is busy (wait with {\"cmd\":\"until\",\"what\":\"idle\"})";
   return "";
+}
+
+bool insideThreshold(const eng::Vec2& point, const eng::Vec2& start) {
+  return std::fabs(point.x - start.x) <= TouchBoard::kDragThreshold &&
+         std::fabs(point.y - start.y) <= TouchBoard::kDragThreshold;
+}
+
+// Moves the finger so that the held piece travels by `travel`, and returns where the finger ends. The tray
+// ignores moves that end within the drag threshold of where the touch began, so a drop that needs the
+// finger to end there first makes such an ignored move: the piece stays, the finger's reference shifts, and
+// the real move then ends outside the threshold.
+eng::Vec2 dragBy(eng::EventDispatcher& dispatcher, const eng::Vec2& start, eng::Vec2 finger, const eng::Vec2& travel) {
+  if (travel.x == 0 && travel.y == 0) return finger;
+  if (insideThreshold(finger + travel, start)) {
+    const float limit = TouchBoard::kDragThreshold;
+    finger = start + eng::Vec2(travel.x < 0 ? -limit : limit, travel.y < 0 ? -limit : limit);
+    dispatcher.touchMoved(kFingerId, finger);
+  }
+  finger = finger + travel;
+  dispatcher.touchMoved(kFingerId, finger);
+  return finger;
 }
 
 eng::Vec2 slotPoint(TouchBoard* tray, int slot) {
@@ -53,7 +75,8 @@ json placeByDrag(int slot, int row, int col, const Stepper& step) {
   Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
   eng::EventDispatcher& dispatcher = eng::Director::shared().getEventDispatcher();
 
-  eng::Vec2 finger = slotPoint(tray, slot);
+  const eng::Vec2 start = slotPoint(tray, slot);
+  eng::Vec2 finger = start;
   dispatcher.touchBegan(kFingerId, finger);
   if (tray->getSelectCell() != piece) {
     dispatcher.touchEnded(kFingerId, finger);
@@ -61,15 +84,16 @@ json placeByDrag(int slot, int row, int col, const Stepper& step) {
   }
   for (int i = 0; i < kLongestLiftFrames && tray->getIsSelSellMoving(); ++i) step(1);
 
-  // Past the drag threshold first; from then on the piece follows the finger one for one in tray units, so
-  // the finger moves by what the piece still has to travel.
-  finger = finger + eng::Vec2(0, kPastThreshold);
-  dispatcher.touchMoved(kFingerId, finger);
+  // A piece picked for turning jumps above the finger at the first move past the drag threshold; then it
+  // follows the finger one for one in tray units.
+  if (tray->getIsRotating()) {
+    finger = finger + eng::Vec2(0, kPastThreshold);
+    dispatcher.touchMoved(kFingerId, finger);
+  }
   const eng::Vec2 origin = board->getPositionByRowCol(row, col) - piece->getHeadPosition();
   const eng::Vec2 travel = tray->convertToNodeSpace(board->convertToWorldSpace(origin)) -
                            tray->convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
-  finger = finger + travel;
-  dispatcher.touchMoved(kFingerId, finger);
+  finger = dragBy(dispatcher, start, finger, travel);
   dispatcher.touchEnded(kFingerId, finger);
   const bool placed = tray->getNextCellsVec()[static_cast<size_t>(slot)] == nullptr;
   return {{"ok", true}, {"placed", placed}};
