@@ -49,6 +49,8 @@ def main(argv=None):
     parser.add_argument("--games", type=int, default=10000, help="games to play (default 10000)")
     parser.add_argument("--seed", type=int, default=11)
     parser.add_argument("--draw", action="store_true", help="draw every frame (--automation-draw)")
+    parser.add_argument("--continue", dest="watch", action="store_true",
+                        help="watch the rewarded videos (a continue after every game over: longer games)")
     parser.add_argument("--binary", help="the game (default: $BLOCKGRID_BINARY, else build/dev/host/blockgrid)")
     args = parser.parse_args(argv)
     every = min(SAMPLE_EVERY, max(1, args.games // 10))
@@ -59,7 +61,7 @@ def main(argv=None):
         started = time.monotonic()
         with Game(binary=args.binary, seed=args.seed, data_dir=Path(scratch) / "data", draw=args.draw,
                   log=log) as game:
-            bots = {mode: Bot(game, mode, watch_videos=True) for mode in MODES}
+            bots = {mode: Bot(game, mode, watch_videos=args.watch) for mode in MODES}
             for number in range(1, args.games + 1):
                 try:
                     bots[MODES[number % len(MODES)]].play_game()
