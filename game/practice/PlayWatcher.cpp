@@ -87,7 +87,8 @@ void PlayWatcher::onMoveSettled() {
   unsettledMoves = 0;
   settledScore = score;
   linesSinceSettled = 0;
-  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared());
+  // Once a move, like the autosave: the writer thread commits it, so the frame does not wait for the disk.
+  eng::SettingsStore::Transaction whole(eng::SettingsStore::shared(), /*inBackground=*/true);
   stats::saveRun(table, tally);
   if (PlayVariant::shared().isPractice()) {
     if (std::optional<GameSnapshot> now = takeSnapshot(*layer)) history.push_back(*now);
