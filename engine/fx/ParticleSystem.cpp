@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -107,14 +106,9 @@ ParticleSystem::ParticleSystem() : random_(0x5eed1234u) {}
 
 ParticleSystem::~ParticleSystem() = default;
 
-// Parsed descriptions by full path, with the file's size and time when it was read.
+// Parsed descriptions by the name they were asked for.
 struct ParticleSystem::DescriptionCache {
-  struct Entry {
-    std::shared_ptr<const Description> description;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-  };
-  std::map<std::string, Entry> entries;
+  std::map<std::string, std::shared_ptr<const Description>> entries;
 };
 
 ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
@@ -124,20 +118,15 @@ ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
 
 void ParticleSystem::clearDescriptionCache() { descriptionCache().entries.clear(); }
 
+bool ParticleSystem::preloadDescription(const std::string& file) { return loadDescription(file) != nullptr; }
+
 std::shared_ptr<const ParticleSystem::Description> ParticleSystem::loadDescription(const std::string& file) {
-  const std::string path = FileLoader::shared().fullPathFor(file);
-  std::error_code sizeError, timeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, timeError);
-  const bool cacheable = !path.empty() && !sizeError && !timeError;
   auto& cache = descriptionCache().entries;
-  auto found = cacheable ? cache.find(path) : cache.end();
-  if (found != cache.end() && found->second.size == size && found->second.written == written)
-    return found->second.description;
+  if (auto found = cache.find(file); found != cache.end()) return found->second;
   std::optional<Value> root = plist::readFile(file);
   auto description = std::make_shared<Description>();
   if (!root || !description->read(*root)) return nullptr;
-  if (cacheable) cache[path] = DescriptionCache::Entry{description, size, written};
+  cache[file] = description;
   return description;
 }
 

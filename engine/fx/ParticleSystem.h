@@ -56,8 +56,10 @@ class ParticleSystem : public Node {
   // texture, so a dozen bursts cost two batches rather than two dozen.
   uint64_t getBatchKey() const override;
 
-  // Descriptions are read and parsed once per file and kept for the run (a file changed on disk since is
-  // read again); this forgets them all.
+  // Descriptions are read and parsed once per name and kept for the run: assets do not change while the
+  // game runs, and an emitter made in a busy frame should not cost a file lookup. Preloading reads one ahead
+  // of its first burst (false when it cannot be read); clearing forgets them all (for files rewritten).
+  static bool preloadDescription(const std::string& file);
   static void clearDescriptionCache();
 
   struct Particle {

@@ -40,6 +40,9 @@ class GameBoard : public eng::Sprite {
   // --- building ------------------------------------------------------------------------------------
   // The image name is not used: the board draws only its tiles and squares.
   static GameBoard* create(const std::string& imageName);
+  // Reads the particle descriptions of the board's bursts and star trails ahead of the first move, so the
+  // busiest frames read no file.
+  static void preloadEffects();
   using eng::Sprite::init;
   bool init(const std::string& imageName);
   ~GameBoard() override;

@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr int kBlockColourCount = 7;  // a burst takes the colour's own glow and fall, numbered from 1
 constexpr int kBurstZ = 102;
 constexpr int kBombBurstZ = 104;
 constexpr int kRewardZ = 199;
@@ -79,6 +80,17 @@ void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlas
     return;
   }
   runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(finish)));
+}
+
+void GameBoard::preloadEffects() {
+  for (int fileNum = 1; fileNum <= kBlockColourCount; ++fileNum) {
+    eng::ParticleSystem::preloadDescription(numbered("effect/particle_center_glow_%d.plist", fileNum));
+    eng::ParticleSystem::preloadDescription(numbered("effect/particle_down_%d.plist", fileNum));
+  }
+  for (int i = 1; i <= 3; ++i) eng::ParticleSystem::preloadDescription(numbered("effect/particle_bomb_%d.plist", i));
+  for (const char* file : {"effect/particle_fog.plist", "effect/particle_collect_star1.plist",
+                           "effect/particle_collect_star2.plist"})
+    eng::ParticleSystem::preloadDescription(file);
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {

@@ -11,6 +11,7 @@
 #include "engine/text/BitmapFont.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/platform/CPlatformDelegate.h"
+#include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
@@ -152,6 +153,7 @@ void SplashLayer::finishLoading() {
   registerSpriteFrames();
   preloadSounds();
   preloadScoreFonts();
+  GameBoard::preloadEffects();
   checkTime();
   SceneManager::getInstance()->replaceScene("HomeLayer");
   CPlatformDelegate* platform = CPlatformDelegate::getInstance();

@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::asText(data, size);
   const std::optional<eng::Value> root = eng::plist::parse(text);
   const std::string file = fuzz::writeScratchFile("particle.plist", text);
+  eng::ParticleSystem::clearDescriptionCache();  // every input is written under the same name
   if (!root || root->type() != eng::Value::Type::Map) {
     eng::RefPtr<eng::ParticleSystem> refused(eng::ParticleSystem::create(file));
     if (refused) fuzz::fail("a description that is not a dictionary built an emitter");

@@ -1,6 +1,8 @@
 // SDL2 window, GL ES context and the event pump.
 #include "engine/backends/sdl/SdlWindow.h"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstring>
 
@@ -28,6 +30,12 @@ void requestContextAttributes(const ContextAttributes& bits) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// A software GL driver builds each frame's scene in fresh heap blocks and frees them once the frame is drawn.
+// With the allocator's default trim threshold (128 KiB) the top of the heap goes back to the system after
+// every frame and returns as page faults in the next one, a cost that grows with the frame's work. Freed
+// memory up to this much stays with the process instead: memory the busiest frames need again anyway.
+void keepFreedHeapBetweenFrames() { mallopt(M_TRIM_THRESHOLD, 8 << 20); }
+
 }  // namespace
 
 void installQuitSignalHandlers() {
@@ -50,6 +58,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
     return nullptr;
   }
   std::unique_ptr<SdlWindow> window(new SdlWindow());
+  keepFreedHeapBetweenFrames();
   requestContextAttributes(options.context);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

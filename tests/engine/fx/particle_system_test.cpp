@@ -32,8 +32,10 @@ class ParticleSystemTest : public test::EngineFixture {
     std::filesystem::remove_all(dir_);
     EngineFixture::TearDown();
   }
-  // A property list of the given <key>/<value> body.
+  // A property list of the given <key>/<value> body. Descriptions are kept by name for the run, so what an
+  // earlier write of the same name parsed is forgotten.
   std::string write(const std::string& name, const std::string& body) {
+    ParticleSystem::clearDescriptionCache();
     std::ofstream(dir_ / name) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << body
                                << "</dict></plist>";
     return name;
@@ -136,26 +138,23 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitter) {
   EXPECT_EQ(emitter->getParticles()[1].origin, Vec2(300, 400));
 }
 
-// A description is parsed once per run; a file changed on disk since (another size or time) is read again.
-TEST_F(ParticleSystemTest, DescriptionsAreReadOncePerFile) {
-  ParticleSystem::clearDescriptionCache();
+// A description is read once per run: later emitters take what was parsed, even when the file changed
+// since (assets do not change under a running game), until the cache is cleared. A preload reads one ahead.
+TEST_F(ParticleSystemTest, DescriptionsAreReadOncePerRun) {
   const std::string file = write("cached.plist", "<key>maxParticles</key><integer>40</integer>");
-  const auto written = std::filesystem::last_write_time(dir_ / file);
-  ASSERT_NE(ParticleSystem::create(file), nullptr);
-  // Same size and time: a second emitter takes what was parsed, not what the file now says.
-  write(file, "<key>maxParticles</key><integer>17</integer>");
-  std::filesystem::last_write_time(dir_ / file, written);
+  ASSERT_TRUE(ParticleSystem::preloadDescription(file));
+  std::ofstream(dir_ / file) << "<plist><dict><key>maxParticles</key><integer>9</integer></dict></plist>";
   ParticleSystem* cached = ParticleSystem::create(file);
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->getTotalParticles(), 40);
-  // A real change is seen.
-  write(file, "<key>maxParticles</key><integer>9</integer><key>life</key><real>2</real>");
-  ParticleSystem* changed = ParticleSystem::create(file);
-  ASSERT_NE(changed, nullptr);
-  EXPECT_EQ(changed->getTotalParticles(), 9);
-  // A file gone is reported as gone, whatever was read before.
-  std::filesystem::remove(dir_ / file);
-  EXPECT_EQ(ParticleSystem::create(file), nullptr);
+  ParticleSystem::clearDescriptionCache();
+  ParticleSystem* reread = ParticleSystem::create(file);
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(reread->getTotalParticles(), 9);
+  // A file that cannot be read is not remembered as one.
+  EXPECT_FALSE(ParticleSystem::preloadDescription("missing.plist"));
+  write("missing.plist", "<key>maxParticles</key><integer>5</integer>");
+  EXPECT_TRUE(ParticleSystem::preloadDescription("missing.plist"));
 }
 
 // Descriptions a fuzzer found: out-of-range numbers must neither overflow the emitter's counts nor reach
