@@ -7,8 +7,10 @@
 // its effects are over) and the most draw calls in a frame.
 //   --scenario journey   start -> home -> a game with a six-line clear -> game over -> result; prints the
 //                        process's peak resident memory
-//   --scenario play      20 s of repeated busy moves paced at 60 frames a second as the host paces them;
-//                        prints the frame rate and the intervals over 20 ms (run it on two cores)
+//   --scenario play      each mode for 20 s, played at a person's pace and paced at 60 frames a second as
+//                        the host paces them; prints the frame rate and the intervals over 20 ms (run it on
+//                        two cores)
+//   --scenario stress    the same pacing over 20 s of back-to-back six-line clears and bomb chains
 //   --scenario screens   the draw calls of the home, game and result screens
 //   --scenario start     cold start: main() to the home screen's first frame, window and assets included
 //   --scenario save      saving the game after a move (main thread)
@@ -17,16 +19,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/GameHarness.h"
+#include "bench/PlayBot.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"
 #include "game/rules/GameBoard.h"
+#include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
+#include "host/automation/GameState.h"
 
 namespace {
 
@@ -181,35 +187,83 @@ int journey() {
   return result ? 0 : 1;
 }
 
-// Paced like the host's loop without vsync: each frame starts one period after the last, or at once when
-// late. The interval is the time between frame starts.
-int play() {
+// Frames paced like the host's loop without vsync: each frame starts one period after the last, or at once
+// when late. The interval is the time between frame starts.
+class PacedFrames {
+ public:
+  explicit PacedFrames(GameHarness& game) : game_(game), next_(Clock::now()), last_(next_) {}
+  void frame() {
+    std::this_thread::sleep_until(next_);
+    const Clock::time_point now = Clock::now();
+    if (started_) intervals_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+    started_ = true;
+    last_ = now;
+    bench::FrameSample sample = game_.frame();
+    if (std::getenv("GAME_BENCH_TRACE"))
+      std::fprintf(stderr, "frame %zu cpu_ms=%.3f gpu_wait_ms=%.3f\n", intervals_.size(), sample.cpuMs,
+                   sample.gpuWaitMs);
+    next_ = std::max(next_ + kPeriod, Clock::now() - kPeriod);
+  }
+  int count() const { return int(intervals_.size()) + (started_ ? 1 : 0); }
+  // Leaves out the wait between two stretches (a change of screen, not measured).
+  void pause() { started_ = false; }
+  void print(const char* scenario) const {
+    double total = 0;
+    int over20 = 0;
+    for (double ms : intervals_) {
+      total += ms;
+      over20 += ms > 20 ? 1 : 0;
+    }
+    bench::Spread s = bench::spreadOf(intervals_);
+    std::printf("%s frames=%d fps=%.2f interval_max=%.2f interval_p95=%.2f over_20ms=%d\n", scenario, count(),
+                1000.0 * double(intervals_.size()) / total, s.max, s.p95, over20);
+  }
+
+ private:
+  static constexpr auto kPeriod = std::chrono::microseconds(16667);
+  GameHarness& game_;
+  Clock::time_point next_, last_;
+  bool started_ = false;
+  std::vector<double> intervals_;
+};
+
+// The worst case rather than play: a six-line clear or an eleven-bomb chain every 1.5 s for 20 s.
+int stress() {
   GameHarness game;
   if (!game.ok() || !game.enterGame(GAMEMODE_BOMB)) return 1;
-  constexpr auto kPeriod = std::chrono::microseconds(16667);
-  constexpr int kFrames = 1200;
-  std::vector<double> intervals;
-  Clock::time_point next = Clock::now(), last = next;
-  for (int frame = 0; frame < kFrames; ++frame) {
+  PacedFrames paced(game);
+  for (int frame = 0; frame < 1200; ++frame) {
     if (frame % 90 == 0) (frame / 90) % 2 == 0 ? sixLineClear(game) : bombChain(game);  // both end empty
-    std::this_thread::sleep_until(next);
-    Clock::time_point now = Clock::now();
-    if (frame > 0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
-    bench::FrameSample sample = game.frame();
-    if (std::getenv("GAME_BENCH_TRACE"))
-      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frame, sample.cpuMs, sample.gpuWaitMs);
-    next = std::max(next + kPeriod, Clock::now() - kPeriod);
+    paced.frame();
   }
-  double total = 0;
-  int over20 = 0;
-  for (double ms : intervals) {
-    total += ms;
-    over20 += ms > 20 ? 1 : 0;
+  paced.print("stress");
+  return 0;
+}
+
+// Each mode in turn for 20 s, played as a person plays: a piece carried to the board for 0.4 s, dropped
+// where it clears the most lines, then 0.6 s to think; lines clear, bombs go off and stars fly as they come.
+int play() {
+  constexpr int kFramesPerMode = 1200, kDragFrames = 24, kThinkFrames = 36;
+  GameHarness game;
+  if (!game.ok()) return 1;
+  PacedFrames paced(game);
+  for (int mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+    if (mode != GAMEMODE_CLASSIC) SceneManager::getInstance()->replaceScene("HomeLayer");
+    if (!game.enterGame(mode)) return 1;
+    paced.pause();
+    const int end = paced.count() + kFramesPerMode;
+    while (paced.count() < end && !host::automation::isGameOver()) {
+      std::optional<bench::Move> move;
+      if (!host::automation::isBusy()) move = bench::bestMove(*game.board(), *game.tray());
+      if (!move) {
+        paced.frame();
+        continue;
+      }
+      bench::dragAtPace(*game.board(), *game.tray(), *move, kDragFrames, [&] { paced.frame(); });
+      for (int i = 0; i < kThinkFrames; ++i) paced.frame();
+    }
   }
-  bench::Spread s = bench::spreadOf(intervals);
-  std::printf("play frames=%d fps=%.2f interval_max=%.2f interval_p95=%.2f over_20ms=%d\n", kFrames,
-              1000.0 * double(intervals.size()) / total, s.max, s.p95, over20);
+  paced.print("play");
   return 0;
 }
 
@@ -222,10 +276,11 @@ int main(int argc, char** argv) {
     return busiest(scenario);
   if (scenario == "journey") return journey();
   if (scenario == "play") return play();
+  if (scenario == "stress") return stress();
   if (scenario == "screens") return screens();
   if (scenario == "start") return coldStart(launched);
   if (scenario == "save") return save();
-  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|screens|start|save\n",
+  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|stress|screens|start|save\n",
                argv[0]);
   return 2;
 }

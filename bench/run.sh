@@ -13,7 +13,8 @@
 # 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
 #    (bench/save_bench.cpp).
 # 4. The game screen in play at 720 x 1280 on two cores (taskset -c 0,1, llvmpipe with two threads), paced
-#    at 60 frames a second as the host paces itself.
+#    at 60 frames a second as the host paces itself: each mode played at a person's pace for 20 s (the
+#    budget), then the worst case, back-to-back six-line clears and bomb chains (shown, not a budget).
 # 5. Asset generation from scratch.
 set -euo pipefail
 
@@ -121,6 +122,7 @@ echo "peak RSS over start -> home -> game -> result: $peak MB; cold start to hom
 echo "== game screen in play, 720 x 1280, two cores"
 play=$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario play 2>/dev/null | grep '^play ')
 echo "$play"
+echo "$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario stress 2>/dev/null | grep '^stress ') (worst case, not a budget)"
 
 echo "== asset generation"
 key=$(sed -n 's/^BLOCKGRID_ASSET_KEY:[A-Z]*=//p' "$build/CMakeCache.txt")
