@@ -91,6 +91,8 @@ GameHarness::GameHarness(unsigned seed) {
   window_ = eng::SdlWindow::create(windowOptions);
   if (!window_) return;
   renderer_ = std::make_unique<TracingRenderer>();
+  // GAME_BENCH_NO_BACKDROP=1 draws every batch every frame, to compare with the backdrop pictures.
+  if (std::getenv("GAME_BENCH_NO_BACKDROP")) renderer_->setBackdropPictures(false);
   if (!renderer_->isReady()) return;
   textureLoader_ = std::make_unique<eng::TextureLoader>(*renderer_);
   media_ = std::make_unique<eng::DesktopMedia>();

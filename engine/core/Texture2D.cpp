@@ -1,6 +1,8 @@
 // Texture records; the backend's object is freed with the texture.
 #include "engine/core/Texture2D.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -22,6 +24,13 @@ bool Texture2D::init(const std::string& path, int pixelsWide, int pixelsHigh) {
 
 void Texture2D::setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter) {
   backend_.reset(handle, std::move(deleter));
+  noteContentChanged();
+}
+
+// Atomic: cheap, and safe should a texture ever be made off the main thread.
+void Texture2D::noteContentChanged() {
+  static std::atomic<uint64_t> lastSerial{0};
+  contentSerial_ = ++lastSerial;
 }
 
 }  // namespace eng

@@ -25,10 +25,16 @@ class Texture2D : public Ref {
   void setBackendHandle(uint32_t handle, std::function<void(uint32_t)> deleter);
   uint32_t getBackendHandle() const { return backend_.get(); }
 
+  // Unique in the run for each content the texture has held: a new handle or a render target drawn into
+  // gets a new one. What was drawn from a texture can be kept for as long as its serial stays the same.
+  uint64_t getContentSerial() const { return contentSerial_; }
+  void noteContentChanged();
+
  private:
   std::string path_;
   int pixelsWide_ = 0, pixelsHigh_ = 0;
   BackendHandle backend_;
+  uint64_t contentSerial_ = 0;
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@ void BatchRenderer::beginFrame() {
   }
   pendingCount_ = 0;
   drawCalls_ = 0;
+  leadingFlush_ = true;
   if (!clips_.empty()) {
     log("BatchRenderer: %zu clip(s) left open by the previous frame were dropped", clips_.size());
     clips_.clear();
@@ -154,15 +155,20 @@ BatchRenderer::PendingBatch& BatchRenderer::batchFor(const DrawState& state, con
 }
 
 void BatchRenderer::flush() {
+  LeadingPlan plan;
+  if (leadingFlush_ && clips_.empty()) plan = planLeadingBatches(pending_.data(), pendingCount_);
+  leadingFlush_ = false;
+  if (plan.skip > 0) ++drawCalls_;
   for (size_t i = 0; i < pendingCount_; ++i) {
     PendingBatch& batch = pending_[i];
-    if (!batch.indices.empty()) {
+    if (i >= plan.skip && !batch.indices.empty()) {
       submittingQuads_ = batch.quads;
       submitBatch(batch.state, batch.vertices, batch.indices);
       ++drawCalls_;
     }
     batch.vertices.clear();
     batch.indices.clear();
+    if (i + 1 == plan.notifyAfter) onLeadingBatchesDrawn();
   }
   pendingCount_ = 0;
   submittingQuads_ = true;

@@ -67,18 +67,8 @@ class BatchRenderer : public Renderer {
   const std::vector<ClipLevel>& clips() const { return clips_; }
   bool batchIsQuads() const { return submittingQuads_; }
 
- private:
-  bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
-  void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
-              size_t indexCount, bool quads);
-  void appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
-                       const uint16_t* indices, size_t indexCount, bool quads);
-  bool insideGeometryClips(const Vertex2D* vertices, size_t vertexCount) const;
-  void appendClipped(const DrawState& state, const Vertex2D* vertices, const uint16_t* indices, size_t indexCount);
-
-  // Batches waiting for the next flush, in draw order. A draw joins the latest one of its state that no
-  // later batch's area touches, so draws that cannot overlap need not split batches; where they may overlap,
-  // draw order is kept. The storage is kept from frame to frame.
+  // A batch waiting for the next flush. A draw joins the latest one of its state that no later batch's area
+  // touches, so draws that cannot overlap need not split batches; where they may overlap, draw order is kept.
   struct Bounds {
     float minX, minY, maxX, maxY;
     bool touches(const Bounds& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
@@ -90,9 +80,28 @@ class BatchRenderer : public Renderer {
     Bounds bounds;
     bool quads = true;
   };
+
+  // The first flush of a frame holds the frame's first batches, drawn on the window outside any clip. The
+  // backend may draw the first `skip` of them at once some cheaper way (one draw call), and asks to hear
+  // when the first `notifyAfter` have been submitted.
+  struct LeadingPlan {
+    size_t skip = 0, notifyAfter = 0;
+  };
+  virtual LeadingPlan planLeadingBatches(const PendingBatch* batches, size_t count) { return {}; }
+  virtual void onLeadingBatchesDrawn() {}
+
+ private:
+  bool leavesNoTrace(const DrawState& state, const Color4B& premultiplied) const;
+  void append(const DrawState& state, const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
+              size_t indexCount, bool quads);
+  void appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, bool quads);
+  bool insideGeometryClips(const Vertex2D* vertices, size_t vertexCount) const;
+  void appendClipped(const DrawState& state, const Vertex2D* vertices, const uint16_t* indices, size_t indexCount);
+
   static Bounds boundsOf(const Vertex2D* vertices, size_t count);
   PendingBatch& batchFor(const DrawState& state, const Bounds& bounds, size_t vertexCount);
-  std::vector<PendingBatch> pending_;
+  std::vector<PendingBatch> pending_;  // in draw order; the storage is kept from frame to frame
   size_t pendingCount_ = 0;
   bool submittingQuads_ = true;
   std::vector<ClipLevel> clips_;
@@ -105,6 +114,7 @@ class BatchRenderer : public Renderer {
   std::vector<uint16_t> clippedIndices_;
   int ignoredGeometryClips_ = 0;  // opened past kMaxClipDepth, drawing unclipped
   int drawCalls_ = 0;
+  bool leadingFlush_ = false;  // the next flush is the frame's first
   bool warnedClipDepth_ = false;
 };
 

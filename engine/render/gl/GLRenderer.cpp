@@ -112,6 +112,7 @@ GLRenderer::~GLRenderer() {
   }
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
+  if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
   // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
@@ -132,6 +133,7 @@ void GLRenderer::setFramebufferSize(int pixelsWide, int pixelsHigh) {
 void GLRenderer::beginFrame() {
   BatchRenderer::beginFrame();
   streamBuffersUsed_ = 0;
+  backdropReused_ = 0;
   Size design = Director::shared().getWinSize();
   Size frame{float(framebufferWidth_), float(framebufferHeight_)};
   if (design.width <= 0 || design.height <= 0) design = frame;
@@ -242,7 +244,8 @@ bool GLRenderer::onRenderTargetBegin(Texture2D* target, const Color4B* clearColo
                                                   Size(float(framebufferWidth_), float(framebufferHeight_)),
                                                   Viewport{0, 0, framebufferWidth_, framebufferHeight_}, 0});
   int w = target->getPixelsWide(), h = target->getPixelsHigh();
-  targets_.push_back(Target{it->second.framebuffer, w, h, Size(float(w), float(h)), Viewport{0, 0, w, h}, clipDepth()});
+  targets_.push_back(
+      Target{it->second.framebuffer, w, h, Size(float(w), float(h)), Viewport{0, 0, w, h}, clipDepth(), target});
   bindTarget(targets_.back());
   glDisable(GL_STENCIL_TEST);
   glStencilMask(0xFF);
@@ -259,6 +262,7 @@ bool GLRenderer::onRenderTargetBegin(Texture2D* target, const Color4B* clearColo
 
 void GLRenderer::onRenderTargetEnd() {
   if (targets_.size() <= 1) return;
+  if (targets_.back().texture) targets_.back().texture->noteContentChanged();
   targets_.pop_back();
   bindTarget(targets_.back());
   applyClipState();
@@ -328,28 +332,38 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
   // A texture that never reached this GPU (a headless record) has nothing to show.
   if (!ready_ || (state.texture && !state.texture->getBackendHandle())) return;
   const gl::LinkedProgram* program = programFor(state);
-  glUseProgram(program->program);
-  glUniformMatrix4fv(program->mvpMatrix, 1, GL_FALSE, projection_);
-  glUniform1i(program->texture, 0);
+  useProgram(*program, projection_, state.texture ? state.texture->getBackendHandle() : whiteTexture_, state.blend);
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
+  drawVertices(vertices.data(), vertices.size(), indices.data(), indices.size(), batchIsQuads());
+}
+
+void GLRenderer::useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture,
+                            const BlendFunc& blend) {
+  glUseProgram(program.program);
+  glUniformMatrix4fv(program.mvpMatrix, 1, GL_FALSE, matrix);
+  glUniform1i(program.texture, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, state.texture ? state.texture->getBackendHandle() : whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, texture);
   // Opaque drawing replaces what is there, so it skips reading the framebuffer back.
-  if (state.blend == BlendFunc::opaque()) {
+  if (blend == BlendFunc::opaque()) {
     glDisable(GL_BLEND);
   } else {
     glEnable(GL_BLEND);
-    glBlendFunc(state.blend.src, state.blend.dst);
+    glBlendFunc(blend.src, blend.dst);
   }
+}
 
+// Quads take their indices from the buffer made once for them.
+void GLRenderer::drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
+                              size_t indexCount, bool quads) {
   StreamBuffers& buffers = nextStreamBuffers();
   glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-  fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, vertices.data(), vertices.size() * sizeof(Vertex2D));
-  if (batchIsQuads()) {
+  fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, vertices, vertexCount * sizeof(Vertex2D));
+  if (quads) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
   } else {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    fillStreamBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexCapacity, indices.data(), indices.size() * sizeof(uint16_t));
+    fillStreamBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexCapacity, indices, indexCount * sizeof(uint16_t));
   }
   glEnableVertexAttribArray(gl::kPositionSlot);
   glEnableVertexAttribArray(gl::kTexCoordSlot);
@@ -359,7 +373,74 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
   glVertexAttribPointer(gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
   glVertexAttribPointer(gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-  glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, nullptr);
+}
+
+// --- backdrop pictures ----------------------------------------------------------------------------------
+
+void GLRenderer::setBackdropPictures(bool enabled) {
+  backdropPictures_ = enabled;
+  backdrop_.forget();
+}
+
+// What every pixel of the window's frame depends on besides its batches.
+uint64_t GLRenderer::frameKey() const {
+  uint64_t key = BackdropTracker::combine(0, uint64_t(framebufferWidth_) << 32 | uint32_t(framebufferHeight_));
+  key = BackdropTracker::combine(key, uint64_t(uint32_t(viewport_.x)) << 32 | uint32_t(viewport_.y));
+  key = BackdropTracker::combine(key, uint64_t(uint32_t(viewport_.width)) << 32 | uint32_t(viewport_.height));
+  return BackdropTracker::combine(key, uint64_t(clearColor_.r) << 24 | uint64_t(clearColor_.g) << 16 |
+                                           uint64_t(clearColor_.b) << 8 | clearColor_.a);
+}
+
+BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* batches, size_t count) {
+  if (!ready_ || !backdropPictures_ || targets_.size() != 1 || count == 0) return {};
+  size_t vertexCount = 0;
+  for (size_t i = 0; i < count; ++i) vertexCount += batches[i].vertices.size();
+  const uint64_t key = frameKey();
+  const auto hashOf = [&](size_t i) {
+    const PendingBatch& batch = batches[i];
+    const uint64_t hash = BackdropTracker::hashBatch(batch.state, batch.vertices, batch.indices, batch.quads);
+    return i == 0 ? BackdropTracker::combine(hash, key) : hash;
+  };
+  const auto areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].indices); };
+  const Size& screen = targets_.front().projection;
+  const BackdropTracker::Decision decision =
+      backdrop_.decide(count, hashOf, areaOf, vertexCount, double(screen.width) * double(screen.height));
+  if (decision.reuse > 0) drawBackdropPicture();
+  backdropReused_ = decision.reuse;
+  return {decision.reuse, decision.capture};
+}
+
+// Taken straight from the framebuffer, so drawn back with nearest sampling one texel to a pixel it gives
+// exactly what its batches drew.
+void GLRenderer::onLeadingBatchesDrawn() {
+  if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
+    if (!backdropPicture_) glGenTextures(1, &backdropPicture_);
+    glBindTexture(GL_TEXTURE_2D, backdropPicture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, framebufferWidth_, framebufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    pictureWidth_ = framebufferWidth_;
+    pictureHeight_ = framebufferHeight_;
+  }
+  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, framebufferWidth_, framebufferHeight_);
+  backdrop_.captured();
+}
+
+void GLRenderer::drawBackdropPicture() {
+  const float w = float(framebufferWidth_), h = float(framebufferHeight_);
+  const Color4B white{255, 255, 255, 255};
+  const Vertex2D corners[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {0, h, 0, 1, white}, {w, h, 1, 1, white}};
+  float pixels[16];
+  orthographic(w, h, pixels);
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  useProgram(spriteProgram_, pixels, backdropPicture_, BlendFunc::opaque());
+  drawVertices(corners, 4, nullptr, 6, true);
+  bindTarget(targets_.back());
 }
 
 // Each clip level owns one stencil bit, set where drawing is allowed (inverted clips start all set and

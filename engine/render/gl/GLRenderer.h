@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/render/BackdropTracker.h"
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLShader.h"
@@ -50,6 +51,11 @@ class GLRenderer : public BatchRenderer {
   bool readFramebuffer(std::vector<uint8_t>& rgba, int& pixelsWide, int& pixelsHigh);
   bool prepareProgram(ShaderProgram& program) override;
 
+  // On by default: a frame's settled first batches are drawn from a picture of them (BackdropTracker).
+  void setBackdropPictures(bool enabled);
+  // How many of the last frame's batches the picture stood for (0: none was used).
+  size_t getBackdropBatchesReused() const { return backdropReused_; }
+
  protected:
   void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                    const std::vector<uint16_t>& indices) override;
@@ -58,6 +64,8 @@ class GLRenderer : public BatchRenderer {
   void onClipEnd(int level, const ClipLevel& clip) override;
   bool onRenderTargetBegin(Texture2D* target, const Color4B* clearColor) override;
   void onRenderTargetEnd() override;
+  LeadingPlan planLeadingBatches(const PendingBatch* batches, size_t count) override;
+  void onLeadingBatchesDrawn() override;
 
  public:
   // GPU objects that textures and programs free when they go; shared with their deleters so a texture
@@ -71,9 +79,15 @@ class GLRenderer : public BatchRenderer {
     Size projection;    // world units across the target
     Viewport viewport;  // where they land in it
     int clipBase = 0;   // clip levels opened before this target began
+    Texture2D* texture = nullptr;  // a render target's colour texture; null for the window
   };
 
   const gl::LinkedProgram* programFor(const DrawState& state);
+  void useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture, const BlendFunc& blend);
+  void drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                    bool quads);
+  uint64_t frameKey() const;
+  void drawBackdropPicture();
   void bindTarget(const Target& target);
   void applyClipState();
   int relativeLevel(int level) const { return level - targets_.back().clipBase; }
@@ -99,6 +113,11 @@ class GLRenderer : public BatchRenderer {
   Color4B clearColor_{0, 0, 0, 255};
   float projection_[16] = {};
   bool ready_ = false;
+  BackdropTracker backdrop_;
+  bool backdropPictures_ = true;
+  uint32_t backdropPicture_ = 0;  // the window's framebuffer as the picture's batches left it
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  size_t backdropReused_ = 0;
 };
 
 }  // namespace eng

@@ -47,6 +47,9 @@ class GLFixture : public EngineFixture {
     director().setFrameSize(pixels);
     director().setDesignResolutionSize(pixels);
     director().setRenderer(renderer_);
+    // The renderer outlives each test: a picture of one test's frames must not stand in for the next one's,
+    // and draw counts stay those of the batches. The backdrop tests switch pictures on.
+    renderer_->setBackdropPictures(false);
   }
   void TearDown() override {
     if (!window_) return;

@@ -1,0 +1,59 @@
+// Which of a frame's first batches can be drawn from a picture of them taken earlier. A screen's backdrop
+// (background, panels, empty tiles) is drawn again in every frame though it rarely changes; once its batches
+// have come out the same for a few frames, the renderer copies what they drew and then draws that copy in one
+// opaque pass, which a software GPU fills far faster than the layers it stands for. The tracker only compares
+// batch contents; the renderer owns the picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Renderer.h"
+
+namespace eng {
+
+class BackdropTracker {
+ public:
+  // Frames a leading batch must have come out the same before it is worth a picture.
+  static constexpr int kSettleFrames = 3;
+  // A picture replaces its batches' fill with one screen's: taken only when they cover this many screens.
+  static constexpr double kWorthScreens = 1.5;
+  // Taking a picture costs the frame a copy of the screen, so it waits for a frame with few vertices.
+  static constexpr size_t kQuietVertices = 1500;
+
+  // What one batch draws: its state (textures by content serial), vertices and indices.
+  static uint64_t hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                            const std::vector<uint16_t>& indices, bool quads);
+  // One more value folded into a hash.
+  static uint64_t combine(uint64_t hash, uint64_t value);
+  // The area the triangles cover, overlaps counted as often as they are drawn.
+  static double coveredArea(const std::vector<Vertex2D>& vertices, const std::vector<uint16_t>& indices);
+
+  struct Decision {
+    size_t reuse = 0;    // draw the picture instead of the first `reuse` batches
+    size_t capture = 0;  // take a new picture once the first `capture` batches are drawn
+  };
+  // This frame's `count` leading batches, by hash (the first one folding in what the whole frame depends on:
+  // sizes, clear colour) and covered area, asked for only as far as they are needed; `screenArea` is the
+  // target's.
+  Decision decide(size_t count, const std::function<uint64_t(size_t)>& hashOf,
+                  const std::function<double(size_t)>& areaOf, size_t vertexCount, double screenArea);
+  // The picture asked for by the last decision has been taken.
+  void captured();
+  // The picture can no longer be trusted (the target was resized, caching was switched off).
+  void forget();
+  size_t pictureBatches() const { return picture_.size(); }
+
+ private:
+  size_t settledPrefix(size_t count, const std::function<uint64_t(size_t)>& hashOf);
+
+  std::vector<uint64_t> hashes_;    // this frame's leading batches, up to the first that changed
+  std::vector<uint64_t> previous_;  // last frame's
+  std::vector<int> sameFrames_;     // for how many frames each of them has come out the same
+  std::vector<uint64_t> picture_;   // the batches the picture holds
+  std::vector<uint64_t> asked_;     // the batches a capture was asked for
+};
+
+}  // namespace eng

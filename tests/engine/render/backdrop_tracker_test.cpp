@@ -1,0 +1,123 @@
+// When a picture of a frame's first batches is taken and used: after they have settled, only when worth it
+// and in a quiet frame, never once one of them changed.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/BackdropTracker.h"
+
+namespace eng {
+namespace {
+
+constexpr double kScreen = 100;
+
+class BackdropTrackerTest : public ::testing::Test {
+ protected:
+  // One frame whose leading batches have these hashes, each covering `area`.
+  BackdropTracker::Decision frame(const std::vector<uint64_t>& hashes, double area = kScreen,
+                                  size_t vertices = 100) {
+    ++frames_;
+    hashed_ = 0;
+    return tracker_.decide(
+        hashes.size(), [&](size_t i) { return ++hashed_, hashes[i]; }, [&](size_t) { return area; }, vertices,
+        kScreen);
+  }
+  // Frames of the same batches until a picture is asked for; the number of frames it took.
+  int settle(const std::vector<uint64_t>& hashes) {
+    for (int n = 1; n <= 10; ++n) {
+      BackdropTracker::Decision decision = frame(hashes);
+      if (decision.capture > 0) {
+        tracker_.captured();
+        return n;
+      }
+    }
+    return -1;
+  }
+
+  BackdropTracker tracker_;
+  int frames_ = 0;
+  size_t hashed_ = 0;
+};
+
+TEST_F(BackdropTrackerTest, APictureIsTakenOnceTheBatchesSettledAndThenUsed) {
+  EXPECT_EQ(settle({1, 2, 3}), BackdropTracker::kSettleFrames + 1);
+  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+  BackdropTracker::Decision next = frame({1, 2, 3, 9});  // something drawn above the backdrop
+  EXPECT_EQ(next.reuse, 3u);
+  EXPECT_EQ(next.capture, 0u);
+}
+
+TEST_F(BackdropTrackerTest, OnlyTheUnchangedRunBeforeTheFirstChangeCounts) {
+  for (uint64_t moving = 10; moving < 20; ++moving) {
+    BackdropTracker::Decision decision = frame({1, 2, moving, 4});
+    if (decision.capture > 0) {
+      EXPECT_EQ(decision.capture, 2u);
+      break;
+    }
+  }
+  EXPECT_LE(hashed_, 3u);  // nothing past the changed batch is hashed
+}
+
+TEST_F(BackdropTrackerTest, AChangeInsideThePictureDropsIt) {
+  settle({1, 2, 3});
+  BackdropTracker::Decision changed = frame({1, 7, 3});
+  EXPECT_EQ(changed.reuse, 0u);
+  EXPECT_EQ(tracker_.pictureBatches(), 0u);
+  // The same batches again start from nothing: they must settle once more.
+  EXPECT_EQ(frame({1, 2, 3}).reuse, 0u);
+}
+
+TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
+  struct Case {
+    const char* what;
+    double area;
+    size_t vertices;
+  } cases[] = {
+      {"less than a screen and a half of fill", kScreen / 2, 100},
+      {"a busy frame", kScreen, BackdropTracker::kQuietVertices + 1},
+  };
+  for (const Case& c : cases) {
+    BackdropTracker tracker;
+    for (int n = 0; n < 10; ++n) {
+      BackdropTracker::Decision decision =
+          tracker.decide(2, [](size_t i) { return uint64_t(i + 1); }, [&](size_t) { return c.area; }, c.vertices,
+                         kScreen);
+      EXPECT_EQ(decision.capture, 0u) << c.what;
+    }
+  }
+}
+
+TEST_F(BackdropTrackerTest, ALongerSettledRunReplacesTheHeldPicture) {
+  // The third batch moves at first, then stops: the picture of two grows to three.
+  for (uint64_t moving = 10; tracker_.pictureBatches() == 0 && moving < 30; ++moving) {
+    if (frame({1, 2, moving}).capture > 0) tracker_.captured();
+  }
+  ASSERT_EQ(tracker_.pictureBatches(), 2u);
+  int frames = 0;
+  while (tracker_.pictureBatches() == 2 && ++frames < 10) {
+    BackdropTracker::Decision decision = frame({1, 2, 3});
+    if (decision.capture > 0) tracker_.captured();
+    else EXPECT_EQ(decision.reuse, 2u);
+  }
+  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+}
+
+TEST(BackdropTrackerHash, EveryPartOfABatchCounts) {
+  const std::vector<Vertex2D> vertices = {{0, 0, 0, 0, {255, 255, 255, 255}}, {10, 0, 1, 0, {255, 255, 255, 255}},
+                                          {0, 10, 0, 1, {255, 255, 255, 255}}};
+  const std::vector<uint16_t> indices = {0, 1, 2};
+  const DrawState state;
+  const uint64_t base = BackdropTracker::hashBatch(state, vertices, indices, false);
+  EXPECT_EQ(BackdropTracker::hashBatch(state, vertices, indices, false), base);
+  std::vector<Vertex2D> tinted = vertices;
+  tinted[2].color.a = 254;
+  EXPECT_NE(BackdropTracker::hashBatch(state, tinted, indices, false), base);
+  DrawState additive;
+  additive.blend = BlendFunc{1, 1};
+  EXPECT_NE(BackdropTracker::hashBatch(additive, vertices, indices, false), base);
+  EXPECT_NE(BackdropTracker::hashBatch(state, vertices, {0, 2, 1}, false), base);
+  EXPECT_DOUBLE_EQ(BackdropTracker::coveredArea(vertices, indices), 50);
+}
+
+}  // namespace
+}  // namespace eng
