@@ -36,10 +36,8 @@ GLuint compile(const std::string& name, GLenum type, const std::string& source) 
   return shader;
 }
 
-}  // namespace
-
-LinkedProgram buildProgram(const std::string& name, const std::string& vertexSource,
-                           const std::string& fragmentSource) {
+LinkedProgram linkProgram(const std::string& name, const std::string& vertexSource,
+                          const std::string& fragmentSource) {
   GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
   GLuint fragment = vertex ? compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
   if (!fragment) {
@@ -67,6 +65,18 @@ LinkedProgram buildProgram(const std::string& name, const std::string& vertexSou
   linked.mvpMatrix = glGetUniformLocation(program, "u_MVPMatrix");
   linked.texture = glGetUniformLocation(program, "u_texture");
   linked.alphaThreshold = glGetUniformLocation(program, "u_alphaThreshold");
+  return linked;
+}
+
+}  // namespace
+
+LinkedProgram buildProgram(const std::string& name, const std::string& vertexSource,
+                           const std::string& fragmentSource) {
+  LinkedProgram linked = linkProgram(name, vertexSource, fragmentSource);
+  // Programs are built at start and custom ones once, on first use; the compiler's own tables (with a
+  // software driver, its library of built-in functions: some 6 MB of heap) would otherwise stay resident
+  // for the whole run. The driver sets them up again, in about a millisecond, for a later program.
+  glReleaseShaderCompiler();
   return linked;
 }
 
