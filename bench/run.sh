@@ -51,9 +51,9 @@ testsprite_window() {
     case $line in *" frames per second"*) ;; *) continue ;; esac
     lines=$((lines + 1))
     if [ "$lines" -eq 1 ]; then
-      read -r c0 rest <"/proc/$pid/task/$pid/schedstat" && t0=$EPOCHREALTIME
+      read -r c0 rest <"/proc/$pid/task/$pid/schedstat" && t0=${EPOCHREALTIME/,/.}
     else
-      read -r c1 rest <"/proc/$pid/task/$pid/schedstat" && t1=$EPOCHREALTIME
+      read -r c1 rest <"/proc/$pid/task/$pid/schedstat" && t1=${EPOCHREALTIME/,/.}
       fps=$(echo "$line" | sed -n 's/.* \([0-9.]*\) frames per second.*/\1/p')
       break
     fi
@@ -61,7 +61,7 @@ testsprite_window() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   exec {fd}<&-
-  if [ -z "$fps" ]; then echo "n/a n/a"; return; fi
+  if [ -z "$fps" ] || [ -z "${t0:-}" ] || [ -z "${t1:-}" ]; then echo "n/a n/a"; return; fi
   awk -v f="$fps" -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" \
     'BEGIN { printf "%.3f %.3f\n", 1000 / f, (c1 - c0) / 1e6 / (f * (t1 - t0)) }'
 }

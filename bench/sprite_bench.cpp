@@ -85,9 +85,9 @@ void move(Mover& m, float dt) {
 //    opens at the end of the first frame after kFreeRunStart seconds from the loop's start and closes at the
 //    end of the first frame after kFreeRunEnd, which is how SDL's testsprite2 delimits its second (first
 //    steady) frame-rate line, so the two loops compare like for like. Over the window: wall time per frame
-//    ("loop_ms", bound by the software GPU's threads when there is no GPU) and this, the main thread's, CPU
-//    time per frame ("main_cpu_ms": everything the program does per frame, the driver's work for its draw
-//    calls included, without the rasteriser threads that fill the pixels).
+//    ("loop_ms", bound by the software GPU's threads when there is no GPU) and this thread's CPU time per
+//    frame ("main_cpu_ms": everything the program does per frame, the driver's work for its draw calls
+//    included, without the rasteriser threads that fill the pixels).
 constexpr double kFreeRunStart = 5, kFreeRunEnd = 10;
 
 struct Timing {
