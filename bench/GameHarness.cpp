@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/ThreadCpu.h"
 #include "engine/audio/sdl/DesktopMedia.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sdl/TextureLoader.h"
@@ -74,11 +75,6 @@ class TracingRenderer : public eng::GLRenderer {
   bool trace_ = std::getenv("GAME_BENCH_BATCHES") != nullptr;
 };
 
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 }  // namespace
 
 GameHarness::GameHarness(unsigned seed) {

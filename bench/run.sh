@@ -4,11 +4,16 @@
 #
 # 1. Sprite batch: N moving 32 x 32 sprites at 720 x 1280 through the engine and through a minimal raw-GL
 #    batch of the same quads, each frame waiting for the GPU: "ms/frame" is the whole frame, "cpu ms" update
-#    plus draw submission. Then the engine against SDL2's testsprite2 (Debian's libsdl2-tests, the same
-#    32 x 32 icon size), like for like: both loops free running (neither waits for the GPU, as neither would in
-#    an application), frames counted over the same steady window, 5 s to 10 s after the loop began. That is
-#    the window of testsprite2's second frame-rate line (its first one includes start-up), and waiting would
-#    not be like for like: testsprite2 cannot be made to wait.
+#    plus draw submission. Then the engine against SDL2's testsprite2 (Debian's libsdl2-tests; N sprites of
+#    its 32 x 32 icon, plus four fixed in the corners, at 720 x 1280), like for like: both loops free running
+#    (neither waits for the GPU, as neither would in an application, and testsprite2 cannot be made to wait),
+#    over the same steady window, 5 s to 10 s after the loop began (the window of testsprite2's second
+#    frame-rate line; its first one includes start-up). Two figures per frame over that window:
+#    - wall time, which on a software GPU (llvmpipe) is bound by the rasteriser's threads filling the same
+#      pixels for both programs, so it follows the machine's load more than either program;
+#    - the main thread's CPU time, which holds everything each program itself does per frame (its update, its
+#      batching, the driver's vertex and triangle work for its draw calls) and leaves out the rasteriser's
+#      threads. This is the program's cost, and the testsprite2/engine budget is on it.
 # 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame.
 # 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
 #    (bench/save_bench.cpp).
@@ -34,24 +39,32 @@ testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" | head -n1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-# testsprite2 prints frames per second every 5 s; the second line is the window 5 s to 10 s.
-testsprite_ms() {
-  local n=$1 out pid waited=0 fps=""
-  [ -x "$testsprite" ] || { echo "n/a"; return; }
-  out=$(mktemp)
-  (cd "$(dirname "$testsprite")" && exec ./testsprite2 --geometry 720x1280 --renderer opengles2 "$n") >"$out" 2>&1 &
-  pid=$!
-  while [ $waited -lt 300 ]; do
-    fps=$(sed -n 's/.* \([0-9.]*\) frames per second.*/\1/p' "$out" | sed -n 2p)
-    [ -n "$fps" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-    waited=$((waited + 1))
+# testsprite2 with N sprites, measured as the engine's free-running loop is: prints "FRAME_MS MAIN_CPU_MS" for
+# the window of its second frame-rate line (5 s to 10 s; each line covers the frames since the previous one).
+# The main thread's CPU time (nanoseconds, the first field of its schedstat) is read as each line arrives;
+# the frames in the window are that line's rate times the time between the two readings.
+testsprite_window() {
+  local n=$1 fd pid line lines=0 fps="" t0 c0 t1 c1 rest
+  [ -x "$testsprite" ] || { echo "n/a n/a"; return; }
+  exec {fd}< <(cd "$(dirname "$testsprite")" && exec ./testsprite2 --geometry 720x1280 --renderer opengles2 "$n" 2>&1)
+  pid=$!  # the process, whose main thread has the same id
+  while IFS= read -r -t 60 -u "$fd" line; do
+    case $line in *" frames per second"*) ;; *) continue ;; esac
+    lines=$((lines + 1))
+    if [ "$lines" -eq 1 ]; then
+      read -r c0 rest <"/proc/$pid/task/$pid/schedstat" && t0=${EPOCHREALTIME/,/.}
+    else
+      read -r c1 rest <"/proc/$pid/task/$pid/schedstat" && t1=${EPOCHREALTIME/,/.}
+      fps=$(echo "$line" | sed -n 's/.* \([0-9.]*\) frames per second.*/\1/p')
+      break
+    fi
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  rm -f "$out"
-  if [ -n "$fps" ]; then awk -v f="$fps" 'BEGIN { printf "%.3f", 1000 / f }'; else echo "n/a"; fi
+  exec {fd}<&-
+  if [ -z "$fps" ] || [ -z "${t0:-}" ] || [ -z "${t1:-}" ]; then echo "n/a n/a"; return; fi
+  awk -v f="$fps" -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" \
+    'BEGIN { printf "%.3f %.3f\n", 1000 / f, (c1 - c0) / 1e6 / (f * (t1 - t0)) }'
 }
 
 budgets=()
@@ -66,7 +79,7 @@ budget() {
 echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames)"
 printf "%-8s %14s %14s %14s %14s %12s %12s\n" sprites "engine ms/fr" "raw GL ms/fr" "engine cpu ms" "raw cpu ms" \
   "cpu eng/raw" "draw calls"
-declare -A cpu_ratio loop_ratio
+declare -A cpu_ratio main_cpu_ratio
 for n in 1000 10000; do
   engine=$("$sprite" --mode engine --sprites "$n" --frames "$frames")
   raw=$("$sprite" --mode raw --sprites "$n" --frames "$frames")
@@ -78,13 +91,19 @@ for n in 1000 10000; do
 done
 echo "GL: $(echo "$engine" | sed -n 's/.* gl=//p'); LP_NUM_THREADS=$LP_NUM_THREADS"
 
-echo "== sprite batch against testsprite2 (both free running, frames from 5 s to 10 s)"
-printf "%-8s %16s %16s %16s\n" sprites "engine ms/frame" "testsprite2 ms" "tsp2 / engine"
+echo "== sprite batch against testsprite2 (both free running, frames from 5 s to 10 s; per frame: wall time," \
+  "then the main thread's CPU)"
+printf "%-8s %14s %14s %14s %14s %14s %14s\n" sprites "engine ms/fr" "tsp2 ms/fr" "tsp2/engine" \
+  "engine cpu ms" "tsp2 cpu ms" "tsp2/engine"
 for n in 1000 10000; do
-  e_loop=$("$sprite" --mode engine --sprites "$n" --free-run | field loop_ms)
-  t_loop=$(testsprite_ms "$n")
-  loop_ratio[$n]=$( [ "$t_loop" = "n/a" ] && echo n/a || ratio "$t_loop" "$e_loop")
-  printf "%-8s %16s %16s %16s\n" "$n" "$e_loop" "$t_loop" "${loop_ratio[$n]}"
+  engine=$("$sprite" --mode engine --sprites "$n" --free-run)
+  e_loop=$(echo "$engine" | field loop_ms)
+  e_cpu=$(echo "$engine" | field main_cpu_ms)
+  read -r t_loop t_cpu < <(testsprite_window "$n")
+  loop_ratio=$( [ "$t_loop" = "n/a" ] && echo n/a || ratio "$t_loop" "$e_loop")
+  main_cpu_ratio[$n]=$( [ "$t_cpu" = "n/a" ] && echo n/a || ratio "$t_cpu" "$e_cpu")
+  printf "%-8s %14s %14s %14s %14s %14s %14s\n" "$n" "$e_loop" "$t_loop" "$loop_ratio" "$e_cpu" "$t_cpu" \
+    "${main_cpu_ratio[$n]}"
 done
 
 echo "== the game's busiest moments (main thread CPU ms per frame, from the move until its effects are over)"
@@ -143,6 +162,6 @@ budget "saving the game after a move, main thread (p99)" "$save" ms 2 le
 budget "asset generation" "$gen_s" s 10 le
 budget "sprite batch engine/raw CPU at 1000" "${cpu_ratio[1000]}" x 1.1 le
 budget "sprite batch engine/raw CPU at 10000" "${cpu_ratio[10000]}" x 1.1 le
-budget "sprite batch testsprite2/engine at 1000" "${loop_ratio[1000]}" x 1.8 ge
-budget "sprite batch testsprite2/engine at 10000" "${loop_ratio[10000]}" x 1.8 ge
+budget "sprite batch testsprite2/engine main-thread CPU at 1000" "${main_cpu_ratio[1000]}" x 1.8 ge
+budget "sprite batch testsprite2/engine main-thread CPU at 10000" "${main_cpu_ratio[10000]}" x 1.8 ge
 printf '%s\n' "${budgets[@]}"

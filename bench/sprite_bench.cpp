@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ThreadCpu.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -80,18 +81,24 @@ void move(Mover& m, float dt) {
 //  - waiting (the default): every frame waits for the GPU (glFinish) after the swap, so "frame_ms" is all
 //    of a frame and "cpu_ms" (update plus draw submission) is not disturbed by the previous frame's drawing;
 //    counted over `frames` frames after `warmup` frames.
-//  - free running (--free-run): no wait (a flush after the swap), as an application loop runs; frames are
-//    counted over the window
-//    [kFreeRunStart, kFreeRunEnd) seconds after the loop began, the window in which SDL's testsprite2 prints
-//    its second (first steady) frame rate, so the two loops compare like for like.
+//  - free running (--free-run): no wait (a flush after the swap), as an application loop runs. The window
+//    opens at the end of the first frame after kFreeRunStart seconds from the loop's start and closes at the
+//    end of the first frame after kFreeRunEnd, which is how SDL's testsprite2 delimits its second (first
+//    steady) frame-rate line, so the two loops compare like for like. Over the window: wall time per frame
+//    ("loop_ms", bound by the software GPU's threads when there is no GPU) and this thread's CPU time per
+//    frame ("main_cpu_ms": everything the program does per frame, the driver's work for its draw calls
+//    included, without the rasteriser threads that fill the pixels).
 constexpr double kFreeRunStart = 5, kFreeRunEnd = 10;
 
 struct Timing {
-  double frameMs = 0, cpuMs = 0, loopMs = 0;
+  double frameMs = 0, cpuMs = 0, loopMs = 0, mainCpuMs = 0;
   int drawCalls = 0;
   bool freeRun = false;
   int counted = 0, warmup = 0, frames = 0;
   Clock::time_point loopStart = Clock::now();
+  bool windowOpen = false;
+  Clock::time_point windowStart;
+  double windowCpuStart = 0;
 
   // False once enough frames were counted. `start` is when the frame began, `submitted` when it was
   // handed to the GPU.
@@ -102,13 +109,7 @@ struct Timing {
       // A window's swap hands the frame to the GPU; the offscreen driver's surface does not, so flush (and
       // go on without waiting), or frames would pile up undrawn.
       glFlush();
-      const double since = std::chrono::duration<double>(Clock::now() - loopStart).count();
-      if (since >= kFreeRunEnd) {
-        loopMs = counted ? (kFreeRunEnd - kFreeRunStart) * 1000 / counted : 0;
-        return false;
-      }
-      counted += since >= kFreeRunStart ? 1 : 0;
-      return true;
+      return countFreeRunning();
     }
     glFinish();
     if (warmup > 0) {
@@ -118,6 +119,24 @@ struct Timing {
     cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
     frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return ++counted < frames;
+  }
+
+  bool countFreeRunning() {
+    const Clock::time_point now = Clock::now();
+    const double since = std::chrono::duration<double>(now - loopStart).count();
+    if (!windowOpen) {
+      if (since >= kFreeRunStart) {
+        windowOpen = true;
+        windowStart = now;
+        windowCpuStart = threadCpuMs();
+      }
+      return true;
+    }
+    ++counted;
+    if (since < kFreeRunEnd) return true;
+    loopMs = std::chrono::duration<double, std::milli>(now - windowStart).count() / counted;
+    mainCpuMs = (threadCpuMs() - windowCpuStart) / counted;
+    return false;
   }
 };
 
@@ -296,8 +315,11 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   Timing t = options.mode == "engine" ? runEngine(*window, options) : runRawGL(*window, options);
   if (options.freeRun) {
-    std::printf("%s sprites=%d free_run loop_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(), options.sprites,
-                t.loopMs, t.drawCalls, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const eng::Size drawn = window->getFramebufferSize();
+    std::printf("%s sprites=%d sprite=%dx%d framebuffer=%.0fx%.0f free_run frames=%d loop_ms=%.3f main_cpu_ms=%.3f "
+                "draw_calls=%d gl=%s\n",
+                options.mode.c_str(), options.sprites, kFrameSize, kFrameSize, drawn.width, drawn.height, t.counted,
+                t.loopMs, t.mainCpuMs, t.drawCalls, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return 0;
   }
   std::printf("%s sprites=%d frames=%d frame_ms=%.3f cpu_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(),
