@@ -33,6 +33,17 @@ uint64_t mixValue(uint64_t hash, const T& value) {
 
 }  // namespace
 
+uint64_t BackdropTracker::sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                                      const std::vector<uint16_t>& indices) {
+  uint64_t hash = kFnvOffset;
+  hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
+  hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
+  hash = mixValue(hash, uint64_t(vertices.size()) << 32 | indices.size());
+  if (vertices.empty()) return hash;
+  for (size_t i : {size_t(0), vertices.size() / 2, vertices.size() - 1}) hash = mixValue(hash, vertices[i]);
+  return hash;
+}
+
 // A texture is named by its content serial, not its address or handle: both can be reused by a new texture.
 uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                                     const std::vector<uint16_t>& indices, bool quads) {
@@ -60,36 +71,39 @@ double BackdropTracker::coveredArea(const std::vector<Vertex2D>& v, const std::v
 
 // The leading batches that have come out the same for kSettleFrames frames. Hashing stops at the first batch
 // that changed since the last frame: none after it can join the settled run this frame.
-size_t BackdropTracker::settledPrefix(size_t count, const std::function<uint64_t(size_t)>& hashOf) {
+size_t BackdropTracker::settledPrefix(const Batches& batches) {
   hashes_.clear();
+  samples_.clear();
   size_t settled = 0;
-  for (size_t i = 0; i < count; ++i) {
-    hashes_.push_back(hashOf(i));
-    const bool same = i < previous_.size() && previous_[i] == hashes_[i];
+  for (size_t i = 0; i < batches.count; ++i) {
+    const bool known = i < previous_.size();
+    samples_.push_back(batches.samplesOf(i));
+    const bool sampledSame = known && previousSamples_[i] == samples_[i];
+    hashes_.push_back(known && !sampledSame ? 0 : batches.hashOf(i));
+    const bool same = sampledSame && previous_[i] == hashes_[i];
     if (sameFrames_.size() <= i) sameFrames_.push_back(0);
     sameFrames_[i] = same ? sameFrames_[i] + 1 : 0;
     if (settled == i && sameFrames_[i] >= kSettleFrames) settled = i + 1;
-    if (!same && i < previous_.size()) break;
+    if (!same && known) break;
   }
   sameFrames_.resize(hashes_.size());
   previous_ = hashes_;
+  previousSamples_ = samples_;
   return settled;
 }
 
-BackdropTracker::Decision BackdropTracker::decide(size_t count, const std::function<uint64_t(size_t)>& hashOf,
-                                                  const std::function<double(size_t)>& areaOf, size_t vertexCount,
-                                                  double screenArea) {
-  const size_t settled = settledPrefix(count, hashOf);
+BackdropTracker::Decision BackdropTracker::decide(const Batches& batches, double screenArea) {
+  const size_t settled = settledPrefix(batches);
   asked_.clear();
   Decision decision;
   const bool pictureHolds = !picture_.empty() && picture_.size() <= hashes_.size() &&
                             std::equal(picture_.begin(), picture_.end(), hashes_.begin());
   if (!pictureHolds) picture_.clear();
   if (pictureHolds) decision.reuse = picture_.size();
-  if (settled <= decision.reuse || vertexCount > kQuietVertices) return decision;
+  if (settled <= decision.reuse || batches.vertexCount > kQuietVertices) return decision;
   // A new picture when the settled batches reach further than the one held by at least a screen's fill.
   double gain = 0;
-  for (size_t i = decision.reuse; i < settled; ++i) gain += areaOf(i);
+  for (size_t i = decision.reuse; i < settled; ++i) gain += batches.areaOf(i);
   if (gain >= (decision.reuse > 0 ? 1.0 : kWorthScreens) * screenArea) {
     decision = Decision{0, settled};
     asked_.assign(hashes_.begin(), hashes_.begin() + std::ptrdiff_t(settled));
@@ -102,6 +116,8 @@ void BackdropTracker::captured() { picture_ = asked_; }
 void BackdropTracker::forget() {
   hashes_.clear();
   previous_.clear();
+  samples_.clear();
+  previousSamples_.clear();
   sameFrames_.clear();
   picture_.clear();
   asked_.clear();

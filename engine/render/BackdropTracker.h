@@ -23,6 +23,10 @@ class BackdropTracker {
   // Taking a picture costs the frame a copy of the screen, so it waits for a frame with few vertices.
   static constexpr size_t kQuietVertices = 1500;
 
+  // A few samples of one batch (state, sizes, first, middle and last vertex): a batch whose samples changed
+  // has changed, and is not hashed whole.
+  static uint64_t sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
+                              const std::vector<uint16_t>& indices);
   // What one batch draws: its state (textures by content serial), vertices and indices.
   static uint64_t hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                             const std::vector<uint16_t>& indices, bool quads);
@@ -35,11 +39,16 @@ class BackdropTracker {
     size_t reuse = 0;    // draw the picture instead of the first `reuse` batches
     size_t capture = 0;  // take a new picture once the first `capture` batches are drawn
   };
-  // This frame's `count` leading batches, by hash (the first one folding in what the whole frame depends on:
-  // sizes, clear colour) and covered area, asked for only as far as they are needed; `screenArea` is the
-  // target's.
-  Decision decide(size_t count, const std::function<uint64_t(size_t)>& hashOf,
-                  const std::function<double(size_t)>& areaOf, size_t vertexCount, double screenArea);
+  // This frame's `count` leading batches, by samples, hash (the first one folding in what the whole frame
+  // depends on: sizes, clear colour) and covered area, each asked for only as far as it is needed;
+  // `screenArea` is the target's.
+  struct Batches {
+    size_t count = 0;
+    std::function<uint64_t(size_t)> samplesOf, hashOf;
+    std::function<double(size_t)> areaOf;
+    size_t vertexCount = 0;
+  };
+  Decision decide(const Batches& batches, double screenArea);
   // The picture asked for by the last decision has been taken.
   void captured();
   // The picture can no longer be trusted (the target was resized, caching was switched off).
@@ -47,10 +56,11 @@ class BackdropTracker {
   size_t pictureBatches() const { return picture_.size(); }
 
  private:
-  size_t settledPrefix(size_t count, const std::function<uint64_t(size_t)>& hashOf);
+  size_t settledPrefix(const Batches& batches);
 
   std::vector<uint64_t> hashes_;    // this frame's leading batches, up to the first that changed
   std::vector<uint64_t> previous_;  // last frame's
+  std::vector<uint64_t> samples_, previousSamples_;
   std::vector<int> sameFrames_;     // for how many frames each of them has come out the same
   std::vector<uint64_t> picture_;   // the batches the picture holds
   std::vector<uint64_t> asked_;     // the batches a capture was asked for

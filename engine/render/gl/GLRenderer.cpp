@@ -394,18 +394,21 @@ uint64_t GLRenderer::frameKey() const {
 
 BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* batches, size_t count) {
   if (!ready_ || !backdropPictures_ || targets_.size() != 1 || count == 0) return {};
-  size_t vertexCount = 0;
-  for (size_t i = 0; i < count; ++i) vertexCount += batches[i].vertices.size();
+  BackdropTracker::Batches leading;
+  leading.count = count;
+  for (size_t i = 0; i < count; ++i) leading.vertexCount += batches[i].vertices.size();
   const uint64_t key = frameKey();
-  const auto hashOf = [&](size_t i) {
-    const PendingBatch& batch = batches[i];
-    const uint64_t hash = BackdropTracker::hashBatch(batch.state, batch.vertices, batch.indices, batch.quads);
-    return i == 0 ? BackdropTracker::combine(hash, key) : hash;
+  const auto withFrameKey = [key](size_t i, uint64_t hash) { return i == 0 ? BackdropTracker::combine(hash, key) : hash; };
+  leading.samplesOf = [&](size_t i) {
+    return withFrameKey(i, BackdropTracker::sampleBatch(batches[i].state, batches[i].vertices, batches[i].indices));
   };
-  const auto areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].indices); };
+  leading.hashOf = [&](size_t i) {
+    const PendingBatch& batch = batches[i];
+    return withFrameKey(i, BackdropTracker::hashBatch(batch.state, batch.vertices, batch.indices, batch.quads));
+  };
+  leading.areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].indices); };
   const Size& screen = targets_.front().projection;
-  const BackdropTracker::Decision decision =
-      backdrop_.decide(count, hashOf, areaOf, vertexCount, double(screen.width) * double(screen.height));
+  const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
   if (decision.reuse > 0) drawBackdropPicture();
   backdropReused_ = decision.reuse;
   return {decision.reuse, decision.capture};

@@ -11,6 +11,18 @@ namespace {
 
 constexpr double kScreen = 100;
 
+// Batches whose samples are their hashes (a change always shows in them), counting the whole hashes taken.
+BackdropTracker::Batches batches(const std::vector<uint64_t>& hashes, double area, size_t vertices,
+                                 size_t* hashed) {
+  BackdropTracker::Batches leading;
+  leading.count = hashes.size();
+  leading.samplesOf = [hashes](size_t i) { return hashes[i]; };
+  leading.hashOf = [hashes, hashed](size_t i) { return ++*hashed, hashes[i]; };
+  leading.areaOf = [area](size_t) { return area; };
+  leading.vertexCount = vertices;
+  return leading;
+}
+
 class BackdropTrackerTest : public ::testing::Test {
  protected:
   // One frame whose leading batches have these hashes, each covering `area`.
@@ -18,9 +30,7 @@ class BackdropTrackerTest : public ::testing::Test {
                                   size_t vertices = 100) {
     ++frames_;
     hashed_ = 0;
-    return tracker_.decide(
-        hashes.size(), [&](size_t i) { return ++hashed_, hashes[i]; }, [&](size_t) { return area; }, vertices,
-        kScreen);
+    return tracker_.decide(batches(hashes, area, vertices, &hashed_), kScreen);
   }
   // Frames of the same batches until a picture is asked for; the number of frames it took.
   int settle(const std::vector<uint64_t>& hashes) {
@@ -55,7 +65,7 @@ TEST_F(BackdropTrackerTest, OnlyTheUnchangedRunBeforeTheFirstChangeCounts) {
       break;
     }
   }
-  EXPECT_LE(hashed_, 3u);  // nothing past the changed batch is hashed
+  EXPECT_LE(hashed_, 2u);  // neither the changed batch nor any past it is hashed whole
 }
 
 TEST_F(BackdropTrackerTest, AChangeInsideThePictureDropsIt) {
@@ -78,12 +88,9 @@ TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
   };
   for (const Case& c : cases) {
     BackdropTracker tracker;
-    for (int n = 0; n < 10; ++n) {
-      BackdropTracker::Decision decision =
-          tracker.decide(2, [](size_t i) { return uint64_t(i + 1); }, [&](size_t) { return c.area; }, c.vertices,
-                         kScreen);
-      EXPECT_EQ(decision.capture, 0u) << c.what;
-    }
+    size_t hashed = 0;
+    for (int n = 0; n < 10; ++n)
+      EXPECT_EQ(tracker.decide(batches({1, 2}, c.area, c.vertices, &hashed), kScreen).capture, 0u) << c.what;
   }
 }
 
