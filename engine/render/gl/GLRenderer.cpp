@@ -113,6 +113,7 @@ GLRenderer::~GLRenderer() {
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
   if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
+  if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
   // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
@@ -409,16 +410,19 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
   leading.areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].indices); };
   const Size& screen = targets_.front().projection;
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
+  if (decision.capture > 0 && !beginBackdropPicture()) return {};
   if (decision.reuse > 0) drawBackdropPicture();
   backdropReused_ = decision.reuse;
   return {decision.reuse, decision.capture};
 }
 
-// Taken straight from the framebuffer, so drawn back with nearest sampling one texel to a pixel it gives
-// exactly what its batches drew.
-void GLRenderer::onLeadingBatchesDrawn() {
+// The picture's batches are drawn into it rather than into the window, on the window's clear colour and
+// through the window's viewport, and the picture is then drawn into the window: the window gets the pixels it
+// would have had (8-bit colour both), with no read back from the window.
+bool GLRenderer::beginBackdropPicture() {
   if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
     if (!backdropPicture_) glGenTextures(1, &backdropPicture_);
+    if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
     glBindTexture(GL_TEXTURE_2D, backdropPicture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -426,14 +430,32 @@ void GLRenderer::onLeadingBatchesDrawn() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, framebufferWidth_, framebufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropPicture_, 0);
     pictureWidth_ = framebufferWidth_;
     pictureHeight_ = framebufferHeight_;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      log("GLRenderer: no framebuffer for backdrop pictures here; every batch is drawn every frame");
+      backdropPictures_ = false;
+      bindTarget(targets_.back());
+      return false;
+    }
   }
-  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, framebufferWidth_, framebufferHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  return true;
+}
+
+void GLRenderer::onLeadingBatchesDrawn() {
+  bindTarget(targets_.back());
+  drawBackdropPicture();
   backdrop_.captured();
 }
 
+// Nearest sampling, one texel to a pixel, no blending: exactly the picture's pixels.
 void GLRenderer::drawBackdropPicture() {
   const float w = float(framebufferWidth_), h = float(framebufferHeight_);
   const Color4B white{255, 255, 255, 255};

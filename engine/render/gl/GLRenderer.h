@@ -87,6 +87,7 @@ class GLRenderer : public BatchRenderer {
   void drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                     bool quads);
   uint64_t frameKey() const;
+  bool beginBackdropPicture();
   void drawBackdropPicture();
   void bindTarget(const Target& target);
   void applyClipState();
@@ -115,7 +116,8 @@ class GLRenderer : public BatchRenderer {
   bool ready_ = false;
   BackdropTracker backdrop_;
   bool backdropPictures_ = true;
-  uint32_t backdropPicture_ = 0;  // the window's framebuffer as the picture's batches left it
+  uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
+  uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
 };
