@@ -389,6 +389,10 @@ uint64_t GLRenderer::frameKey() const {
   uint64_t key = BackdropTracker::combine(0, uint64_t(framebufferWidth_) << 32 | uint32_t(framebufferHeight_));
   key = BackdropTracker::combine(key, uint64_t(uint32_t(viewport_.x)) << 32 | uint32_t(viewport_.y));
   key = BackdropTracker::combine(key, uint64_t(uint32_t(viewport_.width)) << 32 | uint32_t(viewport_.height));
+  const Size& design = targets_.front().projection;  // the same vertices land elsewhere under another one
+  uint32_t designBits[2];
+  std::memcpy(designBits, &design, sizeof designBits);
+  key = BackdropTracker::combine(key, uint64_t(designBits[0]) << 32 | designBits[1]);
   return BackdropTracker::combine(key, uint64_t(clearColor_.r) << 24 | uint64_t(clearColor_.g) << 16 |
                                            uint64_t(clearColor_.b) << 8 | clearColor_.a);
 }

@@ -72,6 +72,14 @@ TEST_F(BackdropTest, AChangedBackdropIsDrawnAnew) {
   EXPECT_EQ(pixel(kWidth / 4, kHeight / 2), changed);
 }
 
+// Half the design resolution in the same window: the viewport stays, the same vertices land elsewhere.
+TEST_F(BackdropTest, ANewDesignResolutionIsDrawnAnew) {
+  drawUntilThePictureIsUsed();
+  director().setDesignResolutionSize(Size(kWidth / 2.f, kHeight / 2.f));
+  drawFrame();
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 0u);
+}
+
 // A render target keeps its texture object when drawn into again; what it shows must still be the new content.
 TEST_F(BackdropTest, ARenderTargetDrawnIntoAgainIsNotTakenFromThePicture) {
   RefPtr<RenderTexture> target(RenderTexture::create(4, 4));  // kept past the frames' autorelease pools
