@@ -403,7 +403,9 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
   leading.count = count;
   for (size_t i = 0; i < count; ++i) leading.vertexCount += batches[i].vertices.size();
   const uint64_t key = frameKey();
-  const auto withFrameKey = [key](size_t i, uint64_t hash) { return i == 0 ? BackdropTracker::combine(hash, key) : hash; };
+  const auto withFrameKey = [key](size_t i, uint64_t hash) {
+    return i == 0 ? BackdropTracker::combine(hash, key) : hash;
+  };
   leading.samplesOf = [&](size_t i) {
     return withFrameKey(i, BackdropTracker::sampleBatch(batches[i].state, batches[i].vertices, batches[i].indices));
   };
