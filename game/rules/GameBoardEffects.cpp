@@ -17,6 +17,12 @@
 namespace {
 
 constexpr int kBlockColourCount = 7;  // a burst takes the colour's own glow and fall, numbered from 1
+constexpr int kBombBurstCount = 3;     // a bomb's blast is three bursts, numbered from 1
+constexpr const char* kGlowFormat = "effect/particle_center_glow_%d.plist";
+constexpr const char* kFallFormat = "effect/particle_down_%d.plist";
+constexpr const char* kBombFormat = "effect/particle_bomb_%d.plist";
+constexpr const char* kFogFile = "effect/particle_fog.plist";
+constexpr const char* kStarTrailFiles[] = {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"};
 constexpr int kBurstZ = 102;
 constexpr int kBombBurstZ = 104;
 constexpr int kRewardZ = 199;
@@ -84,23 +90,24 @@ void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlas
 
 void GameBoard::preloadEffects() {
   for (int fileNum = 1; fileNum <= kBlockColourCount; ++fileNum) {
-    eng::ParticleSystem::preloadDescription(numbered("effect/particle_center_glow_%d.plist", fileNum));
-    eng::ParticleSystem::preloadDescription(numbered("effect/particle_down_%d.plist", fileNum));
+    eng::ParticleSystem::preloadDescription(numbered(kGlowFormat, fileNum));
+    eng::ParticleSystem::preloadDescription(numbered(kFallFormat, fileNum));
   }
-  for (int i = 1; i <= 3; ++i) eng::ParticleSystem::preloadDescription(numbered("effect/particle_bomb_%d.plist", i));
-  for (const char* file : {"effect/particle_fog.plist", "effect/particle_collect_star1.plist",
-                           "effect/particle_collect_star2.plist"})
-    eng::ParticleSystem::preloadDescription(file);
+  for (int i = 1; i <= kBombBurstCount; ++i)
+    eng::ParticleSystem::preloadDescription(numbered(kBombFormat, i));
+  eng::ParticleSystem::preloadDescription(kFogFile);
+  for (const char* file : kStarTrailFiles) eng::ParticleSystem::preloadDescription(file);
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
   if (hadBomb) {
     Audio::getInstance()->playEffect("audio/bomb.mp3");
-    for (int i = 1; i <= 3; ++i) addParticles(this, numbered("effect/particle_bomb_%d.plist", i), centre, kBombBurstZ);
+    for (int i = 1; i <= kBombBurstCount; ++i)
+      addParticles(this, numbered(kBombFormat, i), centre, kBombBurstZ);
   }
-  addParticles(this, "effect/particle_fog.plist", centre, kBurstZ);
-  addParticles(this, numbered("effect/particle_center_glow_%d.plist", fileNum), centre, kBurstZ);
-  addParticles(this, numbered("effect/particle_down_%d.plist", fileNum), centre, kBurstZ);
+  addParticles(this, kFogFile, centre, kBurstZ);
+  addParticles(this, numbered(kGlowFormat, fileNum), centre, kBurstZ);
+  addParticles(this, numbered(kFallFormat, fileNum), centre, kBurstZ);
 }
 
 void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delayed, bool unused) {
@@ -135,7 +142,7 @@ void GameBoard::playRewardEffect(int lines, float x, float y) {
 
 void GameBoard::playStarTrails(eng::Node* tray, const eng::Vec2& start, const eng::BezierConfig& path,
                                float seconds, float degrees, float delay) {
-  for (const char* file : {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"}) {
+  for (const char* file : kStarTrailFiles) {
     eng::ParticleSystem* trail = eng::ParticleSystem::create(file);
     if (!trail) continue;
     trail->setPosition(start);
