@@ -129,13 +129,17 @@ void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vert
   batch.quads = batch.quads && quads;
   auto base = uint16_t(batch.vertices.size());
   batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
+  // Grown once per draw and written in place: this runs for every sprite of every frame.
+  const size_t first = batch.indices.size();
+  batch.indices.resize(first + indexCount);
+  uint16_t* out = batch.indices.data() + first;
   if (!indices) {
     for (size_t q = 0; q < indexCount / 6; ++q, base = uint16_t(base + 4)) {
-      for (uint16_t index : kQuadIndices) batch.indices.push_back(uint16_t(base + index));
+      for (uint16_t index : kQuadIndices) *out++ = uint16_t(base + index);
     }
     return;
   }
-  for (size_t i = 0; i < indexCount; ++i) batch.indices.push_back(uint16_t(base + indices[i]));
+  for (size_t i = 0; i < indexCount; ++i) out[i] = uint16_t(base + indices[i]);
 }
 
 // Looks back a few batches at most: far enough for a screen's interleaved pages, cheap per draw.

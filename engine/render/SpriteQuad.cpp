@@ -46,30 +46,34 @@ Vec2 FrameGeometry::texCoordAt(float frameX, float frameY) const {
 }
 
 LocalQuad frameQuad(const FrameGeometry& frame, bool flippedX, bool flippedY) {
-  Rect trimmed = frame.trimmedRect();
-  float top = frame.originalSize.height - trimmed.getMaxY();  // distance from the frame's top edge
+  const Rect trimmed = frame.trimmedRect();
   const float xs[2] = {trimmed.getMinX(), trimmed.getMaxX()};
   const float ys[2] = {trimmed.getMinY(), trimmed.getMaxY()};
-  const float frameYs[2] = {top + trimmed.size.height, top};  // bottom and top rows, y down
-  // Upright storage maps the trimmed rectangle straight onto the page rectangle: two columns, two rows.
-  float us[2] = {0, 0}, vs[2] = {0, 0};
-  if (!frame.rotated) {
-    const float w = frame.pageSize.width > 0 ? frame.pageSize.width : 1;
-    const float h = frame.pageSize.height > 0 ? frame.pageSize.height : 1;
-    us[0] = frame.rect.origin.x / w;
-    us[1] = (frame.rect.origin.x + frame.rect.size.width) / w;
-    vs[0] = (frame.rect.origin.y + frame.rect.size.height) / h;  // bottom row
-    vs[1] = frame.rect.origin.y / h;
-  }
+  const float left = flippedX ? frame.originalSize.width - xs[0] : xs[0];
+  const float right = flippedX ? frame.originalSize.width - xs[1] : xs[1];
+  const float bottom = flippedY ? frame.originalSize.height - ys[0] : ys[0];
+  const float top = flippedY ? frame.originalSize.height - ys[1] : ys[1];
   LocalQuad quad;
-  for (int corner = 0; corner < 4; ++corner) {
-    int column = corner & 1, row = corner >> 1;
-    float x = xs[column], y = ys[row];
-    if (flippedX) x = frame.originalSize.width - x;
-    if (flippedY) y = frame.originalSize.height - y;
-    quad.position[corner] = Vec2(x, y);
-    quad.texCoord[corner] = frame.rotated ? frame.texCoordAt(xs[column], frameYs[row]) : Vec2(us[column], vs[row]);
+  quad.position[0] = Vec2(left, bottom);
+  quad.position[1] = Vec2(right, bottom);
+  quad.position[2] = Vec2(left, top);
+  quad.position[3] = Vec2(right, top);
+  if (frame.rotated) {
+    const float fromTop = frame.originalSize.height - trimmed.getMaxY();  // y down, from the frame's top edge
+    const float frameYs[2] = {fromTop + trimmed.size.height, fromTop};    // bottom and top rows
+    for (int corner = 0; corner < 4; ++corner)
+      quad.texCoord[corner] = frame.texCoordAt(xs[corner & 1], frameYs[corner >> 1]);
+    return quad;
   }
+  // Upright storage maps the trimmed rectangle straight onto the page rectangle: two columns, two rows.
+  const float w = frame.pageSize.width > 0 ? frame.pageSize.width : 1;
+  const float h = frame.pageSize.height > 0 ? frame.pageSize.height : 1;
+  const float u0 = frame.rect.origin.x / w, u1 = (frame.rect.origin.x + frame.rect.size.width) / w;
+  const float vBottom = (frame.rect.origin.y + frame.rect.size.height) / h, vTop = frame.rect.origin.y / h;
+  quad.texCoord[0] = Vec2(u0, vBottom);
+  quad.texCoord[1] = Vec2(u1, vBottom);
+  quad.texCoord[2] = Vec2(u0, vTop);
+  quad.texCoord[3] = Vec2(u1, vTop);
   return quad;
 }
 
