@@ -3,7 +3,6 @@
 #include "bench/GameHarness.h"
 
 #include <GLES2/gl2.h>
-#include <cmath>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
+#include "engine/render/BackdropTracker.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -42,17 +42,6 @@ namespace bench {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The triangles' summed area in design units (the benchmark's canvas is drawn one unit to a pixel): what the
-// batch costs the rasteriser, overlaps counted as often as they are drawn.
-double coveredArea(const std::vector<eng::Vertex2D>& v, const std::vector<uint16_t>& indices) {
-  double area = 0;
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const eng::Vertex2D &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];
-    area += std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
-  }
-  return area;
-}
-
 // With GAME_BENCH_BATCHES set, every batch on stderr (texture, blend, vertices, pixels, clip depth): to see why a
 // frame takes the draw calls it takes.
 class TracingRenderer : public eng::GLRenderer {
@@ -62,7 +51,8 @@ class TracingRenderer : public eng::GLRenderer {
     if (trace_)
       std::fprintf(stderr, "  batch %s blend=%x/%x program=%s vertices=%zu pixels=%.0f clip=%d%s\n",
                    state.texture ? state.texture->getPath().c_str() : "<colour>", state.blend.src, state.blend.dst,
-                   state.program ? "custom" : "sprite", vertices.size(), coveredArea(vertices, indices), clipDepth(),
+                   state.program ? "custom" : "sprite", vertices.size(),
+                   eng::BackdropTracker::coveredArea(vertices, indices), clipDepth(),
                    isDrawingStencil() ? " mask" : "");
     eng::GLRenderer::submitBatch(state, vertices, indices);
   }

@@ -199,12 +199,12 @@ class PacedFrames {
     started_ = true;
     last_ = now;
     bench::FrameSample sample = game_.frame();
+    ++frames_;
     if (std::getenv("GAME_BENCH_TRACE"))
-      std::fprintf(stderr, "frame %zu cpu_ms=%.3f gpu_wait_ms=%.3f\n", intervals_.size(), sample.cpuMs,
-                   sample.gpuWaitMs);
+      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frames_, sample.cpuMs, sample.gpuWaitMs);
     next_ = std::max(next_ + kPeriod, Clock::now() - kPeriod);
   }
-  int count() const { return int(intervals_.size()) + (started_ ? 1 : 0); }
+  int count() const { return frames_; }
   // Leaves out the wait between two stretches (a change of screen, not measured).
   void pause() { started_ = false; }
   void print(const char* scenario) const {
@@ -224,7 +224,8 @@ class PacedFrames {
   GameHarness& game_;
   Clock::time_point next_, last_;
   bool started_ = false;
-  std::vector<double> intervals_;
+  int frames_ = 0;
+  std::vector<double> intervals_;  // between frames of one stretch, never across a pause
 };
 
 // The worst case rather than play: a six-line clear or an eleven-bomb chain every 1.5 s for 20 s.

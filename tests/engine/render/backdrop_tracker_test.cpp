@@ -28,7 +28,6 @@ class BackdropTrackerTest : public ::testing::Test {
   // One frame whose leading batches have these hashes, each covering `area`.
   BackdropTracker::Decision frame(const std::vector<uint64_t>& hashes, double area = kScreen,
                                   size_t vertices = 100) {
-    ++frames_;
     hashed_ = 0;
     return tracker_.decide(batches(hashes, area, vertices, &hashed_), kScreen);
   }
@@ -45,7 +44,6 @@ class BackdropTrackerTest : public ::testing::Test {
   }
 
   BackdropTracker tracker_;
-  int frames_ = 0;
   size_t hashed_ = 0;
 };
 
