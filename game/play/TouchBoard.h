@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -48,6 +49,11 @@ class TouchBoard : public eng::Node {
   static constexpr int kVideoPieceKind = 18;   // the 3 x 3 square, the only piece a video can change
   static constexpr float kControlsStripWidth = 90;  // survival: left of this the rotation controls take touches
   static constexpr float kDragThreshold = 15;  // finger travel before a touch counts as a drag
+  // A finger that has travelled this far from where it touched down is still inside the threshold: its
+  // moves are ignored.
+  static bool withinDragThreshold(const eng::Vec2& travel) {
+    return std::fabs(travel.x) <= kDragThreshold && std::fabs(travel.y) <= kDragThreshold;
+  }
   static constexpr float kLiftSeconds = 0.1f;  // lifting a piece and sending it home
   static constexpr float kLiftAboveFinger = 123;  // scaled by the screen's height scale
   static constexpr int kSelectedZ = 2;            // a held piece is drawn above the others

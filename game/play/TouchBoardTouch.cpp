@@ -134,8 +134,7 @@ bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
 // Motion inside the first 15 units is not replayed: the piece jumps to the lifted point, then follows.
 void TouchBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
   if (isPlayPausedByMenu()) return;  // a held piece waits where it is
-  const eng::Vec2 travel = touch->getLocation() - touch->getStartLocation();
-  if (std::fabs(travel.x) <= kDragThreshold && std::fabs(travel.y) <= kDragThreshold) return;
+  if (withinDragThreshold(touch->getLocation() - touch->getStartLocation())) return;
   const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
 
   if (rotatePending) {

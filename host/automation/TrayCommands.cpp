@@ -1,7 +1,6 @@
 // Tray commands as a finger would make them.
 #include "host/automation/TrayCommands.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/Controls.h"
@@ -23,7 +22,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFingerId = 0;
-constexpr int kLongestLiftFrames = 30;
 constexpr float kPastThreshold = 40;  // a move that surely leaves the tray's drag threshold behind
 
 // Why the tray cannot take a command now, or empty when it can.
@@ -40,18 +38,13 @@ std::string trayRefusal(int slot) {
   return "";
 }
 
-bool insideThreshold(const eng::Vec2& point, const eng::Vec2& start) {
-  return std::fabs(point.x - start.x) <= TouchBoard::kDragThreshold &&
-         std::fabs(point.y - start.y) <= TouchBoard::kDragThreshold;
-}
-
 // Moves the finger so that the held piece travels by `travel`, and returns where the finger ends. The tray
 // ignores moves that end within the drag threshold of where the touch began, so a drop that needs the
 // finger to end there first makes such an ignored move: the piece stays, the finger's reference shifts, and
 // the real move then ends outside the threshold.
 eng::Vec2 dragBy(eng::EventDispatcher& dispatcher, const eng::Vec2& start, eng::Vec2 finger, const eng::Vec2& travel) {
   if (travel.x == 0 && travel.y == 0) return finger;
-  if (insideThreshold(finger + travel, start)) {
+  if (TouchBoard::withinDragThreshold(finger + travel - start)) {
     const float limit = TouchBoard::kDragThreshold;
     finger = start + eng::Vec2(travel.x < 0 ? -limit : limit, travel.y < 0 ? -limit : limit);
     dispatcher.touchMoved(kFingerId, finger);
@@ -61,11 +54,17 @@ eng::Vec2 dragBy(eng::EventDispatcher& dispatcher, const eng::Vec2& start, eng::
   return finger;
 }
 
-eng::Vec2 slotPoint(TouchBoard* tray, int slot) {
-  return tray->convertToWorldSpace(tray->getNextCellsVecPos()[static_cast<size_t>(slot)]);
+}  // namespace
+
+eng::Vec2 slotPoint(TouchBoard& tray, int slot) {
+  return tray.convertToWorldSpace(tray.getNextCellsVecPos()[static_cast<size_t>(slot)]);
 }
 
-}  // namespace
+eng::Vec2 dropTravel(TouchBoard& tray, GameBoard& board, Cell& piece, int row, int col) {
+  const eng::Vec2 origin = board.getPositionByRowCol(row, col) - piece.getHeadPosition();
+  return tray.convertToNodeSpace(board.convertToWorldSpace(origin)) -
+         tray.convertToNodeSpace(piece.convertToWorldSpace(eng::Vec2()));
+}
 
 json placeByDrag(int slot, int row, int col, const Stepper& step) {
   if (std::string refusal = trayRefusal(slot); !refusal.empty()) return fail(refusal);
@@ -75,7 +74,7 @@ json placeByDrag(int slot, int row, int col, const Stepper& step) {
   Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
   eng::EventDispatcher& dispatcher = eng::Director::shared().getEventDispatcher();
 
-  const eng::Vec2 start = slotPoint(tray, slot);
+  const eng::Vec2 start = slotPoint(*tray, slot);
   eng::Vec2 finger = start;
   dispatcher.touchBegan(kFingerId, finger);
   if (tray->getSelectCell() != piece) {
@@ -90,10 +89,7 @@ json placeByDrag(int slot, int row, int col, const Stepper& step) {
     finger = finger + eng::Vec2(0, kPastThreshold);
     dispatcher.touchMoved(kFingerId, finger);
   }
-  const eng::Vec2 origin = board->getPositionByRowCol(row, col) - piece->getHeadPosition();
-  const eng::Vec2 travel = tray->convertToNodeSpace(board->convertToWorldSpace(origin)) -
-                           tray->convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
-  finger = dragBy(dispatcher, start, finger, travel);
+  finger = dragBy(dispatcher, start, finger, dropTravel(*tray, *board, *piece, row, col));
   dispatcher.touchEnded(kFingerId, finger);
   const bool placed = tray->getNextCellsVec()[static_cast<size_t>(slot)] == nullptr;
   return {{"ok", true}, {"placed", placed}};
@@ -113,7 +109,7 @@ json rotateByTaps(int slot, const Stepper& step) {
     if (!tray->getIsRotating()) return fail("the rotation power is refused now");
   }
   Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
-  eng::tapAt(slotPoint(tray, slot));
+  eng::tapAt(slotPoint(*tray, slot));
   return {{"ok", true}, {"turned", piece && piece->getInRotating()}};
 }
 
