@@ -35,6 +35,13 @@ struct Walk {
 
 }  // namespace
 
+const ControlInfo* findControl(const std::vector<ControlInfo>& controls, const std::string& id) {
+  for (const ControlInfo& control : controls) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
 Rect worldRectOf(const Node* node) { return node->getNodeToWorldTransform().applyToRect(node->getContentSize()); }
 
 void tapAt(const Vec2& worldPoint) {

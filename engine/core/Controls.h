@@ -28,6 +28,8 @@ struct ControlSnapshot {
 
 // Walks the running scene, then the overlay root (drawn above it), in draw order.
 ControlSnapshot findControls();
+// The first control with this id in the list, or null.
+const ControlInfo* findControl(const std::vector<ControlInfo>& controls, const std::string& id);
 // The control's rectangle in world space (axis-aligned bounds of its content rectangle).
 Rect worldRectOf(const Node* node);
 inline Vec2 centreOf(const Rect& rect) { return Vec2(rect.getMidX(), rect.getMidY()); }

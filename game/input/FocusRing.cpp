@@ -17,11 +17,11 @@ constexpr int kRingZ = 10000;  // above every overlay
 constexpr float kMargin = 8, kThickness = 6;
 const eng::Color4B kRingColour{255, 214, 64, 255};
 
-std::optional<eng::ControlInfo> findControl(const eng::ControlSnapshot& snapshot, const std::string& id) {
-  for (const eng::ControlInfo& control : snapshot.controls) {
-    if (control.id == id && control.enabled) return control;
-  }
-  return std::nullopt;
+// A copy: the snapshot may be a temporary.
+std::optional<eng::ControlInfo> enabledControl(const eng::ControlSnapshot& snapshot, const std::string& id) {
+  const eng::ControlInfo* control = eng::findControl(snapshot.controls, id);
+  if (!control || !control->enabled) return std::nullopt;
+  return *control;
 }
 
 // The control to start on: the enabled one nearest the top left of the window.
@@ -109,7 +109,7 @@ void FocusRing::show(const std::string& id) {
 
 bool FocusRing::move(Direction direction) {
   const eng::ControlSnapshot snapshot = eng::findControls();
-  std::optional<eng::ControlInfo> current = shown_ ? findControl(snapshot, focused_) : std::nullopt;
+  std::optional<eng::ControlInfo> current = shown_ ? enabledControl(snapshot, focused_) : std::nullopt;
   std::optional<eng::ControlInfo> target = current ? nextControl(snapshot, *current, direction)
                                                    : firstControl(snapshot);
   if (!target) {
@@ -122,7 +122,7 @@ bool FocusRing::move(Direction direction) {
 
 bool FocusRing::press() {
   if (!shown_) return false;
-  std::optional<eng::ControlInfo> control = findControl(eng::findControls(), focused_);
+  std::optional<eng::ControlInfo> control = enabledControl(eng::findControls(), focused_);
   if (!control) return false;
   eng::tapAt(eng::centreOf(control->worldRect));
   return true;
@@ -137,7 +137,7 @@ void FocusRing::follow() {
   eng::Node* ring = ringNode(false);
   if (!shown_ || !ring) return;
   const eng::ControlSnapshot snapshot = eng::findControls();
-  std::optional<eng::ControlInfo> control = findControl(snapshot, focused_);
+  std::optional<eng::ControlInfo> control = enabledControl(snapshot, focused_);
   if (!control) control = firstControl(snapshot);
   if (!control) {
     ring->setVisible(false);

@@ -157,11 +157,9 @@ bool PlayIntents::togglePause() {
   GameLayer* screen = gameScreen();
   if (!screen || !screen->getItemLayer()) return false;
   cancel();
-  for (const eng::ControlInfo& control : eng::findControls().controls) {
-    if (control.id != "hud.pause") continue;
-    if (!control.enabled) return false;
-    eng::tapAt(eng::centreOf(control.worldRect));
-    return true;
-  }
-  return false;
+  const eng::ControlSnapshot snapshot = eng::findControls();
+  const eng::ControlInfo* pause = eng::findControl(snapshot.controls, "hud.pause");
+  if (!pause || !pause->enabled) return false;
+  eng::tapAt(eng::centreOf(pause->worldRect));
+  return true;
 }

@@ -85,9 +85,8 @@ json focusedButton() {
   const FocusRing& ring = FocusRing::shared();
   const eng::Node* drawn = eng::Director::shared().getOverlayRoot()->getChildByName("focusRing");
   if (!ring.isShown() || !drawn || !drawn->isVisible()) return nullptr;
-  for (const eng::ControlInfo& control : pressableControls()) {
-    if (control.id == ring.focusedId()) return control.id;
-  }
+  const std::vector<eng::ControlInfo> controls = pressableControls();
+  if (const eng::ControlInfo* focused = eng::findControl(controls, ring.focusedId())) return focused->id;
   return nullptr;
 }
 

@@ -152,17 +152,16 @@ json Session::tap(const json& command) {
   if (args.has("id")) {
     std::optional<std::string> id = args.string("id");
     if (!args.ok()) return args.failure();
-    json known = json::array();
-    for (const eng::ControlInfo& control : pressableControls()) {
-      if (control.id != *id) {
-        known.push_back(control.id);
-        continue;
-      }
-      if (!control.enabled) return fail("button '" + *id + "' is disabled now");
-      eng::tapAt(eng::centreOf(control.worldRect));
-      return {{"ok", true}, {"id", *id}};
+    const std::vector<eng::ControlInfo> controls = pressableControls();
+    const eng::ControlInfo* button = eng::findControl(controls, *id);
+    if (!button) {
+      json known = json::array();
+      for (const eng::ControlInfo& control : controls) known.push_back(control.id);
+      return fail("no button '" + *id + "' can be pressed now; buttons: " + known.dump());
     }
-    return fail("no button '" + *id + "' can be pressed now; buttons: " + known.dump());
+    if (!button->enabled) return fail("button '" + *id + "' is disabled now");
+    eng::tapAt(eng::centreOf(button->worldRect));
+    return {{"ok", true}, {"id", *id}};
   }
   std::optional<double> x = args.number("x", -100000, 100000), y = args.number("y", -100000, 100000);
   if (!args.ok()) return fail(args.failure()["error"].get<std::string>() + " (or give \"id\")");

@@ -102,9 +102,9 @@ json rotateByTaps(int slot, const Stepper& step) {
   if (!tray->getIsRotating()) {
     if (!tray->canRotate()) return fail("the rotation power needs " + std::to_string(TouchBoard::kStarsPerRotation) +
                                         " stars (" + std::to_string(tray->getStarCount()) + " now)");
-    for (const eng::ControlInfo& control : pressableControls()) {
-      if (control.id == "tray.rotate" && control.enabled) eng::tapAt(eng::centreOf(control.worldRect));
-    }
+    const std::vector<eng::ControlInfo> controls = pressableControls();
+    const eng::ControlInfo* power = eng::findControl(controls, "tray.rotate");
+    if (power && power->enabled) eng::tapAt(eng::centreOf(power->worldRect));
     step(1);
     if (!tray->getIsRotating()) return fail("the rotation power is refused now");
   }
