@@ -58,13 +58,14 @@ bool hasExtension(const char* name) {
   return extensions && std::strstr(extensions, name);
 }
 
-GLuint uploadTexture(int width, int height, const uint8_t* rgba) {
+// Null `rgba` leaves the contents undefined, for something to draw into.
+GLuint uploadTexture(int width, int height, const uint8_t* rgba, GLint filter = GL_LINEAR) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -427,15 +428,9 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
 // would have had (8-bit colour both), with no read back from the window.
 bool GLRenderer::beginBackdropPicture() {
   if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
-    if (!backdropPicture_) glGenTextures(1, &backdropPicture_);
+    if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
+    backdropPicture_ = uploadTexture(framebufferWidth_, framebufferHeight_, nullptr, GL_NEAREST);
     if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
-    glBindTexture(GL_TEXTURE_2D, backdropPicture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, framebufferWidth_, framebufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropPicture_, 0);
     pictureWidth_ = framebufferWidth_;
