@@ -85,10 +85,4 @@ class GameHarness {
 // Peak resident set of this process so far (VmHWM), in megabytes.
 double peakResidentMb();
 
-// Median, 95th percentile and maximum of a list of frame times.
-struct Spread {
-  double median = 0, p95 = 0, max = 0;
-};
-Spread spreadOf(std::vector<double> values);
-
 }  // namespace bench

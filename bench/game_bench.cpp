@@ -26,6 +26,7 @@
 
 #include "bench/GameHarness.h"
 #include "bench/PlayBot.h"
+#include "bench/Spread.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"

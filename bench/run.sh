@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every benchmark, offscreen on the machine's GL (Mesa llvmpipe here), then one line per performance budget
-# of the design. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 by default)
+# of the design. Usage: bench/run.sh BUILD_DIR  (FRAMES=300 and REPEATS=3 by default)
 #
 # 1. Sprite batch: N moving 32 x 32 sprites at 720 x 1280 through the engine and through a minimal raw-GL
 #    batch of the same quads, each frame waiting for the GPU: "ms/frame" is the whole frame, "cpu ms" update
-#    plus draw submission. Then the engine against SDL2's testsprite2 (Debian's libsdl2-tests; N sprites of
+#    plus draw submission (the median frame's CPU time). The two loops take turns, REPEATS times each, and
+#    each figure is the median of its runs: the machine is shared, and a run can fall in a busy minute. Then
+#    the engine against SDL2's testsprite2 (Debian's libsdl2-tests; N sprites of
 #    its 32 x 32 icon, plus four fixed in the corners, at 720 x 1280), like for like: both loops free running
 #    (neither waits for the GPU, as neither would in an application, and testsprite2 cannot be made to wait),
 #    over the same steady window, 5 s to 10 s after the loop began (the window of testsprite2's second
@@ -14,6 +16,7 @@
 #    - the main thread's CPU time, which holds everything each program itself does per frame (its update, its
 #      batching, the driver's vertex and triangle work for its draw calls) and leaves out the rasteriser's
 #      threads. This is the program's cost, and the testsprite2/engine budget is on it.
+#    These two programs also take turns, REPEATS times each, and each figure is the median of its runs.
 # 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame.
 # 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
 #    (bench/save_bench.cpp).
@@ -32,11 +35,14 @@ for program in "$sprite" "$game" "$assetgen"; do
 done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 frames=${FRAMES:-300}
+repeats=${REPEATS:-3}
 
 testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' | head -n1 || true)
 testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" | head -n1; }
+field_all() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+field() { field_all "$1" | head -n1; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "n/a") }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 # testsprite2 with N sprites, measured as the engine's free-running loop is: prints "FRAME_MS MAIN_CPU_MS" for
@@ -76,30 +82,39 @@ budget() {
   budgets+=("budget $1: $2 $3 (limit $4) $verdict")
 }
 
-echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames)"
+echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames; median of $repeats runs)"
 printf "%-8s %14s %14s %14s %14s %12s %12s\n" sprites "engine ms/fr" "raw GL ms/fr" "engine cpu ms" "raw cpu ms" \
   "cpu eng/raw" "draw calls"
 declare -A cpu_ratio main_cpu_ratio
 for n in 1000 10000; do
-  engine=$("$sprite" --mode engine --sprites "$n" --frames "$frames")
-  raw=$("$sprite" --mode raw --sprites "$n" --frames "$frames")
-  e_cpu=$(echo "$engine" | field cpu_ms)
-  r_cpu=$(echo "$raw" | field cpu_ms)
+  engine_runs="" raw_runs=""
+  for ((run = 0; run < repeats; run++)); do
+    engine_runs+=$("$sprite" --mode engine --sprites "$n" --frames "$frames")$'\n'
+    raw_runs+=$("$sprite" --mode raw --sprites "$n" --frames "$frames")$'\n'
+  done
+  e_cpu=$(echo "$engine_runs" | field_all cpu_ms | median)
+  r_cpu=$(echo "$raw_runs" | field_all cpu_ms | median)
   cpu_ratio[$n]=$(ratio "$e_cpu" "$r_cpu")
-  printf "%-8s %14s %14s %14s %14s %12s %12s\n" "$n" "$(echo "$engine" | field frame_ms)" \
-    "$(echo "$raw" | field frame_ms)" "$e_cpu" "$r_cpu" "${cpu_ratio[$n]}" "$(echo "$engine" | field draw_calls)"
+  printf "%-8s %14s %14s %14s %14s %12s %12s\n" "$n" "$(echo "$engine_runs" | field_all frame_ms | median)" \
+    "$(echo "$raw_runs" | field_all frame_ms | median)" "$e_cpu" "$r_cpu" "${cpu_ratio[$n]}" \
+    "$(echo "$engine_runs" | field draw_calls)"
 done
-echo "GL: $(echo "$engine" | sed -n 's/.* gl=//p'); LP_NUM_THREADS=$LP_NUM_THREADS"
+echo "GL: $(echo "$engine_runs" | sed -n 's/.* gl=//p' | head -n1); LP_NUM_THREADS=$LP_NUM_THREADS"
 
 echo "== sprite batch against testsprite2 (both free running, frames from 5 s to 10 s; per frame: wall time," \
-  "then the main thread's CPU)"
+  "then the main thread's CPU; median of $repeats runs)"
 printf "%-8s %14s %14s %14s %14s %14s %14s\n" sprites "engine ms/fr" "tsp2 ms/fr" "tsp2/engine" \
   "engine cpu ms" "tsp2 cpu ms" "tsp2/engine"
 for n in 1000 10000; do
-  engine=$("$sprite" --mode engine --sprites "$n" --free-run)
-  e_loop=$(echo "$engine" | field loop_ms)
-  e_cpu=$(echo "$engine" | field main_cpu_ms)
-  read -r t_loop t_cpu < <(testsprite_window "$n")
+  engine_runs="" tsp2_runs=""
+  for ((run = 0; run < repeats; run++)); do
+    engine_runs+=$("$sprite" --mode engine --sprites "$n" --free-run)$'\n'
+    tsp2_runs+=$(testsprite_window "$n")$'\n'
+  done
+  e_loop=$(echo "$engine_runs" | field_all loop_ms | median)
+  e_cpu=$(echo "$engine_runs" | field_all main_cpu_ms | median)
+  t_loop=$(echo "$tsp2_runs" | awk 'NF && $1 != "n/a" { print $1 }' | median)
+  t_cpu=$(echo "$tsp2_runs" | awk 'NF && $2 != "n/a" { print $2 }' | median)
   loop_ratio=$( [ "$t_loop" = "n/a" ] && echo n/a || ratio "$t_loop" "$e_loop")
   main_cpu_ratio[$n]=$( [ "$t_cpu" = "n/a" ] && echo n/a || ratio "$t_cpu" "$e_cpu")
   printf "%-8s %14s %14s %14s %14s %14s %14s\n" "$n" "$e_loop" "$t_loop" "$loop_ratio" "$e_cpu" "$t_cpu" \

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Spread.h"
 #include "bench/ThreadCpu.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Director.h"
@@ -79,8 +80,10 @@ void move(Mover& m, float dt) {
 
 // Two ways of timing, chosen by the options:
 //  - waiting (the default): every frame waits for the GPU (glFinish) after the swap, so "frame_ms" is all
-//    of a frame and "cpu_ms" (update plus draw submission) is not disturbed by the previous frame's drawing;
-//    counted over `frames` frames after `warmup` frames.
+//    of a frame (the mean) and "cpu_ms" (this thread's CPU time for the update plus draw submission, the
+//    median frame's) is not disturbed by the previous frame's drawing; counted over `frames` frames after
+//    `warmup` frames. The median and the thread's own CPU time keep a frame in which the shared machine
+//    took the core away from moving the figure.
 //  - free running (--free-run): no wait (a flush after the swap), as an application loop runs. The window
 //    opens at the end of the first frame after kFreeRunStart seconds from the loop's start and closes at the
 //    end of the first frame after kFreeRunEnd, which is how SDL's testsprite2 delimits its second (first
@@ -90,8 +93,16 @@ void move(Mover& m, float dt) {
 //    included, without the rasteriser threads that fill the pixels).
 constexpr double kFreeRunStart = 5, kFreeRunEnd = 10;
 
+// When a frame began (on the wall clock and on this thread's CPU clock) and when it was handed to the GPU.
+struct FrameMarks {
+  Clock::time_point start = Clock::now();
+  double cpuStart = threadCpuMs(), cpuSubmitted = 0;
+  void submit() { cpuSubmitted = threadCpuMs(); }
+};
+
 struct Timing {
-  double frameMs = 0, cpuMs = 0, loopMs = 0, mainCpuMs = 0;
+  double frameMs = 0, loopMs = 0, mainCpuMs = 0;
+  std::vector<double> cpuMs;  // per counted frame
   int drawCalls = 0;
   bool freeRun = false;
   int counted = 0, warmup = 0, frames = 0;
@@ -100,9 +111,8 @@ struct Timing {
   Clock::time_point windowStart;
   double windowCpuStart = 0;
 
-  // False once enough frames were counted. `start` is when the frame began, `submitted` when it was
-  // handed to the GPU.
-  bool finishFrame(eng::SdlWindow& window, Clock::time_point start, Clock::time_point submitted, int calls) {
+  // False once enough frames were counted.
+  bool finishFrame(eng::SdlWindow& window, const FrameMarks& marks, int calls) {
     window.swap();
     drawCalls = calls;
     if (freeRun) {
@@ -116,8 +126,8 @@ struct Timing {
       --warmup;
       return true;
     }
-    cpuMs += std::chrono::duration<double, std::milli>(submitted - start).count();
-    frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    cpuMs.push_back(marks.cpuSubmitted - marks.cpuStart);
+    frameMs += std::chrono::duration<double, std::milli>(Clock::now() - marks.start).count();
     return ++counted < frames;
   }
 
@@ -193,10 +203,10 @@ Timing runEngine(eng::SdlWindow& window, const Options& options) {
 
   Timing timing = timingFor(options);
   for (bool more = true; more;) {
-    Clock::time_point start = Clock::now();
+    FrameMarks marks;
     director.step(1 / 60.f);
-    Clock::time_point submitted = Clock::now();
-    more = timing.finishFrame(window, start, submitted, renderer.getDrawCallCount());
+    marks.submit();
+    more = timing.finishFrame(window, marks, renderer.getDrawCallCount());
   }
   director.reset();
   eng::SpriteFrameCache::shared().removeAllSpriteFrames();
@@ -238,7 +248,7 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
   Timing timing = timingFor(options);
   GLsizeiptr capacity = 0;
   for (bool more = true; more;) {
-    Clock::time_point start = Clock::now();
+    FrameMarks marks;
     for (size_t i = 0; i < movers.size(); ++i) {
       Mover& m = movers[i];
       move(m, 1 / 60.f);
@@ -273,8 +283,8 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
                             reinterpret_cast<void*>(16));
       glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
     }
-    Clock::time_point submitted = Clock::now();
-    more = timing.finishFrame(window, start, submitted, calls);
+    marks.submit();
+    more = timing.finishFrame(window, marks, calls);
   }
   glDeleteBuffers(2, buffers);
   glDeleteTextures(1, &texture);
@@ -323,7 +333,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("%s sprites=%d frames=%d frame_ms=%.3f cpu_ms=%.3f draw_calls=%d gl=%s\n", options.mode.c_str(),
-              options.sprites, options.frames, t.frameMs / options.frames, t.cpuMs / options.frames, t.drawCalls,
+              options.sprites, options.frames, t.frameMs / options.frames, bench::spreadOf(t.cpuMs).median, t.drawCalls,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return 0;
 }

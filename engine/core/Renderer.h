@@ -82,6 +82,10 @@ class Renderer {
   // Makes a program ready to draw with (compiles it); false when it cannot be used. Renderers that do not
   // draw accept every program.
   virtual bool prepareProgram(ShaderProgram& program) { return true; }
+  // Gets the backend ready to draw with `state` before the frame that first needs it. A software GPU builds
+  // the pixel code for each new combination of program, texture and blend the first time it draws with
+  // it, which would otherwise fall in that frame (a burst's, say). Call it while loading.
+  virtual void prepareDrawState(const DrawState& state) {}
 };
 
 class NullRenderer : public Renderer {

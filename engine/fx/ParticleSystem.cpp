@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Director.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
@@ -118,7 +119,12 @@ ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
 
 void ParticleSystem::clearDescriptionCache() { descriptionCache().entries.clear(); }
 
-bool ParticleSystem::preloadDescription(const std::string& file) { return loadDescription(file) != nullptr; }
+bool ParticleSystem::preload(const std::string& file) {
+  if (!loadDescription(file)) return false;
+  // One made now tells the renderer what the bursts will draw with.
+  if (ParticleSystem* probe = create(file)) Director::shared().getRenderer().prepareDrawState(probe->drawState());
+  return true;
+}
 
 std::shared_ptr<const ParticleSystem::Description> ParticleSystem::loadDescription(const std::string& file) {
   auto& cache = descriptionCache().entries;
@@ -353,10 +359,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
       vertices.push_back(Vertex2D{at.x, at.y, uv[i].x, uv[i].y, color});
     }
   }
+  renderer.drawQuads(*this, drawState(), vertices.data(), vertices.size() / 4);
+}
+
+DrawState ParticleSystem::drawState() const {
   DrawState state;
   state.texture = drawnTexture();
   state.blend = blend_;
-  renderer.drawQuads(*this, state, vertices.data(), vertices.size() / 4);
+  return state;
 }
 
 }  // namespace eng

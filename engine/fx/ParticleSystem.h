@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Sprite.h"
 
 namespace eng {
@@ -58,8 +59,9 @@ class ParticleSystem : public Node {
 
   // Descriptions are read and parsed once per name and kept for the run: assets do not change while the
   // game runs, and an emitter made in a busy frame should not cost a file lookup. Preloading reads one ahead
-  // of its first burst (false when it cannot be read); clearing forgets them all (for files rewritten).
-  static bool preloadDescription(const std::string& file);
+  // of its first burst (false when it cannot be read) and gets the renderer ready for its texture and blend;
+  // clearing forgets them all (for files rewritten).
+  static bool preload(const std::string& file);
   static void clearDescriptionCache();
 
   struct Particle {
@@ -80,6 +82,7 @@ class ParticleSystem : public Node {
   void advance(Particle& particle, float dt) const;
   void finish();
   const Texture2D* drawnTexture() const;
+  DrawState drawState() const;
   float variance(float value, float spread);
   struct DescriptionCache;
   static DescriptionCache& descriptionCache();

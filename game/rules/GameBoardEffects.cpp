@@ -90,13 +90,13 @@ void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlas
 
 void GameBoard::preloadEffects() {
   for (int fileNum = 1; fileNum <= kBlockColourCount; ++fileNum) {
-    eng::ParticleSystem::preloadDescription(numbered(kGlowFormat, fileNum));
-    eng::ParticleSystem::preloadDescription(numbered(kFallFormat, fileNum));
+    eng::ParticleSystem::preload(numbered(kGlowFormat, fileNum));
+    eng::ParticleSystem::preload(numbered(kFallFormat, fileNum));
   }
   for (int i = 1; i <= kBombBurstCount; ++i)
-    eng::ParticleSystem::preloadDescription(numbered(kBombFormat, i));
-  eng::ParticleSystem::preloadDescription(kFogFile);
-  for (const char* file : kStarTrailFiles) eng::ParticleSystem::preloadDescription(file);
+    eng::ParticleSystem::preload(numbered(kBombFormat, i));
+  eng::ParticleSystem::preload(kFogFile);
+  for (const char* file : kStarTrailFiles) eng::ParticleSystem::preload(file);
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {

@@ -152,6 +152,31 @@ void GLRenderer::beginFrame() {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   bindTarget(targets_.back());
+  drawPreparedStates();
+}
+
+void GLRenderer::prepareDrawState(const DrawState& state) {
+  if (!ready_ || state.program || state.blend == BlendFunc::opaque()) return;
+  for (const PreparedState& queued : statesToPrepare_) {
+    if (queued.texture.get() == state.texture && queued.blend == state.blend) return;
+  }
+  statesToPrepare_.push_back({RefPtr<Texture2D>(const_cast<Texture2D*>(state.texture)), state.blend});
+}
+
+// A quad over the corner unit in colour (0, 0, 0, 0): every blend leaves the pixels as they are. These
+// draws are not counted among the frame's draw calls.
+void GLRenderer::drawPreparedStates() {
+  if (statesToPrepare_.empty()) return;
+  Vertex2D corner[4];
+  corner[1].x = corner[3].x = corner[2].y = corner[3].y = 1;
+  for (Vertex2D& v : corner) v.color = Color4B{0, 0, 0, 0};
+  for (const PreparedState& prepared : statesToPrepare_) {
+    const Texture2D* texture = prepared.texture.get();
+    if (texture && !texture->getBackendHandle()) continue;
+    useProgram(spriteProgram_, projection_, texture ? texture->getBackendHandle() : whiteTexture_, prepared.blend);
+    drawVertices(corner, 4, nullptr, 6, true);
+  }
+  statesToPrepare_.clear();
 }
 
 // Storage is allocated when a batch outgrows it and rewritten in place otherwise: allocating it anew for

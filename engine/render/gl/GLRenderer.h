@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/render/BackdropTracker.h"
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/Viewport.h"
@@ -50,6 +51,10 @@ class GLRenderer : public BatchRenderer {
   // The window's framebuffer as drawn so far this frame: RGBA, top row first, alpha forced opaque.
   bool readFramebuffer(std::vector<uint8_t>& rgba, int& pixelsWide, int& pixelsHigh);
   bool prepareProgram(ShaderProgram& program) override;
+  // Draws one invisible quad with the state at the start of the next frame, into the window (the pixel
+  // code depends on the framebuffer's format too). The standard program with a blend only: an opaque
+  // quad would show, and a custom program need not take its colour from the vertices.
+  void prepareDrawState(const DrawState& state) override;
 
   // On by default: a frame's settled first batches are drawn from a picture of them (BackdropTracker).
   void setBackdropPictures(bool enabled);
@@ -90,6 +95,7 @@ class GLRenderer : public BatchRenderer {
   bool beginBackdropPicture();
   void drawBackdropPicture();
   void bindTarget(const Target& target);
+  void drawPreparedStates();
   void applyClipState();
   int relativeLevel(int level) const { return level - targets_.back().clipBase; }
 
@@ -120,6 +126,12 @@ class GLRenderer : public BatchRenderer {
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
+  // States to draw once at the next frame's start; held so that their texture outlives the wait.
+  struct PreparedState {
+    RefPtr<Texture2D> texture;
+    BlendFunc blend;
+  };
+  std::vector<PreparedState> statesToPrepare_;
 };
 
 }  // namespace eng

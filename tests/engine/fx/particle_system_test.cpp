@@ -142,7 +142,7 @@ TEST_F(ParticleSystemTest, FreeParticlesStayBehindAMovingEmitter) {
 // since (assets do not change under a running game), until the cache is cleared. A preload reads one ahead.
 TEST_F(ParticleSystemTest, DescriptionsAreReadOncePerRun) {
   const std::string file = write("cached.plist", "<key>maxParticles</key><integer>40</integer>");
-  ASSERT_TRUE(ParticleSystem::preloadDescription(file));
+  ASSERT_TRUE(ParticleSystem::preload(file));
   std::ofstream(dir_ / file) << "<plist><dict><key>maxParticles</key><integer>9</integer></dict></plist>";
   ParticleSystem* cached = ParticleSystem::create(file);
   ASSERT_NE(cached, nullptr);
@@ -152,9 +152,25 @@ TEST_F(ParticleSystemTest, DescriptionsAreReadOncePerRun) {
   ASSERT_NE(reread, nullptr);
   EXPECT_EQ(reread->getTotalParticles(), 9);
   // A file that cannot be read is not remembered as one.
-  EXPECT_FALSE(ParticleSystem::preloadDescription("missing.plist"));
+  EXPECT_FALSE(ParticleSystem::preload("missing.plist"));
   write("missing.plist", "<key>maxParticles</key><integer>5</integer>");
-  EXPECT_TRUE(ParticleSystem::preloadDescription("missing.plist"));
+  EXPECT_TRUE(ParticleSystem::preload("missing.plist"));
+}
+
+// Preloading also tells the renderer what the bursts will draw with, so that it gets ready while loading.
+TEST_F(ParticleSystemTest, PreloadReadiesTheRendererForTheBurstsBlend) {
+  struct PreparingRenderer : NullRenderer {
+    std::vector<BlendFunc> prepared;
+    void prepareDrawState(const DrawState& state) override { prepared.push_back(state.blend); }
+  } renderer;
+  director().setRenderer(&renderer);
+  const std::string light = burst(0.5f, 0.6f, 0.2f);  // additive
+  ASSERT_TRUE(ParticleSystem::preload(light));
+  const std::string smoke = write("smoke.plist", "<key>maxParticles</key><integer>4</integer>");
+  ASSERT_TRUE(ParticleSystem::preload(smoke));
+  EXPECT_FALSE(ParticleSystem::preload("missing.plist"));
+  director().setRenderer(nullptr);
+  EXPECT_EQ(renderer.prepared, (std::vector<BlendFunc>{BlendFunc{1, 1}, BlendFunc::alphaPremultiplied()}));
 }
 
 // Descriptions a fuzzer found: out-of-range numbers must neither overflow the emitter's counts nor reach

@@ -143,6 +143,34 @@ TEST_F(GLRendererTest, BrokenShaderProgramIsRejected) {
   EXPECT_EQ(pixel(16, 16), kRed);
 }
 
+// States readied ahead of their first use are drawn at the next frame's start and show nothing: not the
+// blended ones (zero colour), nor the opaque one or the custom program's, which are left out. Their texture
+// is held until then.
+TEST_F(GLRendererTest, PreparedStatesLeaveNoPixel) {
+  constexpr Color4B kNavy{20, 30, 90, 255};
+  renderer_->setClearColor(kNavy);
+  RefPtr<Texture2D> texture(solidTexture(kRed));
+  DrawState state;
+  state.texture = texture.get();
+  for (BlendFunc blend : {BlendFunc{1, 1}, BlendFunc::alphaPremultiplied(), BlendFunc::opaque()}) {
+    state.blend = blend;
+    renderer_->prepareDrawState(state);
+  }
+  state.program = GLProgramCache::shared().getGrayProgram();
+  renderer_->prepareDrawState(state);
+  texture.reset();
+  AutoreleasePool::shared().drain();  // only the renderer holds the texture now
+  drawFrame();
+  renderer_->setClearColor(kBlack);
+  EXPECT_EQ(renderer_->getDrawCallCount(), 0);
+  const std::vector<uint8_t> navy = [&] {
+    std::vector<uint8_t> all;
+    for (int i = 0; i < kWidth * kHeight; ++i) all.insert(all.end(), {kNavy.r, kNavy.g, kNavy.b, kNavy.a});
+    return all;
+  }();
+  EXPECT_EQ(pixels_, navy);
+}
+
 TEST_F(GLRendererTest, DesignResolutionIsLetterboxedIntoTheWindow) {
   director().setDesignResolutionSize(Size(kWidth, kWidth));  // square design in a tall window
   fill(kRed, scene())->setContentSize(Size(kWidth, kWidth));
