@@ -47,7 +47,7 @@ using Clock = std::chrono::steady_clock;
 class TracingRenderer : public eng::GLRenderer {
  protected:
   void submitBatch(const eng::DrawState& state, const std::vector<eng::Vertex2D>& vertices,
-                   const std::vector<uint16_t>& indices) override {
+                   std::span<const uint16_t> indices) override {
     if (trace_)
       std::fprintf(stderr, "  batch %s blend=%x/%x program=%s vertices=%zu pixels=%.0f clip=%d%s\n",
                    state.texture ? state.texture->getPath().c_str() : "<colour>", state.blend.src, state.blend.dst,

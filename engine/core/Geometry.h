@@ -53,6 +53,14 @@ struct Rect {
   constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 
+// A textured node's quad in node space with its texture coordinates (engine/render/SpriteQuad computes it).
+// Corners in the order bottom-left, bottom-right, top-left, top-right of the unflipped image, so that
+// position and texture coordinate stay paired whatever flips are applied.
+struct LocalQuad {
+  Vec2 position[4];
+  Vec2 texCoord[4];
+};
+
 // x' = a x + c y + tx, y' = b x + d y + ty
 struct AffineTransform {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

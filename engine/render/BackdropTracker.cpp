@@ -34,7 +34,7 @@ uint64_t mixValue(uint64_t hash, const T& value) {
 }  // namespace
 
 uint64_t BackdropTracker::sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                                      const std::vector<uint16_t>& indices) {
+                                      std::span<const uint16_t> indices) {
   uint64_t hash = kFnvOffset;
   hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
   hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
@@ -46,7 +46,7 @@ uint64_t BackdropTracker::sampleBatch(const DrawState& state, const std::vector<
 
 // A texture is named by its content serial, not its address or handle: both can be reused by a new texture.
 uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                                    const std::vector<uint16_t>& indices, bool quads) {
+                                    std::span<const uint16_t> indices, bool quads) {
   uint64_t hash = kFnvOffset;
   hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
   hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
@@ -60,7 +60,7 @@ uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Ve
 
 uint64_t BackdropTracker::combine(uint64_t hash, uint64_t value) { return mixValue(hash ? hash : kFnvOffset, value); }
 
-double BackdropTracker::coveredArea(const std::vector<Vertex2D>& v, const std::vector<uint16_t>& indices) {
+double BackdropTracker::coveredArea(const std::vector<Vertex2D>& v, std::span<const uint16_t> indices) {
   double area = 0;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const Vertex2D &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];

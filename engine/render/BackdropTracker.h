@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -26,14 +27,14 @@ class BackdropTracker {
   // A few samples of one batch (state, sizes, first, middle and last vertex): a batch whose samples changed
   // has changed, and is not hashed whole.
   static uint64_t sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                              const std::vector<uint16_t>& indices);
+                              std::span<const uint16_t> indices);
   // What one batch draws: its state (textures by content serial), vertices and indices.
   static uint64_t hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                            const std::vector<uint16_t>& indices, bool quads);
+                            std::span<const uint16_t> indices, bool quads);
   // One more value folded into a hash.
   static uint64_t combine(uint64_t hash, uint64_t value);
   // The area the triangles cover, overlaps counted as often as they are drawn.
-  static double coveredArea(const std::vector<Vertex2D>& vertices, const std::vector<uint16_t>& indices);
+  static double coveredArea(const std::vector<Vertex2D>& vertices, std::span<const uint16_t> indices);
 
   struct Decision {
     size_t reuse = 0;    // draw the picture instead of the first `reuse` batches

@@ -13,6 +13,18 @@ namespace {
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 }  // namespace
 
+const std::vector<uint16_t>& BatchRenderer::quadIndices() {
+  static const std::vector<uint16_t> indices = [] {
+    std::vector<uint16_t> all;
+    all.reserve(kMaxBatchVertices / 4 * 6);
+    for (size_t base = 0; base < kMaxBatchVertices; base += 4) {
+      for (uint16_t corner : kQuadIndices) all.push_back(uint16_t(base + corner));
+    }
+    return all;
+  }();
+  return indices;
+}
+
 void BatchRenderer::beginFrame() {
   for (size_t i = 0; i < pendingCount_; ++i) {
     pending_[i].vertices.clear();
@@ -126,10 +138,14 @@ void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vert
     batch.bounds = Bounds{std::min(batch.bounds.minX, bounds.minX), std::min(batch.bounds.minY, bounds.minY),
                           std::max(batch.bounds.maxX, bounds.maxX), std::max(batch.bounds.maxY, bounds.maxY)};
   }
-  batch.quads = batch.quads && quads;
   auto base = uint16_t(batch.vertices.size());
   batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
-  // Grown once per draw and written in place: this runs for every sprite of every frame.
+  if (batch.quads && quads) return;
+  if (batch.quads) {  // the first triangles of a batch of quads: the quads' indices become its own
+    batch.indices.assign(quadIndices().begin(), quadIndices().begin() + base / 4 * 6);
+    batch.quads = false;
+  }
+  // Grown once per draw and written in place.
   const size_t first = batch.indices.size();
   batch.indices.resize(first + indexCount);
   uint16_t* out = batch.indices.data() + first;
@@ -165,9 +181,9 @@ void BatchRenderer::flush() {
   if (plan.skip > 0) ++drawCalls_;
   for (size_t i = 0; i < pendingCount_; ++i) {
     PendingBatch& batch = pending_[i];
-    if (i >= plan.skip && !batch.indices.empty()) {
+    if (i >= plan.skip && !batch.vertices.empty()) {
       submittingQuads_ = batch.quads;
-      submitBatch(batch.state, batch.vertices, batch.indices);
+      submitBatch(batch.state, batch.vertices, batch.drawnIndices());
       ++drawCalls_;
     }
     batch.vertices.clear();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -18,6 +19,8 @@ class BatchRenderer : public Renderer {
   static constexpr int kMaxClipDepth = 8;
   // A batch's indices are 16 bits wide.
   static constexpr size_t kMaxBatchVertices = size_t(1) << 16;
+  // The indices of a batch's worth of quads: 0 1 2, 2 1 3 for each four vertices.
+  static const std::vector<uint16_t>& quadIndices();
 
   void beginFrame() override;
   void endFrame() override;
@@ -56,7 +59,7 @@ class BatchRenderer : public Renderer {
   // batchIsQuads() the indices are those of quads (0 1 2, 2 1 3 for each four vertices), which a backend
   // may take from a buffer of its own instead.
   virtual void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                           const std::vector<uint16_t>& indices) = 0;
+                           std::span<const uint16_t> indices) = 0;
   // The clip at `level` (0 = outermost) starts taking its mask, starts showing content, or ends.
   virtual void onClipBegin(int level, const ClipLevel& clip) {}
   virtual void onClipContent(int level, const ClipLevel& clip) {}
@@ -76,9 +79,15 @@ class BatchRenderer : public Renderer {
   struct PendingBatch {
     DrawState state;
     std::vector<Vertex2D> vertices;
+    // Written only once the batch is not all quads: sprites and particles, most of every frame, need none
+    // of their own.
     std::vector<uint16_t> indices;
     Bounds bounds;
     bool quads = true;
+    std::span<const uint16_t> drawnIndices() const {
+      if (!quads) return indices;
+      return {quadIndices().data(), vertices.size() / 4 * 6};
+    }
   };
 
   // The first flush of a frame holds the frame's first batches, drawn on the window outside any clip. The

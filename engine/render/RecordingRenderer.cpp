@@ -11,12 +11,12 @@ void RecordingRenderer::beginFrame() {
 }
 
 void RecordingRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                                    const std::vector<uint16_t>& indices) {
+                                    std::span<const uint16_t> indices) {
   Batch batch;
   batch.state = state;
   if (keepGeometry_) {
     batch.vertices = vertices;
-    batch.indices = indices;
+    batch.indices.assign(indices.begin(), indices.end());
   }
   batch.clipDepth = clipDepth();
   batch.stencil = isDrawingStencil();

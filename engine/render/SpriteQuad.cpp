@@ -77,7 +77,9 @@ LocalQuad frameQuad(const FrameGeometry& frame, bool flippedX, bool flippedY) {
   return quad;
 }
 
-bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
+namespace {
+
+bool computeSpriteQuad(const Sprite& sprite, LocalQuad& quad) {
   FrameGeometry geometry;
   if (const SpriteFrame* frame = sprite.getSpriteFrame()) {
     geometry = FrameGeometry::of(*frame);
@@ -89,6 +91,20 @@ bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
   if (geometry.rect.size.width <= 0 || geometry.rect.size.height <= 0) return false;
   quad = frameQuad(geometry, sprite.isFlippedX(), sprite.isFlippedY());
   return true;
+}
+
+}  // namespace
+
+// Frames and textures do not change once made, so the quad holds until the sprite's frame, texture or
+// flips do.
+bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
+  Sprite::QuadCache& cache = sprite.getQuadCache();
+  if (!cache.filled) {
+    cache.drawable = computeSpriteQuad(sprite, cache.quad);
+    cache.filled = true;
+  }
+  if (cache.drawable) quad = cache.quad;
+  return cache.drawable;
 }
 
 Color4B premultipliedColor(const Color3B& color, uint8_t opacity) {

@@ -13,13 +13,6 @@ class Sprite;
 class SpriteFrame;
 class Texture2D;
 
-// Corners in the order bottom-left, bottom-right, top-left, top-right of the unflipped image, so that
-// position and texture coordinate stay paired whatever flips are applied.
-struct LocalQuad {
-  Vec2 position[4];
-  Vec2 texCoord[4];
-};
-
 // Where a page rectangle lies inside its untrimmed frame, and how it is stored in the page.
 struct FrameGeometry {
   Size pageSize;       // texture size in pixels

@@ -93,14 +93,9 @@ GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = uploadTexture(1, 1, white);
   glGenBuffers(1, &quadIndexBuffer_);
-  std::vector<uint16_t> quadIndices;
-  quadIndices.reserve(kMaxBatchVertices / 4 * 6);
-  for (size_t base = 0; base < kMaxBatchVertices; base += 4) {
-    for (size_t corner : {0, 1, 2, 2, 1, 3}) quadIndices.push_back(uint16_t(base + corner));
-  }
+  const std::vector<uint16_t>& quads = quadIndices();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint16_t)), quads.data(), GL_STATIC_DRAW);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   setFramebufferSize(viewport[2], viewport[3]);
@@ -355,7 +350,7 @@ const gl::LinkedProgram* GLRenderer::programFor(const DrawState& state) {
 }
 
 void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                             const std::vector<uint16_t>& indices) {
+                             std::span<const uint16_t> indices) {
   // A texture that never reached this GPU (a headless record) has nothing to show.
   if (!ready_ || (state.texture && !state.texture->getBackendHandle())) return;
   const gl::LinkedProgram* program = programFor(state);
@@ -433,13 +428,13 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
     return i == 0 ? BackdropTracker::combine(hash, key) : hash;
   };
   leading.samplesOf = [&](size_t i) {
-    return withFrameKey(i, BackdropTracker::sampleBatch(batches[i].state, batches[i].vertices, batches[i].indices));
+    return withFrameKey(i, BackdropTracker::sampleBatch(batches[i].state, batches[i].vertices, batches[i].drawnIndices()));
   };
   leading.hashOf = [&](size_t i) {
     const PendingBatch& batch = batches[i];
-    return withFrameKey(i, BackdropTracker::hashBatch(batch.state, batch.vertices, batch.indices, batch.quads));
+    return withFrameKey(i, BackdropTracker::hashBatch(batch.state, batch.vertices, batch.drawnIndices(), batch.quads));
   };
-  leading.areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].indices); };
+  leading.areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].drawnIndices()); };
   const Size& screen = targets_.front().projection;
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
   if (decision.capture > 0 && !beginBackdropPicture()) return {};

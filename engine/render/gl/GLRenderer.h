@@ -63,7 +63,7 @@ class GLRenderer : public BatchRenderer {
 
  protected:
   void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
-                   const std::vector<uint16_t>& indices) override;
+                   std::span<const uint16_t> indices) override;
   void onClipBegin(int level, const ClipLevel& clip) override;
   void onClipContent(int level, const ClipLevel& clip) override;
   void onClipEnd(int level, const ClipLevel& clip) override;

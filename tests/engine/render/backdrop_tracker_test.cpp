@@ -120,7 +120,8 @@ TEST(BackdropTrackerHash, EveryPartOfABatchCounts) {
   DrawState additive;
   additive.blend = BlendFunc{1, 1};
   EXPECT_NE(BackdropTracker::hashBatch(additive, vertices, indices, false), base);
-  EXPECT_NE(BackdropTracker::hashBatch(state, vertices, {0, 2, 1}, false), base);
+  const std::vector<uint16_t> turned = {0, 2, 1};
+  EXPECT_NE(BackdropTracker::hashBatch(state, vertices, turned, false), base);
   EXPECT_DOUBLE_EQ(BackdropTracker::coveredArea(vertices, indices), 50);
 }
 

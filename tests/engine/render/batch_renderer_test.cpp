@@ -1,6 +1,9 @@
 // Batching and quad geometry: draw-call counts for known trees, sprite vertices, colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/GLProgram.h"
@@ -152,12 +155,31 @@ TEST_F(BatchRendererTest, QuadsMergeWithSpritesOfTheSameState) {
   addSprite(page);
   const RecordingRenderer& r = drawFrame();
   ASSERT_EQ(r.getDrawCallCount(), 1);
-  const std::vector<uint16_t>& indices = r.batches()[0].indices;
+  const std::vector<uint16_t> indices = r.batches()[0].indices;
   ASSERT_EQ(indices.size(), 24u);
   for (size_t i = 0; i < indices.size(); ++i) {
     const uint16_t corner[6] = {0, 1, 2, 2, 1, 3};
     EXPECT_EQ(indices[i], uint16_t(i / 6 * 4 + corner[i % 6])) << i;
   }
+  // Triangles of the same state join too: the quads keep those indices and the triangles' follow theirs.
+  class Triangle : public Node {
+   public:
+    const Texture2D* page = nullptr;
+    void draw(Renderer& renderer, const AffineTransform&) override {
+      const Vertex2D vertices[3] = {{0, 0, 0, 0, {}}, {1, 0, 0, 0, {}}, {0, 1, 0, 0, {}}};
+      const uint16_t order[3] = {2, 1, 0};
+      renderer.drawTriangles(*this, DrawState{page, nullptr, BlendFunc()}, vertices, 3, order, 3);
+    }
+  };
+  auto* triangle = createAutoreleased<Triangle>();
+  triangle->page = page;
+  scene()->addChild(triangle);
+  const RecordingRenderer& mixed = drawFrame();
+  ASSERT_EQ(mixed.getDrawCallCount(), 1);
+  const std::vector<uint16_t>& all = mixed.batches()[0].indices;
+  ASSERT_EQ(all.size(), 27u);
+  EXPECT_TRUE(std::equal(indices.begin(), indices.end(), all.begin()));
+  EXPECT_EQ(std::vector<uint16_t>(all.end() - 3, all.end()), (std::vector<uint16_t>{18, 17, 16}));
 }
 
 TEST_F(BatchRendererTest, NothingToShowIsNotDrawn) {
@@ -219,6 +241,32 @@ TEST_F(BatchRendererTest, SpriteQuadInWorldSpace) {
   EXPECT_FLOAT_EQ(v[0].v, 36 / 64.f);
   EXPECT_FLOAT_EQ(v[3].u, 72 / 128.f);
   EXPECT_FLOAT_EQ(v[3].v, 16 / 64.f);
+}
+
+// A sprite keeps its quad between frames; a new frame, texture or flip is drawn with its own.
+TEST_F(BatchRendererTest, ASpriteChangedSinceItsLastFrameIsDrawnAnew) {
+  Texture2D* page = texture("page.png", 128, 64);
+  Sprite* sprite = Sprite::createWithSpriteFrame(frame(page, Rect(32, 16, 40, 20)));
+  scene()->addChild(sprite);
+  // The texture column shown at the sprite's left edge, and the sprite's width.
+  const auto leftU = [&] {
+    const auto& v = drawFrame().batches().at(0).vertices;
+    return std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; })->u;
+  };
+  const auto width = [&] {
+    const auto& v = drawFrame().batches().at(0).vertices;
+    return std::abs(v.at(1).x - v.at(0).x);
+  };
+  EXPECT_FLOAT_EQ(leftU(), 32 / 128.f);
+  sprite->setFlippedX(true);
+  EXPECT_FLOAT_EQ(leftU(), 72 / 128.f);
+  sprite->setSpriteFrame(frame(page, Rect(0, 0, 8, 8)));
+  EXPECT_FLOAT_EQ(leftU(), 8 / 128.f);
+  sprite->setFlippedX(false);
+  EXPECT_FLOAT_EQ(leftU(), 0);
+  EXPECT_FLOAT_EQ(width(), 8);
+  sprite->setTexture(texture("whole.png", 16, 16));
+  EXPECT_FLOAT_EQ(width(), 16);
 }
 
 // The corners of a quad, by position, mapped to the texture point (in pixels) they show.
