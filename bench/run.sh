@@ -4,8 +4,9 @@
 #
 # 1. Sprite batch: N moving 32 x 32 sprites at 720 x 1280 through the engine and through a minimal raw-GL
 #    batch of the same quads, each frame waiting for the GPU: "ms/frame" is the whole frame, "cpu ms" update
-#    plus draw submission (the median frame's CPU time). The two loops take turns, REPEATS times each, and
-#    each figure is the median of its runs: the machine is shared, and a run can fall in a busy minute. Then
+#    plus draw submission (the median frame's CPU time). The two loops take turns, REPEATS + 2 times each,
+#    and each figure is the median of its runs, the ratio the median of the ratios of runs side by side: the
+#    machine is shared, and a run can fall in a busy minute. Then
 #    the engine against SDL2's testsprite2 (Debian's libsdl2-tests; N sprites of
 #    its 32 x 32 icon, plus four fixed in the corners, at 720 x 1280), like for like: both loops free running
 #    (neither waits for the GPU, as neither would in an application, and testsprite2 cannot be made to wait),
@@ -36,6 +37,7 @@ done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 frames=${FRAMES:-300}
 repeats=${REPEATS:-3}
+sprite_repeats=$((repeats + 2))  # these runs are short
 
 testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' | head -n1 || true)
 testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
@@ -82,19 +84,25 @@ budget() {
   budgets+=("budget $1: $2 $3 (limit $4) $verdict")
 }
 
-echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames; median of $repeats runs)"
+echo "== sprite batch (waiting for the GPU each frame; $frames frames after 30 warm-up frames; medians of $sprite_repeats" \
+  "runs each, the ratio the median of each pair's)"
 printf "%-8s %14s %14s %14s %14s %12s %12s\n" sprites "engine ms/fr" "raw GL ms/fr" "engine cpu ms" "raw cpu ms" \
   "cpu eng/raw" "draw calls"
 declare -A cpu_ratio main_cpu_ratio
 for n in 1000 10000; do
-  engine_runs="" raw_runs=""
-  for ((run = 0; run < repeats; run++)); do
-    engine_runs+=$("$sprite" --mode engine --sprites "$n" --frames "$frames")$'\n'
-    raw_runs+=$("$sprite" --mode raw --sprites "$n" --frames "$frames")$'\n'
+  engine_runs="" raw_runs="" pair_ratios=""
+  for ((run = 0; run < sprite_repeats; run++)); do
+    engine=$("$sprite" --mode engine --sprites "$n" --frames "$frames")
+    raw=$("$sprite" --mode raw --sprites "$n" --frames "$frames")
+    engine_runs+=$engine$'\n'
+    raw_runs+=$raw$'\n'
+    pair_ratios+=$(ratio "$(echo "$engine" | field cpu_ms)" "$(echo "$raw" | field cpu_ms)")$'\n'
   done
   e_cpu=$(echo "$engine_runs" | field_all cpu_ms | median)
   r_cpu=$(echo "$raw_runs" | field_all cpu_ms | median)
-  cpu_ratio[$n]=$(ratio "$e_cpu" "$r_cpu")
+  # The ratio of each run to the other loop's run beside it, then the median of those: a slow minute
+  # slows both runs of a pair.
+  cpu_ratio[$n]=$(echo "$pair_ratios" | awk 'NF' | median)
   printf "%-8s %14s %14s %14s %14s %12s %12s\n" "$n" "$(echo "$engine_runs" | field_all frame_ms | median)" \
     "$(echo "$raw_runs" | field_all frame_ms | median)" "$e_cpu" "$r_cpu" "${cpu_ratio[$n]}" \
     "$(echo "$engine_runs" | field draw_calls)"

@@ -172,110 +172,123 @@ class MovingSprites : public eng::Node {
   }
 };
 
-Timing runEngine(eng::SdlWindow& window, const Options& options) {
-  eng::GLRenderer renderer;
-  eng::Director& director = eng::Director::shared();
-  renderer.setFramebufferSize(kWidth, kHeight);
-  director.setFrameSize(eng::Size(kWidth, kHeight));
-  director.setDesignResolutionSize(eng::Size(kWidth, kHeight));
-  director.setRenderer(&renderer);
-  std::vector<uint8_t> page = makePage();
-  eng::Texture2D* texture = renderer.createTexture("bench.png", kPageSize, kPageSize, page.data());
-  for (int f = 0; f < 16; ++f) {
-    eng::Rect rect(float((f % kFramesPerRow) * kFrameSize), float((f / kFramesPerRow) * kFrameSize), kFrameSize,
-                   kFrameSize);
-    std::string name = "bench_" + std::to_string(f) + ".png";
-    eng::SpriteFrameCache::shared().addSpriteFrame(
-        eng::SpriteFrame::create(name, texture, rect, false, eng::Vec2(), rect.size), name);
+// Each loop sets itself up on construction, and `frame` moves the sprites and hands the frame to the GPU
+// (without swapping), returning its draw calls.
+class EngineLoop {
+ public:
+  explicit EngineLoop(int sprites) {
+    eng::Director& director = eng::Director::shared();
+    renderer_.setFramebufferSize(kWidth, kHeight);
+    director.setFrameSize(eng::Size(kWidth, kHeight));
+    director.setDesignResolutionSize(eng::Size(kWidth, kHeight));
+    director.setRenderer(&renderer_);
+    std::vector<uint8_t> page = makePage();
+    eng::Texture2D* texture = renderer_.createTexture("bench.png", kPageSize, kPageSize, page.data());
+    for (int f = 0; f < 16; ++f) {
+      eng::Rect rect(float((f % kFramesPerRow) * kFrameSize), float((f / kFramesPerRow) * kFrameSize), kFrameSize,
+                     kFrameSize);
+      std::string name = "bench_" + std::to_string(f) + ".png";
+      eng::SpriteFrameCache::shared().addSpriteFrame(
+          eng::SpriteFrame::create(name, texture, rect, false, eng::Vec2(), rect.size), name);
+    }
+    eng::Scene* scene = eng::Scene::create();
+    auto* layer = new MovingSprites();
+    layer->movers = makeMovers(sprites);
+    for (const Mover& m : layer->movers) {
+      eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName("bench_" + std::to_string(m.frame) + ".png");
+      layer->addChild(sprite);
+      layer->sprites.push_back(sprite);
+    }
+    scene->addChild(layer);
+    layer->release();
+    director.runWithScene(scene);
+    layer->scheduleUpdate();
   }
-  eng::Scene* scene = eng::Scene::create();
-  auto* layer = new MovingSprites();
-  layer->movers = makeMovers(options.sprites);
-  for (const Mover& m : layer->movers) {
-    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName("bench_" + std::to_string(m.frame) + ".png");
-    layer->addChild(sprite);
-    layer->sprites.push_back(sprite);
+  ~EngineLoop() {
+    eng::Director& director = eng::Director::shared();
+    director.reset();
+    eng::SpriteFrameCache::shared().removeAllSpriteFrames();
+    director.setRenderer(nullptr);
   }
-  scene->addChild(layer);
-  layer->release();
-  director.runWithScene(scene);
-  layer->scheduleUpdate();
+  EngineLoop(const EngineLoop&) = delete;
+  EngineLoop& operator=(const EngineLoop&) = delete;
 
-  Timing timing = timingFor(options);
-  for (bool more = true; more;) {
-    FrameMarks marks;
-    director.step(1 / 60.f);
-    marks.submit();
-    more = timing.finishFrame(window, marks, renderer.getDrawCallCount());
+  int frame() {
+    eng::Director::shared().step(1 / 60.f);
+    return renderer_.getDrawCallCount();
   }
-  director.reset();
-  eng::SpriteFrameCache::shared().removeAllSpriteFrames();
-  director.setRenderer(nullptr);
-  return timing;
-}
+
+ private:
+  eng::GLRenderer renderer_;
+};
 
 // The floor: the same quads written straight into one buffer and drawn with one call.
-Timing runRawGL(eng::SdlWindow& window, const Options& options) {
-  eng::gl::LinkedProgram program =
-      eng::gl::buildProgram("raw", eng::shaders::kSpriteVertex, eng::shaders::kSpriteFragment);
-  std::vector<uint8_t> page = makePage();
-  GLuint texture = 0, buffers[2] = {0, 0};
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
-  glGenBuffers(2, buffers);
-  std::vector<Mover> movers = makeMovers(options.sprites);
-  struct Vertex {
-    float x, y, u, v;
-    uint8_t color[4];
-  };
-  std::vector<Vertex> vertices(movers.size() * 4);
-  std::vector<uint16_t> indices;
-  for (size_t i = 0; i < movers.size() && i < 16384; ++i) {
-    auto base = uint16_t(i * 4);
-    indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
-                                   uint16_t(base + 1), uint16_t(base + 3)});
+class RawLoop {
+ public:
+  explicit RawLoop(int sprites)
+      : program_(eng::gl::buildProgram("raw", eng::shaders::kSpriteVertex, eng::shaders::kSpriteFragment)),
+        movers_(makeMovers(sprites)),
+        vertices_(movers_.size() * 4) {
+    std::vector<uint8_t> page = makePage();
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
+    glGenBuffers(2, buffers_);
+    std::vector<uint16_t> indices;
+    for (size_t i = 0; i < movers_.size() && i < 16384; ++i) {
+      auto base = uint16_t(i * 4);
+      indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                                     uint16_t(base + 1), uint16_t(base + 3)});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-  const float mvp[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-  glViewport(0, 0, kWidth, kHeight);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ~RawLoop() {
+    glDeleteBuffers(2, buffers_);
+    glDeleteTextures(1, &texture_);
+    glDeleteProgram(program_.program);
+  }
+  RawLoop(const RawLoop&) = delete;
+  RawLoop& operator=(const RawLoop&) = delete;
 
-  Timing timing = timingFor(options);
-  GLsizeiptr capacity = 0;
-  for (bool more = true; more;) {
-    FrameMarks marks;
-    for (size_t i = 0; i < movers.size(); ++i) {
-      Mover& m = movers[i];
+  int frame() {
+    for (size_t i = 0; i < movers_.size(); ++i) {
+      Mover& m = movers_[i];
       move(m, 1 / 60.f);
       float u0 = float((m.frame % kFramesPerRow) * kFrameSize) / kPageSize, u1 = u0 + float(kFrameSize) / kPageSize;
       float v0 = float((m.frame / kFramesPerRow) * kFrameSize) / kPageSize, v1 = v0 + float(kFrameSize) / kPageSize;
       float x0 = m.x - 16, x1 = m.x + 16, y0 = m.y - 16, y1 = m.y + 16;
-      Vertex* q = &vertices[i * 4];
+      Vertex* q = &vertices_[i * 4];
       q[0] = {x0, y0, u0, v1, {255, 255, 255, 255}};
       q[1] = {x1, y0, u1, v1, {255, 255, 255, 255}};
       q[2] = {x0, y1, u0, v0, {255, 255, 255, 255}};
       q[3] = {x1, y1, u1, v0, {255, 255, 255, 255}};
     }
+    const float mvp[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(program.program);
-    glUniformMatrix4fv(program.mvpMatrix, 1, GL_FALSE, mvp);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.program);
+    glUniformMatrix4fv(program_.mvpMatrix, 1, GL_FALSE, mvp);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
     glEnableVertexAttribArray(eng::gl::kPositionSlot);
     glEnableVertexAttribArray(eng::gl::kTexCoordSlot);
     glEnableVertexAttribArray(eng::gl::kColorSlot);
     int calls = 0;
-    for (size_t first = 0; first < movers.size(); first += 16384, ++calls) {  // 16-bit indices
-      size_t count = std::min<size_t>(16384, movers.size() - first);
+    for (size_t first = 0; first < movers_.size(); first += 16384, ++calls) {  // 16-bit indices
+      size_t count = std::min<size_t>(16384, movers_.size() - first);
       // Allocated once, rewritten in place each frame, as the engine's renderer does.
       const auto bytes = GLsizeiptr(count * 4 * sizeof(Vertex));
-      if (bytes > capacity) glBufferData(GL_ARRAY_BUFFER, capacity = bytes, nullptr, GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &vertices[first * 4]);
+      if (bytes > capacity_) glBufferData(GL_ARRAY_BUFFER, capacity_ = bytes, nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &vertices_[first * 4]);
       glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
       glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                             reinterpret_cast<void*>(8));
@@ -283,12 +296,30 @@ Timing runRawGL(eng::SdlWindow& window, const Options& options) {
                             reinterpret_cast<void*>(16));
       glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
     }
+    return calls;
+  }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    uint8_t color[4];
+  };
+  eng::gl::LinkedProgram program_;
+  std::vector<Mover> movers_;
+  std::vector<Vertex> vertices_;
+  GLuint texture_ = 0, buffers_[2] = {0, 0};
+  GLsizeiptr capacity_ = 0;
+};
+
+template <typename Loop>
+Timing run(eng::SdlWindow& window, Loop& loop, const Options& options) {
+  Timing timing = timingFor(options);
+  for (bool more = true; more;) {
+    FrameMarks marks;
+    const int calls = loop.frame();
     marks.submit();
     more = timing.finishFrame(window, marks, calls);
   }
-  glDeleteBuffers(2, buffers);
-  glDeleteTextures(1, &texture);
-  glDeleteProgram(program.program);
   return timing;
 }
 
@@ -323,7 +354,14 @@ int main(int argc, char** argv) {
   windowOptions.vsync = false;
   std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
   if (!window) return 1;
-  Timing t = options.mode == "engine" ? runEngine(*window, options) : runRawGL(*window, options);
+  Timing t;
+  if (options.mode == "engine") {
+    EngineLoop loop(options.sprites);
+    t = run(*window, loop, options);
+  } else {
+    RawLoop loop(options.sprites);
+    t = run(*window, loop, options);
+  }
   if (options.freeRun) {
     const eng::Size drawn = window->getFramebufferSize();
     std::printf("%s sprites=%d sprite=%dx%d framebuffer=%.0fx%.0f free_run frames=%d loop_ms=%.3f main_cpu_ms=%.3f "
