@@ -118,7 +118,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (frame) frame->retain();
   if (frame_) frame_->release();
   frame_ = frame;
-  quadCache_.filled = false;
   if (texture_) {
     texture_->release();
     texture_ = nullptr;
@@ -127,22 +126,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 
-void Sprite::setFlippedX(bool flipped) {
-  if (flipped != flippedX_) quadCache_.filled = false;
-  flippedX_ = flipped;
-}
-
-void Sprite::setFlippedY(bool flipped) {
-  if (flipped != flippedY_) quadCache_.filled = false;
-  flippedY_ = flipped;
-}
-
 // Shows the whole texture, dropping any frame.
 void Sprite::setTexture(Texture2D* texture) {
   if (texture) texture->retain();
   if (texture_) texture_->release();
   texture_ = texture;
-  quadCache_.filled = false;
   if (frame_) {
     frame_->release();
     frame_ = nullptr;

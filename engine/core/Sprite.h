@@ -53,8 +53,8 @@ class Sprite : public Node {
   const std::string& getSpriteFrameName() const { return frameName_; }
   Texture2D* getTexture() const;
 
-  void setFlippedX(bool flipped);
-  void setFlippedY(bool flipped);
+  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  void setFlippedY(bool flipped) { flippedY_ = flipped; }
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
   void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
@@ -65,15 +65,6 @@ class Sprite : public Node {
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-  // The renderer's quad for the current frame (or texture) and flips, kept from frame to frame: a sprite
-  // is drawn far more often than it changes. Every change of those empties it; the renderer fills it.
-  struct QuadCache {
-    LocalQuad quad;
-    bool filled = false;
-    bool drawable = false;  // false: nothing to show (no frame, no texture, or a zero size)
-  };
-  QuadCache& getQuadCache() const { return quadCache_; }
-
  protected:
   SpriteFrame* frame_ = nullptr;  // retained
   Texture2D* texture_ = nullptr;  // retained when shown without a frame
@@ -81,9 +72,6 @@ class Sprite : public Node {
   bool flippedX_ = false, flippedY_ = false;
   BlendFunc blend_;
   RefPtr<ShaderProgram> program_;
-
- private:
-  mutable QuadCache quadCache_;
 };
 
 }  // namespace eng

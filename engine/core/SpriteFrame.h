@@ -29,6 +29,14 @@ class SpriteFrame : public Ref {
   const Vec2& getOffset() const { return offset_; }
   const Size& getOriginalSize() const { return originalSize_; }
 
+  // The frame's quad, unflipped, as the renderer computes it (engine/render/SpriteQuad). A frame does not
+  // change once made, so this is worked out once and shared by every sprite that shows it.
+  struct QuadCache {
+    LocalQuad quad;
+    bool filled = false;
+  };
+  QuadCache& getQuadCache() const { return quadCache_; }
+
  private:
   std::string name_;
   Texture2D* texture_ = nullptr;  // retained
@@ -36,6 +44,7 @@ class SpriteFrame : public Ref {
   bool rotated_ = false;
   Vec2 offset_;
   Size originalSize_;
+  mutable QuadCache quadCache_;
 };
 
 class SpriteFrameCache {

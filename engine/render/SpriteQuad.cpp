@@ -77,34 +77,30 @@ LocalQuad frameQuad(const FrameGeometry& frame, bool flippedX, bool flippedY) {
   return quad;
 }
 
-namespace {
-
-bool computeSpriteQuad(const Sprite& sprite, LocalQuad& quad) {
-  FrameGeometry geometry;
+// A frame's quad is the same for every sprite that shows it; only the flips are the sprite's own. Mirroring
+// the unflipped corners gives exactly what frameQuad gives for the flips.
+bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
   if (const SpriteFrame* frame = sprite.getSpriteFrame()) {
-    geometry = FrameGeometry::of(*frame);
-  } else if (const Texture2D* texture = sprite.getTexture()) {
-    geometry = FrameGeometry::ofTexture(*texture);
-  } else {
-    return false;
+    if (frame->getRect().size.width <= 0 || frame->getRect().size.height <= 0) return false;
+    SpriteFrame::QuadCache& cache = frame->getQuadCache();
+    if (!cache.filled) {
+      cache.quad = frameQuad(FrameGeometry::of(*frame), false, false);
+      cache.filled = true;
+    }
+    quad = cache.quad;
+    const Size& size = frame->getOriginalSize();
+    for (Vec2& corner : quad.position) {
+      if (sprite.isFlippedX()) corner.x = size.width - corner.x;
+      if (sprite.isFlippedY()) corner.y = size.height - corner.y;
+    }
+    return true;
   }
+  const Texture2D* texture = sprite.getTexture();
+  if (!texture) return false;
+  const FrameGeometry geometry = FrameGeometry::ofTexture(*texture);
   if (geometry.rect.size.width <= 0 || geometry.rect.size.height <= 0) return false;
   quad = frameQuad(geometry, sprite.isFlippedX(), sprite.isFlippedY());
   return true;
-}
-
-}  // namespace
-
-// Frames and textures do not change once made, so the quad holds until the sprite's frame, texture or
-// flips do.
-bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
-  Sprite::QuadCache& cache = sprite.getQuadCache();
-  if (!cache.filled) {
-    cache.drawable = computeSpriteQuad(sprite, cache.quad);
-    cache.filled = true;
-  }
-  if (cache.drawable) quad = cache.quad;
-  return cache.drawable;
 }
 
 Color4B premultipliedColor(const Color3B& color, uint8_t opacity) {
