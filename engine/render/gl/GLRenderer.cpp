@@ -428,13 +428,16 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
     return i == 0 ? BackdropTracker::combine(hash, key) : hash;
   };
   leading.samplesOf = [&](size_t i) {
-    return withFrameKey(i, BackdropTracker::sampleBatch(batches[i].state, batches[i].vertices, batches[i].drawnIndices()));
+    const PendingBatch& batch = batches[i];
+    return withFrameKey(i, BackdropTracker::sampleBatch(batch.state, batch.vertices, batch.drawnIndices()));
   };
   leading.hashOf = [&](size_t i) {
     const PendingBatch& batch = batches[i];
     return withFrameKey(i, BackdropTracker::hashBatch(batch.state, batch.vertices, batch.drawnIndices(), batch.quads));
   };
-  leading.areaOf = [&](size_t i) { return BackdropTracker::coveredArea(batches[i].vertices, batches[i].drawnIndices()); };
+  leading.areaOf = [&](size_t i) {
+    return BackdropTracker::coveredArea(batches[i].vertices, batches[i].drawnIndices());
+  };
   const Size& screen = targets_.front().projection;
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
   if (decision.capture > 0 && !beginBackdropPicture()) return {};
