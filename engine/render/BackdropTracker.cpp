@@ -55,6 +55,7 @@ uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Ve
   hash = mixValue(hash, quads);
   static_assert(sizeof(Vertex2D) == 5 * 4, "vertices are hashed as their bytes: no padding");
   hash = mix(hash, vertices.data(), vertices.size() * sizeof(Vertex2D));
+  if (quads) return hash;  // a batch of quads' indices follow from its vertex count
   return mix(hash, indices.data(), indices.size() * sizeof(uint16_t));
 }
 

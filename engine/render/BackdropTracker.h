@@ -28,7 +28,8 @@ class BackdropTracker {
   // has changed, and is not hashed whole.
   static uint64_t sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                               std::span<const uint16_t> indices);
-  // What one batch draws: its state (textures by content serial), vertices and indices.
+  // What one batch draws: its state (textures by content serial), vertices and, unless it is all quads,
+  // indices.
   static uint64_t hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                             std::span<const uint16_t> indices, bool quads);
   // One more value folded into a hash.
