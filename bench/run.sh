@@ -18,12 +18,14 @@
 #      batching, the driver's vertex and triangle work for its draw calls) and leaves out the rasteriser's
 #      threads. This is the program's cost, and the testsprite2/engine budget is on it.
 #    These two programs also take turns, REPEATS times each, and each figure is the median of its runs.
-# 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame.
+# 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame; each moment is
+#    played REPEATS times and the run with the median worst frame is shown.
 # 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
 #    (bench/save_bench.cpp).
 # 4. The game screen in play at 720 x 1280 on two cores (taskset -c 0,1, llvmpipe with two threads), paced
 #    at 60 frames a second as the host paces itself: each mode played at a person's pace for 20 s (the
-#    budget), then the worst case, back-to-back six-line clears and bomb chains (shown, not a budget).
+#    budget; REPEATS runs, the one with the median count of long intervals shown), then the worst case,
+#    back-to-back six-line clears and bomb chains (shown, not a budget).
 # 5. Asset generation from scratch.
 set -euo pipefail
 
@@ -45,6 +47,17 @@ testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 field_all() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 field() { field_all "$1" | head -n1; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "n/a") }'; }
+# Of the lines on stdin, the one whose FIELD is the median (a run is shown whole, not mixed with others).
+median_line() {
+  awk -v key="$1" '{ for (i = 1; i <= NF; i++) if (index($i, key "=") == 1) print substr($i, length(key) + 2) "\t" $0 }' |
+    sort -g | awk -F '\t' '{ line[NR] = $2 } END { if (NR) print line[int((NR + 1) / 2)] }'
+}
+# Runs a command REPEATS times; prints its output lines that start with PREFIX, a line a run.
+each_run() {
+  local prefix=$1 run
+  shift
+  for ((run = 0; run < repeats; run++)); do "$@" 2>/dev/null | grep "^$prefix" | head -n1; done
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 # testsprite2 with N sprites, measured as the engine's free-running loop is: prints "FRAME_MS MAIN_CPU_MS" for
@@ -129,12 +142,13 @@ for n in 1000 10000; do
     "${main_cpu_ratio[$n]}"
 done
 
-echo "== the game's busiest moments (main thread CPU ms per frame, from the move until its effects are over)"
+echo "== the game's busiest moments (main thread CPU ms per frame, from the move until its effects are over;" \
+  "the run with the median max of $repeats)"
 printf "%-10s %8s %8s %8s %8s %10s\n" moment median p95 max "wall max" "draw calls"
 worst_cpu=0
 worst_calls=0
 for scenario in clear6 bombs video gameover; do
-  line=$("$game" --scenario "$scenario" 2>/dev/null | grep '^game ' | head -n1)
+  line=$(each_run 'game ' "$game" --scenario "$scenario" | median_line cpu_max)
   max=$(echo "$line" | field cpu_max)
   calls=$(echo "$line" | field draw_calls_max)
   printf "%-10s %8s %8s %8s %8s %10s\n" "$scenario" "$(echo "$line" | field cpu_median)" \
@@ -161,8 +175,8 @@ save_line=$("$build/bench/save_bench" "$build/bench-data")
 save=$(echo "$save_line" | field save_ms_p99)
 echo "peak RSS over start -> home -> game -> result: $peak MB; cold start to home: $start ms; saving after a move: $save ms (p99 of 500: $save_line)"
 
-echo "== game screen in play, 720 x 1280, two cores"
-play=$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario play 2>/dev/null | grep '^play ')
+echo "== game screen in play, 720 x 1280, two cores (the run with the median count of intervals over 20 ms of $repeats)"
+play=$(LP_NUM_THREADS=2 each_run 'play ' taskset -c 0,1 "$game" --scenario play | median_line over_20ms)
 echo "$play"
 echo "$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario stress 2>/dev/null | grep '^stress ') (worst case, not a budget)"
 
