@@ -9,10 +9,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "game/input/FocusOutline.h"
 
 namespace {
 
 constexpr const char* kRingName = "focusRing";
+constexpr const char* kOutlineName = "outline";
 constexpr int kRingZ = 10000;  // above every overlay
 constexpr float kMargin = 8, kThickness = 6;
 const eng::Color4B kRingColour{255, 214, 64, 255};
@@ -62,24 +64,14 @@ std::optional<eng::ControlInfo> nextControl(const eng::ControlSnapshot& snapshot
   return best;
 }
 
-void placeBar(eng::Node* ring, int index, const eng::Rect& rect) {
-  auto* bar = static_cast<eng::LayerColor*>(ring->getChildByTag(index));
-  if (!bar) {
-    bar = eng::LayerColor::create(kRingColour);
-    if (!bar) return;
-    ring->addChild(bar, 0, index);
-  }
-  bar->setPosition(rect.origin);
-  bar->setContentSize(rect.size);
-}
-
 void drawRing(eng::Node* ring, const eng::Rect& around) {
-  const eng::Rect r(around.origin.x - kMargin, around.origin.y - kMargin, around.size.width + 2 * kMargin,
-                    around.size.height + 2 * kMargin);
-  placeBar(ring, 0, eng::Rect(r.origin.x, r.origin.y, r.size.width, kThickness));
-  placeBar(ring, 1, eng::Rect(r.origin.x, r.origin.y + r.size.height - kThickness, r.size.width, kThickness));
-  placeBar(ring, 2, eng::Rect(r.origin.x, r.origin.y, kThickness, r.size.height));
-  placeBar(ring, 3, eng::Rect(r.origin.x + r.size.width - kThickness, r.origin.y, kThickness, r.size.height));
+  auto* outline = static_cast<FocusOutline*>(ring->getChildByName(kOutlineName));
+  if (!outline) {
+    outline = FocusOutline::create(kRingColour, kThickness);
+    if (!outline) return;
+    ring->addChild(outline, 0, kOutlineName);
+  }
+  outline->surround(around, kMargin);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // rotation key uses survival's power, and the focus ring moves over the buttons of the top dialog only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../play/TrayTouchFixture.h"
 #include "engine/core/Controls.h"
+#include "game/input/FocusOutline.h"
 #include "game/input/FocusRing.h"
 #include "game/input/KeyboardPlay.h"
 #include "game/input/PlayIntents.h"
@@ -176,6 +178,16 @@ TEST_F(KeyboardPlayTest, TheFocusRingOnlyVisitsTheTopDialogsButtonsAndHidesForTh
   EXPECT_EQ(FocusRing::shared().focusedId(), "exit.no") << "the screen's button is behind the dialog";
   press(eng::KeyCode::RIGHT);
   EXPECT_EQ(FocusRing::shared().focusedId(), "exit.yes");
+  eng::Node* ring = eng::Director::shared().getOverlayRoot()->getChildByName("focusRing");
+  auto* outline = ring ? dynamic_cast<FocusOutline*>(ring->getChildByName("outline")) : nullptr;
+  ASSERT_TRUE(outline && ring->isVisible());
+  const eng::ControlSnapshot controls = eng::findControls();
+  const eng::ControlInfo* yes = eng::findControl(controls.controls, "exit.yes");
+  ASSERT_TRUE(yes);
+  float left = outline->innerEdge()[0].x, right = left;
+  for (const eng::Vec2& point : outline->innerEdge()) left = std::min(left, point.x), right = std::max(right, point.x);
+  EXPECT_NEAR(left, yes->worldRect.getMinX() - 8, 0.01f) << "the ring went along to the focused button";
+  EXPECT_NEAR(right, yes->worldRect.getMaxX() + 8, 0.01f);
   press(eng::KeyCode::UP);
   EXPECT_EQ(FocusRing::shared().focusedId(), "exit.yes") << "nothing of the dialog lies above";
   press(eng::KeyCode::ENTER);
