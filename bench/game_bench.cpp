@@ -143,8 +143,10 @@ int screens() {
   game.board()->startGameOver(0);
   game.run(5);
   Measured result = measure(game, 2);
-  std::printf("screens home_draw_calls=%d game_draw_calls=%d result_draw_calls=%d\n", home.maxDrawCalls,
-              play.maxDrawCalls, result.maxDrawCalls);
+  std::printf("screens home_draw_calls=%d game_draw_calls=%d result_draw_calls=%d home_cpu_median=%.3f "
+              "game_cpu_median=%.3f result_cpu_median=%.3f\n",
+              home.maxDrawCalls, play.maxDrawCalls, result.maxDrawCalls, bench::spreadOf(home.cpuMs).median,
+              bench::spreadOf(play.cpuMs).median, bench::spreadOf(result.cpuMs).median);
   return 0;
 }
 

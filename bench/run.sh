@@ -161,7 +161,9 @@ echo "(the result screen appearing after the grey-out, a change of screen: CPU m
   "$(echo "$result" | field draw_calls_max) draw calls)"
 screens=$("$game" --scenario screens 2>/dev/null | grep '^screens ')
 echo "screens: home $(echo "$screens" | field home_draw_calls), game $(echo "$screens" | field game_draw_calls)," \
-  "result $(echo "$screens" | field result_draw_calls) draw calls"
+  "result $(echo "$screens" | field result_draw_calls) draw calls; a quiet frame's CPU (median ms): home" \
+  "$(echo "$screens" | field home_cpu_median), game $(echo "$screens" | field game_cpu_median), result" \
+  "$(echo "$screens" | field result_cpu_median)"
 for key in home_draw_calls game_draw_calls result_draw_calls; do
   worst_calls=$(awk -v a="$worst_calls" -v b="$(echo "$screens" | field $key)" 'BEGIN { print (b > a ? b : a) }')
 done

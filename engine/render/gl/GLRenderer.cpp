@@ -109,6 +109,7 @@ GLRenderer::~GLRenderer() {
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
   if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
+  if (captureTexture_) glDeleteTextures(1, &captureTexture_);
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
@@ -446,16 +447,22 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
   return {decision.reuse, decision.capture};
 }
 
-// The picture's batches are drawn into it rather than into the window, on the window's clear colour and
-// through the window's viewport, and the picture is then drawn into the window: the window gets the pixels it
-// would have had (8-bit colour both), with no read back from the window.
+// The picture's batches are drawn into a render target rather than into the window, on the window's clear
+// colour and through the window's viewport, and copied from there into the picture, which is then drawn into
+// the window: the window gets the pixels it would have had (8-bit colour both), with no read back from the
+// window. The picture is a texture of its own because sampling a texture that was a render target makes the
+// software GPU finish its work in flight first; drawn every frame, that cost about as much main-thread time
+// as the rest of the frame. (Copying from the window instead would need one target less, but the first such
+// copy costs the software GPU some 50 ms.)
 bool GLRenderer::beginBackdropPicture() {
   if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
-    if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
-    backdropPicture_ = uploadTexture(framebufferWidth_, framebufferHeight_, nullptr, GL_NEAREST);
+    for (uint32_t* texture : {&backdropPicture_, &captureTexture_}) {
+      if (*texture) glDeleteTextures(1, texture);
+      *texture = uploadTexture(framebufferWidth_, framebufferHeight_, nullptr, GL_NEAREST);
+    }
     if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropPicture_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
     pictureWidth_ = framebufferWidth_;
     pictureHeight_ = framebufferHeight_;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -474,6 +481,8 @@ bool GLRenderer::beginBackdropPicture() {
 }
 
 void GLRenderer::onLeadingBatchesDrawn() {
+  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, framebufferWidth_, framebufferHeight_);
   bindTarget(targets_.back());
   drawBackdropPicture();
   backdrop_.captured();

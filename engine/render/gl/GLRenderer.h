@@ -123,6 +123,7 @@ class GLRenderer : public BatchRenderer {
   BackdropTracker backdrop_;
   bool backdropPictures_ = true;
   uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
+  uint32_t captureTexture_ = 0;   // where they are drawn, to be copied into the picture
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
