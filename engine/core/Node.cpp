@@ -302,8 +302,9 @@ void Node::cleanup() {
 // pivot about the anchor, so a centred layer can pop in from its middle.
 AffineTransform Node::getNodeToParentTransform() const {
   constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-  float radians = rotation_ * kDegreesToRadians;
-  float cosine = std::cos(radians), sine = std::sin(radians);
+  // Most nodes are not turned, and the sine and cosine are a good part of a visit's cost.
+  const float radians = rotation_ * kDegreesToRadians;
+  const float cosine = rotation_ == 0 ? 1.0f : std::cos(radians), sine = rotation_ == 0 ? 0.0f : std::sin(radians);
   Vec2 anchor = getAnchorPointInPoints();
   Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
   AffineTransform t;
