@@ -130,6 +130,7 @@ void GLRenderer::setFramebufferSize(int pixelsWide, int pixelsHigh) {
 
 void GLRenderer::beginFrame() {
   BatchRenderer::beginFrame();
+  if (pictureCopyPending_) copyPicture();
   streamBuffersUsed_ = 0;
   backdropReused_ = 0;
   Size design = Director::shared().getWinSize();
@@ -442,18 +443,19 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
   const Size& screen = targets_.front().projection;
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
   if (decision.capture > 0 && !beginBackdropPicture()) return {};
-  if (decision.reuse > 0) drawBackdropPicture();
+  if (decision.reuse > 0) drawBackdropPicture(backdropPicture_);
   backdropReused_ = decision.reuse;
   return {decision.reuse, decision.capture};
 }
 
 // The picture's batches are drawn into a render target rather than into the window, on the window's clear
-// colour and through the window's viewport, and copied from there into the picture, which is then drawn into
-// the window: the window gets the pixels it would have had (8-bit colour both), with no read back from the
-// window. The picture is a texture of its own because sampling a texture that was a render target makes the
-// software GPU finish its work in flight first; drawn every frame, that cost about as much main-thread time
-// as the rest of the frame. (Copying from the window instead would need one target less, but the first such
-// copy costs the software GPU some 50 ms.)
+// colour and through the window's viewport, and that target is drawn into the window: the window gets the
+// pixels it would have had (8-bit colour both), with no read back from the window. At the next frame's start
+// the target is copied into the picture, which the frames after draw. The picture is a texture of its own
+// because sampling a texture that was a render target makes the software GPU finish its work in flight
+// first: drawn every frame, that cost about as much main-thread time as the rest of the frame. The copy waits
+// a frame so that the frame taking the picture does not pay for it too. (Copying from the window instead
+// would need no target, but the first such copy costs the software GPU some 50 ms.)
 bool GLRenderer::beginBackdropPicture() {
   if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
     for (uint32_t* texture : {&backdropPicture_, &captureTexture_}) {
@@ -481,22 +483,28 @@ bool GLRenderer::beginBackdropPicture() {
 }
 
 void GLRenderer::onLeadingBatchesDrawn() {
-  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, framebufferWidth_, framebufferHeight_);
   bindTarget(targets_.back());
-  drawBackdropPicture();
+  drawBackdropPicture(captureTexture_);
+  pictureCopyPending_ = true;
   backdrop_.captured();
 }
 
+void GLRenderer::copyPicture() {
+  glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pictureWidth_, pictureHeight_);
+  pictureCopyPending_ = false;
+}
+
 // Nearest sampling, one texel to a pixel, no blending: exactly the picture's pixels.
-void GLRenderer::drawBackdropPicture() {
+void GLRenderer::drawBackdropPicture(uint32_t texture) {
   const float w = float(framebufferWidth_), h = float(framebufferHeight_);
   const Color4B white{255, 255, 255, 255};
   const Vertex2D corners[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {0, h, 0, 1, white}, {w, h, 1, 1, white}};
   float pixels[16];
   orthographic(w, h, pixels);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-  useProgram(spriteProgram_, pixels, backdropPicture_, BlendFunc::opaque());
+  useProgram(spriteProgram_, pixels, texture, BlendFunc::opaque());
   drawVertices(corners, 4, nullptr, 6, true);
   bindTarget(targets_.back());
 }

@@ -93,7 +93,8 @@ class GLRenderer : public BatchRenderer {
                     bool quads);
   uint64_t frameKey() const;
   bool beginBackdropPicture();
-  void drawBackdropPicture();
+  void drawBackdropPicture(uint32_t texture);
+  void copyPicture();
   void bindTarget(const Target& target);
   void drawPreparedStates();
   void applyClipState();
@@ -124,6 +125,7 @@ class GLRenderer : public BatchRenderer {
   bool backdropPictures_ = true;
   uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
   uint32_t captureTexture_ = 0;   // where they are drawn, to be copied into the picture
+  bool pictureCopyPending_ = false;
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
