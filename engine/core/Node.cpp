@@ -303,8 +303,12 @@ void Node::cleanup() {
 AffineTransform Node::getNodeToParentTransform() const {
   constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
   // Most nodes are not turned, and the sine and cosine are a good part of a visit's cost.
-  const float radians = rotation_ * kDegreesToRadians;
-  const float cosine = rotation_ == 0 ? 1.0f : std::cos(radians), sine = rotation_ == 0 ? 0.0f : std::sin(radians);
+  float cosine = 1, sine = 0;
+  if (rotation_ != 0) {
+    const float radians = rotation_ * kDegreesToRadians;
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+  }
   Vec2 anchor = getAnchorPointInPoints();
   Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
   AffineTransform t;
