@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "engine/core/Renderer.h"
-#include "engine/core/Sprite.h"
 #include "engine/render/SpriteQuad.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr float kRoundAspect = 1.2f;
 // that plus the gap keeps the gap even around them.
 constexpr float kCornerShare = 0.25f;
 constexpr int kStepsPerCorner = 8;
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void FocusOutline::surround(const eng::Rect& around, float gap) {
   outer_.clear();
   for (int corner = 0; corner < 4; ++corner) {
     for (int step = 0; step <= kStepsPerCorner; ++step) {
-      const float angle = (corner - 1 + float(step) / kStepsPerCorner) * kPi / 2;
+      const float angle = (corner - 1 + float(step) / kStepsPerCorner) * std::numbers::pi_v<float> / 2;
       const eng::Vec2 direction(std::cos(angle), std::sin(angle));
       inner_.push_back(centres[corner] + direction * radius);
       outer_.push_back(centres[corner] + direction * (radius + thickness_));
