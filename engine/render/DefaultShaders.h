@@ -1,4 +1,5 @@
-// Built-in GLSL ES 1.00 sources: the standard sprite program, the grey filter and the stencil alpha test.
+// Built-in GLSL ES 1.00 sources: the standard sprite program, the backdrop picture's copy, the grey filter and
+// the stencil alpha test.
 // They stand in for the asset files of the same purpose when those are missing, and share their interface:
 // attributes a_position, a_texCoord, a_color; uniform u_MVPMatrix; sampler u_texture.
 #pragma once
@@ -26,6 +27,17 @@ varying vec4 v_fragmentColor;
 uniform sampler2D u_texture;
 void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord) * v_fragmentColor;
+}
+)";
+
+// The backdrop picture, copied as it is: without the sprite program's multiply by the vertex colour, the
+// software GPU fills a window with it in about two thirds of the time.
+inline constexpr const char* kPictureFragment = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
 

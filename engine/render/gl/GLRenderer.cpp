@@ -89,7 +89,8 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
 GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
   spriteProgram_ = gl::buildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   alphaTestProgram_ = gl::buildProgram("alpha test", shaders::kSpriteVertex, shaders::kAlphaTestFragment);
-  ready_ = spriteProgram_.program && alphaTestProgram_.program;
+  pictureProgram_ = gl::buildProgram("backdrop picture", shaders::kSpriteVertex, shaders::kPictureFragment);
+  ready_ = spriteProgram_.program && alphaTestProgram_.program && pictureProgram_.program;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = uploadTexture(1, 1, white);
   glGenBuffers(1, &quadIndexBuffer_);
@@ -113,6 +114,7 @@ GLRenderer::~GLRenderer() {
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
+  glDeleteProgram(pictureProgram_.program);
   // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
   // forget their object so that a later renderer builds them again.
   resources_->alive = false;
@@ -496,7 +498,7 @@ void GLRenderer::copyPicture() {
   pictureCopyPending_ = false;
 }
 
-// Nearest sampling, one texel to a pixel, no blending: exactly the picture's pixels.
+// Nearest sampling, one texel to a pixel, no blending, no colour: exactly the picture's pixels.
 void GLRenderer::drawBackdropPicture(uint32_t texture) {
   const float w = float(framebufferWidth_), h = float(framebufferHeight_);
   const Color4B white{255, 255, 255, 255};
@@ -504,7 +506,7 @@ void GLRenderer::drawBackdropPicture(uint32_t texture) {
   float pixels[16];
   orthographic(w, h, pixels);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-  useProgram(spriteProgram_, pixels, texture, BlendFunc::opaque());
+  useProgram(pictureProgram_, pixels, texture, BlendFunc::opaque());
   drawVertices(corners, 4, nullptr, 6, true);
   bindTarget(targets_.back());
 }

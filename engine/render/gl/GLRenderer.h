@@ -101,7 +101,7 @@ class GLRenderer : public BatchRenderer {
   int relativeLevel(int level) const { return level - targets_.back().clipBase; }
 
   std::shared_ptr<Resources> resources_;
-  gl::LinkedProgram spriteProgram_, alphaTestProgram_;
+  gl::LinkedProgram spriteProgram_, alphaTestProgram_, pictureProgram_;
   // One vertex and index buffer per batch of a frame, used again the next frame: refilling a buffer that a
   // draw of this frame still reads would make a software GPU finish that draw first.
   struct StreamBuffers {
