@@ -148,8 +148,10 @@ void GLRenderer::beginFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
   glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Colour only: nothing tests depth, and each clip clears its own stencil bit as it begins (onClipBegin).
+  // Clearing the window's depth and stencil as well cost the software GPU about a millisecond of its
+  // threads' time a frame.
+  glClear(GL_COLOR_BUFFER_BIT);
   bindTarget(targets_.back());
   drawPreparedStates();
 }
