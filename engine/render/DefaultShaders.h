@@ -1,5 +1,5 @@
-// Built-in GLSL ES 1.00 sources: the standard sprite program, the backdrop picture's copy, the grey filter and
-// the stencil alpha test.
+// Built-in GLSL ES 1.00 sources: the standard sprite program, its untinted twin, the grey filter and the
+// stencil alpha test.
 // They stand in for the asset files of the same purpose when those are missing, and share their interface:
 // attributes a_position, a_texCoord, a_color; uniform u_MVPMatrix; sampler u_texture.
 #pragma once
@@ -30,9 +30,9 @@ void main() {
 }
 )";
 
-// The backdrop picture, copied as it is: without the sprite program's multiply by the vertex colour, the
-// software GPU fills a window with it in about two thirds of the time.
-inline constexpr const char* kPictureFragment = R"(
+// Sprites in their own colours (every vertex white) and the backdrop picture: the texture as it is. Without
+// the multiply by the vertex colour the software GPU fills a pixel in about two thirds of the time.
+inline constexpr const char* kUntintedFragment = R"(
 precision mediump float;
 varying vec2 v_texCoord;
 uniform sampler2D u_texture;

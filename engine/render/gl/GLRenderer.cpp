@@ -89,8 +89,8 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
 GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
   spriteProgram_ = gl::buildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   alphaTestProgram_ = gl::buildProgram("alpha test", shaders::kSpriteVertex, shaders::kAlphaTestFragment);
-  pictureProgram_ = gl::buildProgram("backdrop picture", shaders::kSpriteVertex, shaders::kPictureFragment);
-  ready_ = spriteProgram_.program && alphaTestProgram_.program && pictureProgram_.program;
+  untintedProgram_ = gl::buildProgram("untinted sprite", shaders::kSpriteVertex, shaders::kUntintedFragment);
+  ready_ = spriteProgram_.program && alphaTestProgram_.program && untintedProgram_.program;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = uploadTexture(1, 1, white);
   glGenBuffers(1, &quadIndexBuffer_);
@@ -114,7 +114,7 @@ GLRenderer::~GLRenderer() {
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
-  glDeleteProgram(pictureProgram_.program);
+  glDeleteProgram(untintedProgram_.program);
   // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
   // forget their object so that a later renderer builds them again.
   resources_->alive = false;
@@ -164,18 +164,22 @@ void GLRenderer::prepareDrawState(const DrawState& state) {
   statesToPrepare_.push_back({RefPtr<Texture2D>(const_cast<Texture2D*>(state.texture)), state.blend});
 }
 
-// A quad over the corner unit in colour (0, 0, 0, 0): every blend leaves the pixels as they are. These
-// draws are not counted among the frame's draw calls.
+// For the sprite program a quad over the corner unit in colour (0, 0, 0, 0), which every blend leaves as it
+// is; for the untinted one, which would show the texture there, a quad of no area (the draw state is readied
+// all the same). These draws are not counted among the frame's draw calls.
 void GLRenderer::drawPreparedStates() {
   if (statesToPrepare_.empty()) return;
-  Vertex2D corner[4];
+  Vertex2D corner[4], point[4];
   corner[1].x = corner[3].x = corner[2].y = corner[3].y = 1;
   for (Vertex2D& v : corner) v.color = Color4B{0, 0, 0, 0};
   for (const PreparedState& prepared : statesToPrepare_) {
     const Texture2D* texture = prepared.texture.get();
     if (texture && !texture->getBackendHandle()) continue;
-    useProgram(spriteProgram_, projection_, texture ? texture->getBackendHandle() : whiteTexture_, prepared.blend);
+    const uint32_t handle = texture ? texture->getBackendHandle() : whiteTexture_;
+    useProgram(spriteProgram_, projection_, handle, prepared.blend);
     drawVertices(corner, 4, nullptr, 6, true);
+    useProgram(untintedProgram_, projection_, handle, prepared.blend);
+    drawVertices(point, 4, nullptr, 6, true);
   }
   statesToPrepare_.clear();
 }
@@ -345,10 +349,15 @@ bool GLRenderer::prepareProgram(ShaderProgram& shaderProgram) {
   return true;
 }
 
-// Custom programs are built on first use; one that fails draws with the standard program instead.
-const gl::LinkedProgram* GLRenderer::programFor(const DrawState& state) {
+// Custom programs are built on first use; one that fails draws with the standard program instead. A batch
+// whose every vertex is white draws the same pixels without the multiply by its colour, and faster.
+const gl::LinkedProgram* GLRenderer::programFor(const DrawState& state, const std::vector<Vertex2D>& vertices) {
   if (isDrawingStencil() && clips().back().alphaThreshold < 1) return &alphaTestProgram_;
-  if (!state.program) return &spriteProgram_;
+  if (!state.program) {
+    const bool untinted =
+        std::all_of(vertices.begin(), vertices.end(), [](const Vertex2D& v) { return v.color == Color4B{}; });
+    return untinted ? &untintedProgram_ : &spriteProgram_;
+  }
   auto& program = const_cast<GLProgram&>(static_cast<const GLProgram&>(*state.program));
   if (!prepareProgram(program)) return &spriteProgram_;
   auto it = resources_->programs.find(program.getBackendHandle());
@@ -359,7 +368,7 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
                              std::span<const uint16_t> indices) {
   // A texture that never reached this GPU (a headless record) has nothing to show.
   if (!ready_ || (state.texture && !state.texture->getBackendHandle())) return;
-  const gl::LinkedProgram* program = programFor(state);
+  const gl::LinkedProgram* program = programFor(state, vertices);
   useProgram(*program, projection_, state.texture ? state.texture->getBackendHandle() : whiteTexture_, state.blend);
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
   drawVertices(vertices.data(), vertices.size(), indices.data(), indices.size(), batchIsQuads());
@@ -508,7 +517,7 @@ void GLRenderer::drawBackdropPicture(uint32_t texture) {
   float pixels[16];
   orthographic(w, h, pixels);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-  useProgram(pictureProgram_, pixels, texture, BlendFunc::opaque());
+  useProgram(untintedProgram_, pixels, texture, BlendFunc::opaque());
   drawVertices(corners, 4, nullptr, 6, true);
   bindTarget(targets_.back());
 }

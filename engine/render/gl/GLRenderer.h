@@ -87,7 +87,7 @@ class GLRenderer : public BatchRenderer {
     Texture2D* texture = nullptr;  // a render target's colour texture; null for the window
   };
 
-  const gl::LinkedProgram* programFor(const DrawState& state);
+  const gl::LinkedProgram* programFor(const DrawState& state, const std::vector<Vertex2D>& vertices);
   void useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture, const BlendFunc& blend);
   void drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                     bool quads);
@@ -101,7 +101,7 @@ class GLRenderer : public BatchRenderer {
   int relativeLevel(int level) const { return level - targets_.back().clipBase; }
 
   std::shared_ptr<Resources> resources_;
-  gl::LinkedProgram spriteProgram_, alphaTestProgram_, pictureProgram_;
+  gl::LinkedProgram spriteProgram_, alphaTestProgram_, untintedProgram_;
   // One vertex and index buffer per batch of a frame, used again the next frame: refilling a buffer that a
   // draw of this frame still reads would make a software GPU finish that draw first.
   struct StreamBuffers {
