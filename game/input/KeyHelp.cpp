@@ -1,4 +1,6 @@
-// The key help: a strip of text along the top of the game screen that fades away by itself.
+// The key help: a strip of text along the bottom of the game screen that fades away by itself. The bottom,
+// below the tray, holds nothing a player reads while the help shows; the top holds the score and the pause
+// button.
 #include "game/input/KeyHelp.h"
 
 #include "engine/core/Actions.h"
@@ -13,7 +15,8 @@ namespace KeyHelp {
 namespace {
 constexpr int kHelpZ = 900;
 constexpr float kFadeSeconds = 0.5f;
-constexpr float kStripHeight = 120;
+constexpr float kStripHeight = 80;  // the band below the tray
+constexpr float kFontSize = 24;     // two lines of it
 }  // namespace
 
 void showOnce() {
@@ -25,11 +28,11 @@ void showOnce() {
   eng::LayerColor* strip = eng::LayerColor::create(eng::Color4B{10, 14, 40, 210});
   if (!strip) return;
   strip->setContentSize(eng::Size(win.width, kStripHeight));
-  strip->setPosition(0, win.height - kStripHeight);
+  strip->setPosition(0, 0);
   strip->setName(kNodeName);
   strip->setCascadeOpacityEnabled(true);
   const std::string text = GameConfig::getInstance()->getLocalString("key_help");
-  if (eng::Label* label = eng::Label::createWithSystemFont(text, "Arial", 26, eng::Size(win.width - 40, kStripHeight),
+  if (eng::Label* label = eng::Label::createWithSystemFont(text, "Arial", kFontSize, eng::Size(win.width - 40, kStripHeight),
                                                            eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setPosition(win.width / 2, kStripHeight / 2);
