@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/text/Label.h"
+#include "game/platform/CPlatformDelegate.h"
 #include "game/shell/GameConfig.h"
 
 namespace KeyHelp {
@@ -17,6 +18,15 @@ constexpr int kHelpZ = 900;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kStripHeight = 80;  // the band below the tray
 constexpr float kFontSize = 24;     // two lines of it
+
+// A banner along the bottom would hide the help: it goes above one.
+float bottomBannerHeight() {
+  CPlatformDelegate* platform = CPlatformDelegate::getInstance();
+  const bool bottomBanner =
+      platform->getIsBannerShow() && platform->getBannerIsVisible() && !platform->getBannerIsAtTop();
+  return bottomBanner ? platform->getBannerHeight() : 0;
+}
+
 }  // namespace
 
 void showOnce() {
@@ -28,12 +38,13 @@ void showOnce() {
   eng::LayerColor* strip = eng::LayerColor::create(eng::Color4B{10, 14, 40, 210});
   if (!strip) return;
   strip->setContentSize(eng::Size(win.width, kStripHeight));
-  strip->setPosition(0, 0);
+  strip->setPosition(0, bottomBannerHeight());
   strip->setName(kNodeName);
   strip->setCascadeOpacityEnabled(true);
   const std::string text = GameConfig::getInstance()->getLocalString("key_help");
-  if (eng::Label* label = eng::Label::createWithSystemFont(text, "Arial", kFontSize, eng::Size(win.width - 40, kStripHeight),
-                                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
+  if (eng::Label* label =
+          eng::Label::createWithSystemFont(text, "Arial", kFontSize, eng::Size(win.width - 40, kStripHeight),
+                                           eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER)) {
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setPosition(win.width / 2, kStripHeight / 2);
     strip->addChild(label);

@@ -1,5 +1,6 @@
 // Playing with keys: the tray keys lift, move, place and put back pieces through the tray's own gates, the
-// rotation key uses survival's power, and the focus ring moves over the buttons of the top dialog only.
+// rotation key uses survival's power, the focus ring moves over the buttons of the top dialog only, and the
+// key help shows once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,12 @@
 
 #include "../play/TrayTouchFixture.h"
 #include "engine/core/Controls.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
 #include "game/input/FocusOutline.h"
 #include "game/input/FocusRing.h"
+#include "game/input/KeyHelp.h"
 #include "game/input/KeyboardPlay.h"
 #include "game/input/PlayIntents.h"
 #include "game/shell/MySprite.h"
@@ -220,4 +225,19 @@ TEST_F(KeyboardPlayTest, AGreyedPieceIsTakenOnlyToBeTurnedWithThePower) {
     press(eng::KeyCode::ENTER);
     EXPECT_EQ(slotPiece(0), nullptr);
   }
+}
+
+// Shown once, along the bottom, clear of the score and the pause button at the top.
+TEST_F(KeyboardPlayTest, TheKeyHelpShowsOnceAlongTheBottom) {
+  eng::SettingsStore::shared().setBool(KeyHelp::kShownKey, false);
+  eng::Scene* running = eng::Director::shared().getRunningScene();
+  ASSERT_NE(running, nullptr);
+  KeyHelp::showOnce();
+  KeyHelp::showOnce();
+  std::vector<eng::Node*> strips;
+  for (eng::Node* child : running->getChildren())
+    if (child->getName() == KeyHelp::kNodeName) strips.push_back(child);
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_FLOAT_EQ(strips[0]->getPositionY(), 0);
+  EXPECT_LT(strips[0]->getBoundingBox().getMaxY(), eng::Director::shared().getWinSize().height / 4);
 }
