@@ -14,7 +14,8 @@ struct Color3B {
 
 struct Color4B {
   uint8_t r = 255, g = 255, b = 255, a = 255;
-  constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+  // Defaulted, so that the four bytes compare as one word (a batch's vertices are checked for white).
+  constexpr bool operator==(const Color4B&) const = default;
 };
 
 struct Color4F {

@@ -426,8 +426,12 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   if (!visible_) return;
+  const AffineTransform world = parentTransform.after(getNodeToParentTransform());
+  if (children_.empty()) {  // most nodes are leaves: nothing to sort or to draw around
+    draw(renderer, world);
+    return;
+  }
   sortAllChildren();
-  AffineTransform world = parentTransform.after(getNodeToParentTransform());
   size_t firstAtZero = 0;
   while (firstAtZero < children_.size() && children_[firstAtZero]->localZOrder_ < 0) ++firstAtZero;
   visitChildren(renderer, world, 0, firstAtZero);

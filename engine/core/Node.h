@@ -201,26 +201,28 @@ class Node : public Ref {
   // onExit, cleanup when asked, then unlink and release; `index` is a hint, re-checked after the hooks.
   void detachChild(Node* child, size_t index, bool cleanup);
 
+  // What a visit reads comes first, so that drawing a node touches as few cache lines as it can: a frame
+  // visits every node, and a screen full of sprites otherwise misses the cache on each.
   Vec2 position_;
   Vec2 anchorPoint_;
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
+  int localZOrder_ = 0;
   bool visible_ = true;
   bool ignoreAnchorForPosition_ = false;
+  bool reorderDirty_ = false;
   uint8_t opacity_ = 255, displayedOpacity_ = 255;
   Color3B color_, displayedColor_;
+  std::vector<Node*> children_;
   bool cascadeOpacity_ = false, cascadeColor_ = false;
+  bool running_ = false;
   int tag_ = INVALID_TAG;
-  std::string name_;
-  void* userData_ = nullptr;
-  std::string controlId_, modalName_;
-  int localZOrder_ = 0;
   uint64_t orderOfArrival_ = 0;
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
-  bool reorderDirty_ = false;
-  bool running_ = false;
+  void* userData_ = nullptr;
+  std::string name_;
+  std::string controlId_, modalName_;
 };
 
 }  // namespace eng

@@ -88,6 +88,7 @@ bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
       cache.filled = true;
     }
     quad = cache.quad;
+    if (!sprite.isFlippedX() && !sprite.isFlippedY()) return true;
     const Size& size = frame->getOriginalSize();
     for (Vec2& corner : quad.position) {
       if (sprite.isFlippedX()) corner.x = size.width - corner.x;
@@ -104,6 +105,7 @@ bool spriteQuad(const Sprite& sprite, LocalQuad& quad) {
 }
 
 Color4B premultipliedColor(const Color3B& color, uint8_t opacity) {
+  if (opacity == 255) return Color4B{color.r, color.g, color.b, 255};  // what the rounding below gives
   auto scale = [opacity](uint8_t channel) { return uint8_t((channel * opacity + 127) / 255); };
   return Color4B{scale(color.r), scale(color.g), scale(color.b), opacity};
 }
