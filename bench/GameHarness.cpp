@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "bench/ThreadCpu.h"
 #include "engine/audio/sdl/DesktopMedia.h"
@@ -42,19 +43,25 @@ namespace bench {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// With GAME_BENCH_BATCHES set, every batch on stderr (texture, blend, vertices, pixels, clip depth): to see why a
-// frame takes the draw calls it takes.
+// Counts the main thread's CPU time inside batch submission. With GAME_BENCH_BATCHES set, every batch on stderr
+// (texture, blend, vertices, pixels, clip depth, CPU ms): to see why a frame takes the draw calls it takes.
 class TracingRenderer : public eng::GLRenderer {
+ public:
+  double takeSubmitCpuMs() { return std::exchange(submitCpuMs_, 0); }
+
  protected:
   void submitBatch(const eng::DrawState& state, const std::vector<eng::Vertex2D>& vertices,
                    std::span<const uint16_t> indices) override {
+    const double start = threadCpuMs();
+    eng::GLRenderer::submitBatch(state, vertices, indices);
+    const double ms = threadCpuMs() - start;
+    submitCpuMs_ += ms;
     if (trace_)
-      std::fprintf(stderr, "  batch %s blend=%x/%x program=%s vertices=%zu pixels=%.0f clip=%d%s\n",
+      std::fprintf(stderr, "  batch %s blend=%x/%x program=%s vertices=%zu pixels=%.0f clip=%d%s cpu_ms=%.3f\n",
                    state.texture ? state.texture->getPath().c_str() : "<colour>", state.blend.src, state.blend.dst,
                    state.program ? "custom" : "sprite", vertices.size(),
                    eng::BackdropTracker::coveredArea(vertices, indices), clipDepth(),
-                   isDrawingStencil() ? " mask" : "");
-    eng::GLRenderer::submitBatch(state, vertices, indices);
+                   isDrawingStencil() ? " mask" : "", ms);
   }
   void beginFrame() override {
     if (trace_) std::fprintf(stderr, "frame batches:\n");
@@ -63,6 +70,7 @@ class TracingRenderer : public eng::GLRenderer {
 
  private:
   bool trace_ = std::getenv("GAME_BENCH_BATCHES") != nullptr;
+  double submitCpuMs_ = 0;
 };
 
 }  // namespace
@@ -135,6 +143,7 @@ FrameSample GameHarness::frame(float dt) {
   eng::Director::shared().step(dt);
   sample.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   sample.cpuMs = threadCpuMs() - cpuStart;
+  sample.submitCpuMs = static_cast<TracingRenderer&>(*renderer_).takeSubmitCpuMs();
   sample.drawCalls = renderer_->getDrawCallCount();
   Clock::time_point submitted = Clock::now();
   window_->swap();

@@ -34,6 +34,7 @@ namespace bench {
 struct FrameSample {
   double cpuMs = 0, wallMs = 0;
   double gpuWaitMs = 0;  // the swap and the wait for the GPU to finish the frame
+  double submitCpuMs = 0;  // the part of cpuMs spent handing batches to GL (the software GPU's vertex work)
   int drawCalls = 0;
 };
 

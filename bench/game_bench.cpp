@@ -53,9 +53,10 @@ const std::vector<std::string> kFull(8, "XXXXXXXX");
 struct Measured {
   std::vector<double> cpuMs, wallMs;
   int maxDrawCalls = 0, lastDrawCalls = 0;
-  double lastGpuWaitMs = 0;
+  double lastGpuWaitMs = 0, lastSubmitCpuMs = 0;
   void add(const bench::FrameSample& s) {
     lastGpuWaitMs = s.gpuWaitMs;
+    lastSubmitCpuMs = s.submitCpuMs;
     cpuMs.push_back(s.cpuMs);
     wallMs.push_back(s.wallMs);
     lastDrawCalls = s.drawCalls;
@@ -82,8 +83,9 @@ Measured measure(GameHarness& game, float seconds) {
     m.add(game.frame());
     if (int(m.cpuMs.size()) == shotFrame) game.screenshot(shotName(std::string(shot, std::strchr(shot, ':'))));
     if (trace)
-      std::fprintf(stderr, "frame %zu cpu_ms=%.3f wall_ms=%.3f draw_calls=%d gpu_wait_ms=%.3f\n", m.cpuMs.size(),
-                   m.cpuMs.back(), m.wallMs.back(), m.lastDrawCalls, m.lastGpuWaitMs);
+      std::fprintf(stderr, "frame %zu cpu_ms=%.3f submit_cpu_ms=%.3f wall_ms=%.3f draw_calls=%d gpu_wait_ms=%.3f\n",
+                   m.cpuMs.size(), m.cpuMs.back(), m.lastSubmitCpuMs, m.wallMs.back(), m.lastDrawCalls,
+                   m.lastGpuWaitMs);
   }
   return m;
 }
