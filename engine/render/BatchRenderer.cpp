@@ -131,9 +131,6 @@ BatchRenderer::Bounds BatchRenderer::boundsOf(const Vertex2D* vertices, size_t c
 void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vertices, size_t vertexCount,
                                     const uint16_t* indices, size_t indexCount, bool quads) {
   const Bounds bounds = boundsOf(vertices, vertexCount);
-  // Triangles inside a box of no width or no height cover no pixel (a node scaled to nothing, as a pop-in
-  // starts): no draw call for them, which on a software GPU costs as much as a small sprite's.
-  if (bounds.minX == bounds.maxX || bounds.minY == bounds.maxY) return;
   PendingBatch& batch = batchFor(state, bounds, vertexCount);
   if (batch.vertices.empty()) {
     batch.bounds = bounds;

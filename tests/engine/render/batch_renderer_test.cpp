@@ -190,20 +190,7 @@ TEST_F(BatchRendererTest, NothingToShowIsNotDrawn) {
   addSprite(page)->setOpacity(0);
   addSprite(page, 1)->setBlendFunc(BlendFunc::additive());
   scene()->getChildren().back()->setOpacity(0);
-  addSprite(page)->setScale(0);  // a pop-in's first frame
-  addSprite(page)->setScaleY(0);
   EXPECT_EQ(drawFrame().getDrawCallCount(), 0);
-}
-
-// A sprite that covers no pixel does not split the batch of those around it either.
-TEST_F(BatchRendererTest, ASpriteScaledToNothingLeavesNoBatch) {
-  Texture2D* page = texture("page.png");
-  addSprite(page);
-  addSprite(texture("other.png"))->setScaleX(0);
-  addSprite(page);
-  const RecordingRenderer& r = drawFrame();
-  ASSERT_EQ(r.getDrawCallCount(), 1);
-  EXPECT_EQ(r.batches()[0].vertices.size(), 8u);
 }
 
 // A faded-out sprite still counts where zero is not nothing: replacing what lies below, or taking a mask.
