@@ -17,7 +17,8 @@
 #    - the main thread's CPU time, which holds everything each program itself does per frame (its update, its
 #      batching, the driver's vertex and triangle work for its draw calls) and leaves out the rasteriser's
 #      threads. This is the program's cost, and the testsprite2/engine budget is on it.
-#    These two programs also take turns, REPEATS times each, and each figure is the median of its runs.
+#    These two programs also take turns, REPEATS times each; each figure is the median of its runs, each ratio the
+#    median of the ratios of runs side by side.
 # 2. The real game's busiest moments, each draw calls and the main thread's CPU per frame; each moment is
 #    played REPEATS times and the run with the median worst frame is shown.
 # 3. Peak resident memory over start -> home -> a game -> result; cold start; saving after a move
@@ -123,21 +124,26 @@ done
 echo "GL: $(echo "$engine_runs" | sed -n 's/.* gl=//p' | head -n1); LP_NUM_THREADS=$LP_NUM_THREADS"
 
 echo "== sprite batch against testsprite2 (both free running, frames from 5 s to 10 s; per frame: wall time," \
-  "then the main thread's CPU; median of $repeats runs)"
+  "then the main thread's CPU; medians of $repeats runs each, the ratios the median of each pair's)"
 printf "%-8s %14s %14s %14s %14s %14s %14s\n" sprites "engine ms/fr" "tsp2 ms/fr" "tsp2/engine" \
   "engine cpu ms" "tsp2 cpu ms" "tsp2/engine"
 for n in 1000 10000; do
-  engine_runs="" tsp2_runs=""
+  engine_runs="" tsp2_runs="" loop_ratios="" cpu_ratios=""
   for ((run = 0; run < repeats; run++)); do
-    engine_runs+=$("$sprite" --mode engine --sprites "$n" --free-run)$'\n'
-    tsp2_runs+=$(testsprite_window "$n")$'\n'
+    engine=$("$sprite" --mode engine --sprites "$n" --free-run)
+    read -r t_run_loop t_run_cpu <<<"$(testsprite_window "$n")"
+    engine_runs+=$engine$'\n'
+    tsp2_runs+="$t_run_loop $t_run_cpu"$'\n'
+    [ "$t_run_loop" = "n/a" ] || loop_ratios+=$(ratio "$t_run_loop" "$(echo "$engine" | field loop_ms)")$'\n'
+    [ "$t_run_cpu" = "n/a" ] || cpu_ratios+=$(ratio "$t_run_cpu" "$(echo "$engine" | field main_cpu_ms)")$'\n'
   done
   e_loop=$(echo "$engine_runs" | field_all loop_ms | median)
   e_cpu=$(echo "$engine_runs" | field_all main_cpu_ms | median)
   t_loop=$(echo "$tsp2_runs" | awk 'NF && $1 != "n/a" { print $1 }' | median)
   t_cpu=$(echo "$tsp2_runs" | awk 'NF && $2 != "n/a" { print $2 }' | median)
-  loop_ratio=$( [ "$t_loop" = "n/a" ] && echo n/a || ratio "$t_loop" "$e_loop")
-  main_cpu_ratio[$n]=$( [ "$t_cpu" = "n/a" ] && echo n/a || ratio "$t_cpu" "$e_cpu")
+  # As for the raw-GL loop above: the ratio of each run to the other program's run beside it, then the median.
+  loop_ratio=$(echo "$loop_ratios" | awk 'NF' | median)
+  main_cpu_ratio[$n]=$(echo "$cpu_ratios" | awk 'NF' | median)
   printf "%-8s %14s %14s %14s %14s %14s %14s\n" "$n" "$e_loop" "$t_loop" "$loop_ratio" "$e_cpu" "$t_cpu" \
     "${main_cpu_ratio[$n]}"
 done
