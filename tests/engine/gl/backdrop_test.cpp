@@ -72,6 +72,16 @@ TEST_F(BackdropTest, AChangedBackdropIsDrawnAnew) {
   EXPECT_EQ(pixel(kWidth / 4, kHeight / 2), changed);
 }
 
+// The picture covers the whole window, so a frame drawn from it skips the clear; one that is not must still
+// begin on the clear colour, not on what the frames before left.
+TEST_F(BackdropTest, AFrameWithoutThePictureBeginsOnTheClearColour) {
+  drawUntilThePictureIsUsed();
+  scene()->removeAllChildren();
+  drawFrame();
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 0u);
+  for (int x : {0, kWidth / 4, kWidth - 1}) EXPECT_EQ(pixel(x, kHeight / 2), (Color4B{0, 0, 0, 255})) << x;
+}
+
 // Half the design resolution in the same window: the viewport stays, the same vertices land elsewhere.
 TEST_F(BackdropTest, ANewDesignResolutionIsDrawnAnew) {
   drawUntilThePictureIsUsed();
