@@ -442,7 +442,7 @@ uint64_t GLRenderer::frameKey() const {
 }
 
 // A picture, reused or being taken, is drawn opaque over the whole window: clearing the window first would
-// fill every pixel twice, which cost the software GPU a fifth of a quiet game frame's fill.
+// fill every pixel twice (up to a fifth of a quiet game frame's work for the software GPU).
 BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* batches, size_t count) {
   const LeadingPlan plan = planBackdrop(batches, count);
   if (plan.skip > 0 || plan.notifyAfter > 0) {
