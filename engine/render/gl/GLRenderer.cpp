@@ -147,21 +147,8 @@ void GLRenderer::beginFrame() {
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
-  windowClearPending_ = true;  // at the frame's first flush, which knows whether a picture covers the window
   bindTarget(targets_.back());
-  drawPreparedStates();
-}
-
-// Colour only: nothing tests depth, and each clip clears its own stencil bit as it begins (onClipBegin).
-// Clearing the window's depth and stencil as well cost the software GPU about a millisecond of its threads'
-// time a frame.
-void GLRenderer::clearWindowIfPending() {
-  if (!windowClearPending_) return;
-  windowClearPending_ = false;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  bindTarget(targets_.back());
+  drawPreparedStates();  // they leave no pixel, so they need not wait for the clear (planLeadingBatches)
 }
 
 void GLRenderer::prepareDrawState(const DrawState& state) {
@@ -441,14 +428,16 @@ uint64_t GLRenderer::frameKey() const {
                                            uint64_t(clearColor_.b) << 8 | clearColor_.a);
 }
 
-// A picture, reused or being taken, is drawn opaque over the whole window: clearing the window first would
-// fill every pixel twice (up to a fifth of a quiet game frame's work for the software GPU).
+// The window is cleared here, at the frame's first flush, with the window bound, rather than as the frame
+// begins: a picture, reused or being taken, is drawn opaque over the whole window, and clearing it first would
+// fill every pixel twice (up to a fifth of a quiet game frame's work for the software GPU). Colour only:
+// nothing tests depth, and each clip clears its own stencil bit as it begins (onClipBegin); clearing the
+// window's depth and stencil as well cost the software GPU about a millisecond of its threads' time a frame.
 BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* batches, size_t count) {
   const LeadingPlan plan = planBackdrop(batches, count);
-  if (plan.skip > 0 || plan.notifyAfter > 0) {
-    windowClearPending_ = false;
-  } else {
-    clearWindowIfPending();
+  if (plan.skip == 0 && plan.notifyAfter == 0) {
+    glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   return plan;
 }

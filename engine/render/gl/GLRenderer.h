@@ -93,7 +93,6 @@ class GLRenderer : public BatchRenderer {
                     bool quads);
   uint64_t frameKey() const;
   LeadingPlan planBackdrop(const PendingBatch* batches, size_t count);
-  void clearWindowIfPending();
   bool beginBackdropPicture();
   void drawBackdropPicture(uint32_t texture);
   void copyPicture();
@@ -128,7 +127,6 @@ class GLRenderer : public BatchRenderer {
   uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
   uint32_t captureTexture_ = 0;   // where they are drawn, to be copied into the picture
   bool pictureCopyPending_ = false;
-  bool windowClearPending_ = false;  // from a frame's start until its first flush
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
