@@ -53,6 +53,8 @@ void orthographic(float width, float height, float* m) {
   m[15] = 1;
 }
 
+void setGLClearColor(const Color4B& c) { glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f); }
+
 bool hasExtension(const char* name) {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   return extensions && std::strstr(extensions, name);
@@ -279,7 +281,7 @@ bool GLRenderer::onRenderTargetBegin(Texture2D* target, const Color4B* clearColo
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   if (clearColor) {
-    glClearColor(clearColor->r / 255.f, clearColor->g / 255.f, clearColor->b / 255.f, clearColor->a / 255.f);
+    setGLClearColor(*clearColor);
     mask |= GL_COLOR_BUFFER_BIT;
   }
   glClearStencil(0);
@@ -436,7 +438,7 @@ uint64_t GLRenderer::frameKey() const {
 BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* batches, size_t count) {
   const LeadingPlan plan = planBackdrop(batches, count);
   if (plan.skip == 0 && plan.notifyAfter == 0) {
-    glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
+    setGLClearColor(clearColor_);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   return plan;
@@ -498,7 +500,7 @@ bool GLRenderer::beginBackdropPicture() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-  glClearColor(clearColor_.r / 255.f, clearColor_.g / 255.f, clearColor_.b / 255.f, clearColor_.a / 255.f);
+  setGLClearColor(clearColor_);
   glClear(GL_COLOR_BUFFER_BIT);
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
   return true;
