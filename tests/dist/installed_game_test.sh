@@ -10,11 +10,18 @@ DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/blockgrid >/dev/
 prefix="$scratch/stage/opt/blockgrid"
 for file in bin/blockgrid share/blockgrid/english/strings.plist share/applications/org.blockgrid.Blockgrid.desktop \
             share/metainfo/org.blockgrid.Blockgrid.metainfo.xml share/man/man6/blockgrid.6 \
-            share/doc/blockgrid/LICENSE share/icons/hicolor/16x16/apps/blockgrid.png \
-            share/icons/hicolor/512x512/apps/blockgrid.png; do
+            share/doc/blockgrid/LICENSE share/icons/hicolor/16x16/apps/org.blockgrid.Blockgrid.png \
+            share/icons/hicolor/512x512/apps/org.blockgrid.Blockgrid.png; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 [ ! -e "$prefix/share/blockgrid/.assetgen-files" ] || { echo "the generator's manifest was installed" >&2; exit 1; }
+[ -s "$prefix/share/blockgrid/fonts/OFL.txt" ] || { echo "the bitmap fonts' licence is not beside them" >&2; exit 1; }
+if [ -L "$prefix/share/blockgrid/fonts/jianti.ttf" ]; then  # a link to the system font, never a copy of it
+  [ -f "$prefix/share/blockgrid/fonts/jianti.ttf" ] || { echo "fonts/jianti.ttf dangles" >&2; exit 1; }
+elif [ -e "$prefix/share/blockgrid/fonts/jianti.ttf" ]; then
+  echo "fonts/jianti.ttf is a copy of a system font" >&2; exit 1
+fi
+if grep -qF "$build" "$prefix/bin/blockgrid"; then echo "the build folder's path is in the binary" >&2; exit 1; fi
 
 run() {  # the installed game, from a folder of its own, with a fresh data folder; prints where it read its assets
   local game=$1 shot=$scratch/shot.png
