@@ -1,11 +1,12 @@
 # Plain `make` builds the game, `make run` builds just the game and starts it, `make test` builds everything
-# and runs every test; `make install` installs the release build (PREFIX, DESTDIR as usual).
+# and runs every test; `make install` installs the release build (PREFIX, DESTDIR as usual), `make uninstall`
+# removes it again (the same PREFIX and DESTDIR); `make deb` builds the Debian package into build/deb/.
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall crash-trials soak
+.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall deb crash-trials soak reproducible
 
 game: configure
 	@cmake --build --preset $(PRESET) --target blockgrid
@@ -35,19 +36,25 @@ screenshots: game
 
 # Builds the release game only when it is not there yet, so `sudo make install` after `make PRESET=release`
 # writes nothing as root into the build folder.
+# Menus and icon themes pick the new files up at once; staged installs (DESTDIR) leave that to the package.
 install:
 	@[ -x build/release/host/blockgrid ] || $(MAKE) --no-print-directory PRESET=release game
-	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
-	@# Menus and icon themes pick the new files up at once; staged installs (DESTDIR) leave that to the package.
-	@if [ -z "$(DESTDIR)" ]; then \
-	  update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; \
-	  gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" 2>/dev/null || true; \
-	fi
+	@scripts/install-tree.sh install build/release "$(PREFIX)" "$(DESTDIR)"
 
+# Removes what an install of this tree puts under $(DESTDIR)$(PREFIX), and the folders that install made.
 uninstall:
-	@if [ -f build/release/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; \
-	else echo "make uninstall: nothing recorded; run it from the tree that was installed" >&2; exit 1; fi
+	@[ -f build/release/CMakeCache.txt ] || { echo "make uninstall: no release build here to tell what was installed" >&2; exit 1; }
+	@scripts/install-tree.sh uninstall build/release "$(PREFIX)" "$(DESTDIR)"
+
+# The Debian package, built offline from the tracked files of this tree in build/deb/ (the .deb lands there).
+deb:
+	@./scripts/install-deps.sh --deb
+	@scripts/build-deb.sh build/deb
+
+# Builds the package twice in two folders and compares the binary, the asset tree and the .deb.
+reproducible:
+	@./scripts/install-deps.sh --deb
+	@scripts/check-reproducible.sh
 
 # Kills the real game 1 000 times at random moments of a move and checks the store and the resumed game.
 crash-trials:

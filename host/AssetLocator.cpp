@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <system_error>
@@ -12,10 +11,15 @@ namespace host {
 
 namespace {
 
-bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  if (folder.empty()) return false;
-  const std::filesystem::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
-  return !relative.empty() && *relative.begin() != "..";
+// The folder `relative` names from the binary's own folder; empty when either is unknown.
+std::filesystem::path besideBinary(const std::filesystem::path& executable, const std::filesystem::path& relative) {
+  if (executable.empty() || relative.empty()) return {};
+  return (executable.parent_path() / relative).lexically_normal();
+}
+
+bool isBuildFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_regular_file(folder / "CMakeCache.txt", error);
 }
 
 std::string quotedList(const std::vector<std::filesystem::path>& folders) {
@@ -39,19 +43,15 @@ AssetSearch findAssets(const AssetPlaces& places) {
     if (isAssetTree(given)) return {std::filesystem::absolute(given), ""};
     return {{}, "no asset tree in '" + given + "' (given by " + name + ")"};
   }
-  const std::filesystem::path installed =
-      places.executable.empty() || places.installed.empty()
-          ? std::filesystem::path()
-          : (places.executable.parent_path() / places.installed).lexically_normal();
   std::vector<std::filesystem::path> order;
-  if (isInside(places.executable, places.buildRoot)) order.push_back(places.buildTree);
-  order.push_back(installed);
-  order.push_back(places.buildTree);
+  const std::filesystem::path buildRoot = besideBinary(places.executable, places.buildRoot);
+  if (isBuildFolder(buildRoot)) order.push_back(buildRoot / "assets");
+  order.push_back(besideBinary(places.executable, places.installed));
   std::vector<std::filesystem::path> tried;
   for (const std::filesystem::path& folder : order) {
     if (folder.empty()) continue;
     if (isAssetTree(folder)) return {folder, ""};
-    if (std::find(tried.begin(), tried.end(), folder) == tried.end()) tried.push_back(folder);
+    tried.push_back(folder);
   }
   return {{}, "no asset tree found (looked in " + quotedList(tried) +
                   "); reinstall the game, or give --assets DIR or BLOCKGRID_ASSETS"};
@@ -64,8 +64,7 @@ AssetPlaces assetPlaces(const std::string& flag) {
   char self[PATH_MAX] = {};
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length > 0) places.executable = std::filesystem::path(std::string(self, static_cast<size_t>(length)));
-  places.buildTree = BLOCKGRID_BUILD_ASSET_DIR;
-  places.buildRoot = BLOCKGRID_BUILD_ROOT;
+  places.buildRoot = BLOCKGRID_BUILD_ROOT_FROM_BIN;
   places.installed = BLOCKGRID_INSTALLED_ASSETS_FROM_BIN;
   return places;
 }

@@ -12,8 +12,7 @@ struct AssetPlaces {
   std::string flag;                  // --assets DIR; empty: not given
   std::string environment;           // $BLOCKGRID_ASSETS; empty: not set
   std::filesystem::path executable;  // the running binary
-  std::filesystem::path buildTree;   // the tree generated where this binary was built
-  std::filesystem::path buildRoot;   // that build folder
+  std::filesystem::path buildRoot;   // the build folder relative to the binary's folder, as built ("..")
   std::filesystem::path installed;   // share/blockgrid relative to the binary's folder ("../share/blockgrid")
 };
 
@@ -23,12 +22,13 @@ struct AssetSearch {
 };
 
 // In order: --assets, $BLOCKGRID_ASSETS (either, when given, must hold a tree: nothing else is tried), the
-// build tree while the binary runs from its build folder, the install prefix's share/blockgrid next to the
-// binary, and last the build tree for a binary copied out of its build folder. An installed binary thus never
-// reads a build tree that may since have been regenerated with another asset key.
+// build tree while the binary runs from its build folder (a folder holding CMakeCache.txt at `buildRoot` from
+// the binary), then the install prefix's data folder next to the binary. Both are found relative to the binary,
+// so no build path is baked into it, and an installed binary never reads a build tree that may since have been
+// regenerated with another asset key.
 AssetSearch findAssets(const AssetPlaces& places);
 
-// The places for this process: its flag, its environment, /proc/self/exe and the build's settings.
+// The places for this process: its flag, its environment, /proc/self/exe and the build's relative layout.
 AssetPlaces assetPlaces(const std::string& flag);
 
 // A folder holding a generated asset tree (its English string table is the mark).

@@ -24,7 +24,7 @@ constexpr int kWindowIconSize = 64;
 std::filesystem::path windowIconFile(const std::string& assetRoot) {
   const std::string size = std::to_string(kWindowIconSize);
   const std::filesystem::path relative =
-      std::filesystem::path("hicolor") / (size + "x" + size) / "apps" / "blockgrid.png";
+      std::filesystem::path("hicolor") / (size + "x" + size) / "apps" / "org.blockgrid.Blockgrid.png";
   const std::filesystem::path beside = std::filesystem::path(assetRoot).parent_path();
   for (const std::filesystem::path& root : {beside / "icons", beside.parent_path() / "icons"}) {
     std::error_code error;

@@ -38,6 +38,8 @@ ParseResult parseArguments(const std::vector<std::string>& arguments);
 // What the host toolkit answers for ads: no fill by default, stand-ins with --ads, nothing with --no-ads.
 toolkit::AdSetting adSetting(const HostOptions& options);
 std::string usageText(const std::string& program);
+// The text of --version: the version, the copyright and the licences.
+std::string versionText(const std::string& version);
 
 // The language to use when none was asked for: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
 // that names one ("pt_BR.UTF-8" gives "pt"), else "en".

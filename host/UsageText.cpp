@@ -1,5 +1,5 @@
-// The text of --help: options, keys, where the data lives and the environment. docs/blockgrid.6 says the same
-// at more length; keep the two in step.
+// The texts of --help (options, keys, where the data lives and the environment) and --version.
+// dist/blockgrid.6.in says the same at more length; keep the two in step.
 #include "host/HostOptions.h"
 
 namespace host {
@@ -10,14 +10,14 @@ std::string usageText(const std::string& program) {
          "\n"
          "Options (--name=value and --name value both work; -- ends the options):\n"
          "  -h, --help             show this text\n"
-         "      --version          show the version\n"
+         "      --version          show the version, copyright and licence\n"
          "      --window WxH       window size (default 360x640, or the size of the last run)\n"
          "      --fullscreen       fill the screen\n"
          "      --ads              show stand-in banner and full-screen ads (default: none, as when no ad is\n"
          "                         available; the rewarded video, a stand-in too, is offered either way)\n"
          "      --no-ads           no ads at all: no banner, no full-screen ad, no rewarded video (so no\n"
          "                         continue by video and no video piece)\n"
-         "      --data-dir DIR     keep settings and saved games in DIR\n"
+         "      --data-dir DIR     keep settings, saved games and the events log in DIR\n"
          "      --assets DIR       read the game's assets from DIR\n"
          "      --lang LANG        language of the texts (en, es, pt, ru; default: the desktop's)\n"
          "      --seed N           deal the pieces from seed N (same seed and moves: same game)\n"
@@ -42,17 +42,27 @@ std::string usageText(const std::string& program) {
          "Files:\n"
          "  data folder            $BLOCKGRID_DATA_DIR, else $XDG_DATA_HOME/blockgrid, else\n"
          "                         ~/.local/share/blockgrid: settings.db (settings, records, saved games,\n"
-         "                         window state), leaderboards.json, events.jsonl\n"
+         "                         window state), leaderboards.json\n"
+         "  state folder           $XDG_STATE_HOME/blockgrid, else ~/.local/state/blockgrid (the data\n"
+         "                         folder while BLOCKGRID_DATA_DIR is set): events.jsonl\n"
          "  saved pictures         the pictures folder of ~/.config/user-dirs.dirs, else ~/Pictures\n"
          "\n"
          "Environment:\n"
          "  BLOCKGRID_DATA_DIR     the data folder\n"
          "  BLOCKGRID_ASSETS       the asset folder (--assets wins)\n"
          "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG   the desktop's language\n"
-         "  XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR   the usual XDG folders\n"
+         "  XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR   the usual XDG folders\n"
          "  DISPLAY, WAYLAND_DISPLAY   the display; with neither set, the game needs --screenshot,\n"
          "                         --automation or SDL_VIDEODRIVER=offscreen\n"
          "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers (offscreen and dummy run headless)\n";
+}
+
+std::string versionText(const std::string& version) {
+  return "blockgrid " + version + "\n"
+         "Copyright 2026-2027 The Blockgrid developers\n"
+         "Licence: MIT (the program and its generated art); the bitmap fonts drawn from Comfortaa:\n"
+         "SIL Open Font License 1.1. This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace host

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::printf("blockgrid %s\n", BLOCKGRID_VERSION);
+    std::fputs(host::versionText(BLOCKGRID_VERSION).c_str(), stdout);
     return 0;
   }
   if (options.language.empty()) options.language = host::desktopLanguage();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need, on Debian 12 or Ubuntu 22.04 and
 # later. Idempotent and non-interactive; it touches the network only when a package is missing.
-# `--fuzz` adds clang for the opt-in fuzz targets.
+# `--fuzz` adds clang for the opt-in fuzz targets; `--deb` adds what `make deb` needs to build and check the
+# Debian package (debhelper, lintian and their tools: large, and needed by nothing else).
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,13 @@ packages=(
   desktop-file-utils appstream
   pngquant
 )
-[ "${1:-}" = "--fuzz" ] && packages+=(clang)
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages+=(clang) ;;
+    --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
+    *) echo "install-deps: unknown flag '$flag' (known: --fuzz, --deb)" >&2; exit 2 ;;
+  esac
+done
 
 fail() {
   echo "install-deps: $*" >&2

@@ -22,12 +22,16 @@ class AssetLocatorTest : public ::testing::Test {
     std::ofstream(folder / "english" / "strings.plist") << "<plist/>";
     return folder;
   }
-  // A build folder with its tree, and an install prefix with its own; the binary is placed by each case.
+  // A build folder (marked by its CMakeCache.txt) one up from the binary's, and an install prefix's data
+  // folder; the binary is placed by each case.
+  void buildFolder(const std::string& name) {
+    fs::create_directories(root_.path() / name);
+    std::ofstream(root_.path() / name / "CMakeCache.txt") << "# cache\n";
+  }
   host::AssetPlaces places(const fs::path& executable) {
     host::AssetPlaces p;
     p.executable = executable;
-    p.buildRoot = root_.path() / "build";
-    p.buildTree = p.buildRoot / "assets";
+    p.buildRoot = "..";
     p.installed = "../share/blockgrid";
     return p;
   }
@@ -37,26 +41,30 @@ class AssetLocatorTest : public ::testing::Test {
 };
 
 TEST_F(AssetLocatorTest, EachWayOfStartingFindsItsOwnTree) {
+  buildFolder("build");
   tree("build/assets");
   tree("prefix/share/blockgrid");
+  tree("other/assets");  // a tree beside a binary, in no build folder
   struct Case {
     const char* how;
     const char* executable;
-    const char* expected;
+    const char* expected;  // empty: nothing found
   };
   const Case cases[] = {
       {"from the build folder", "build/host/blockgrid", "build/assets"},
       {"installed", "prefix/bin/blockgrid", "prefix/share/blockgrid"},
-      {"copied out of the build folder", "elsewhere/blockgrid", "build/assets"},
+      {"copied out of the build folder", "elsewhere/blockgrid", ""},
+      {"beside an assets folder that no build made", "other/host/blockgrid", ""},
   };
   for (const Case& c : cases) {
     const host::AssetSearch found = host::findAssets(places(path(c.executable)));
-    EXPECT_EQ(found.found, path(c.expected)) << c.how;
-    EXPECT_TRUE(found.error.empty()) << c.how;
+    EXPECT_EQ(found.found, *c.expected ? path(c.expected) : fs::path()) << c.how;
+    EXPECT_EQ(found.error.empty(), *c.expected != '\0') << c.how;
   }
 }
 
 TEST_F(AssetLocatorTest, TheFlagThenTheEnvironmentWinAndABadOneIsAnErrorNotAFallBack) {
+  buildFolder("build");
   tree("build/assets");
   const fs::path mine = tree("mine"), theirs = tree("theirs");
   host::AssetPlaces p = places(path("build/host/blockgrid"));
@@ -75,11 +83,12 @@ TEST_F(AssetLocatorTest, TheFlagThenTheEnvironmentWinAndABadOneIsAnErrorNotAFall
 }
 
 TEST_F(AssetLocatorTest, NoTreeAnywhereSaysWhereItLookedOnOneLine) {
-  host::AssetPlaces p = places(path("prefix/bin/blockgrid"));
+  buildFolder("build");
+  host::AssetPlaces p = places(path("build/bin/blockgrid"));
   const host::AssetSearch search = host::findAssets(p);
   EXPECT_TRUE(search.found.empty());
   EXPECT_EQ(search.error.find('\n'), std::string::npos);
-  EXPECT_NE(search.error.find(path("prefix/share/blockgrid").string()), std::string::npos) << search.error;
+  EXPECT_NE(search.error.find(path("build/share/blockgrid").string()), std::string::npos) << search.error;
   EXPECT_NE(search.error.find(path("build/assets").string()), std::string::npos) << search.error;
   EXPECT_NE(search.error.find("--assets"), std::string::npos) << "says what to do";
 }

@@ -108,6 +108,16 @@ TEST(HostOptionsTest, HelpListsTheKeysTheDataFolderAndTheEnvironment) {
                            "~/.local/share/blockgrid", "BLOCKGRID_DATA_DIR", "BLOCKGRID_ASSETS", "SDL_VIDEODRIVER"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
+  // The events log lives in the state folder, not the data folder.
+  const size_t state = help.find("$XDG_STATE_HOME/blockgrid");
+  ASSERT_NE(state, std::string::npos);
+  EXPECT_GT(help.find("events.jsonl"), state);
+}
+
+TEST(HostOptionsTest, VersionNamesTheVersionTheCopyrightAndTheLicences) {
+  const std::string text = versionText("1.2.3");
+  EXPECT_EQ(text.rfind("blockgrid 1.2.3\n", 0), 0u) << "first line: name and version, for scripts";
+  for (const char* part : {"Copyright", "MIT", "SIL Open Font License"}) EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 TEST(HostOptionsTest, DesktopLanguageFromTheLocale) {

@@ -49,10 +49,12 @@ const std::vector<int>& appIconSizes() {
 }
 
 bool writeAppIcons(Output& out) {
+  // Named after the application id, as the desktop entry and metainfo name it and sandboxed packaging requires.
+  const std::string file = "org.blockgrid.Blockgrid.png";
   bool ok = true;
   for (int size : appIconSizes()) {
     const std::string folder = "hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
-    ok = out.writeBytes(folder + "blockgrid.png", encodePng(appIcon(size))) && ok;
+    ok = out.writeBytes(folder + file, encodePng(appIcon(size))) && ok;
   }
   return ok;
 }

@@ -33,7 +33,7 @@ bool writeBoardImage(Output& out);      // img/play/play_gamebord.png
 bool writePromotionImages(Output& out); // ad_*, gave_*, lb_piece05: plain ones in the root, captioned ones per language
 bool writeExitTexts(Output& out);       // exit_text.png in every language folder
 
-// The desktop icon at every hicolor size, unscrambled, as hicolor/NxN/apps/blockgrid.png under its own root.
+// The desktop icon at every hicolor size, unscrambled, as hicolor/NxN/apps/org.blockgrid.Blockgrid.png under its own root.
 const std::vector<int>& appIconSizes();
 bool writeAppIcons(Output& out);
 

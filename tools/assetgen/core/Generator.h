@@ -23,7 +23,7 @@ std::vector<AssetTask> allAssetTasks();
 // Writes the whole tree under `root`; false when any task failed (each failure has logged its line).
 bool generateAssets(const std::filesystem::path& root, uint32_t key, unsigned threads = 0);
 
-// Writes the desktop icons (hicolor/NxN/apps/blockgrid.png) under `root`, a tree of their own beside the assets.
+// Writes the desktop icons (hicolor/NxN/apps/org.blockgrid.Blockgrid.png) under `root`, a tree of their own beside the assets.
 bool generateIcons(const std::filesystem::path& root);
 
 // Runs tasks on up to `threads` workers (0: one per core); returns the names of those that failed.

@@ -62,6 +62,23 @@ bool Output::writeJpeg(const std::string& relPath, const Image& image, int quali
   return writeBytes(relPath, scramble(jpeg, key_));
 }
 
+bool Output::writeSymlink(const std::string& relPath, const fs::path& target) {
+  const fs::path link = root_ / relPath;
+  std::error_code error;
+  fs::create_directories(link.parent_path(), error);
+  const fs::path temporary = link.string() + ".tmp";
+  fs::remove(temporary, error);
+  if (!error) fs::create_symlink(target, temporary, error);
+  if (!error) fs::rename(temporary, link, error);
+  if (error) {
+    logLine("cannot link %s to %s: %s", link.c_str(), target.c_str(), error.message().c_str());
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  written_.insert(relPath);
+  return true;
+}
+
 bool Output::finish() {
   const fs::path manifest = root_ / kManifestName;
   Bytes previous;

@@ -20,6 +20,8 @@ class Output {
   bool writeText(const std::string& relPath, const std::string& text);
   bool writePng(const std::string& relPath, const Image& image);  // scrambled
   bool writeJpeg(const std::string& relPath, const Image& image, int quality);  // scrambled
+  // A symbolic link to a file outside the tree (a system font), swept like the files.
+  bool writeSymlink(const std::string& relPath, const std::filesystem::path& target);
 
   // Removes files an earlier run wrote that this run did not (listed in the manifest), then writes the new manifest.
   bool finish();

@@ -14,6 +14,10 @@
 namespace assetgen {
 namespace {
 
+// The baked fonts are Modified Versions of the display face under the SIL Open Font License, which forbids
+// them its Reserved Font Name; they carry a name of their own (fonts/OFL.txt in the installed tree).
+constexpr const char* kBakedFace = "Blockgrid Rounded";
+
 TextStyle fontStyle(double size, Color top, Color bottom, Color outline, double outlineScale = 0.1) {
   TextStyle s = praiseStyle(size, top, bottom, outline);
   s.letterSpacing = 0;
@@ -85,7 +89,7 @@ std::string fntText(const FontRecipe& recipe, const std::vector<BakedGlyph>& gly
   const int lineHeight = static_cast<int>(std::lround(m.lineHeight));
   const int base = static_cast<int>(std::lround(m.lineTop + glyphs[0].text.baseline));
   std::ostringstream fnt;
-  fnt << "info face=\"" << displayFamily() << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
+  fnt << "info face=\"" << kBakedFace << "\" size=" << static_cast<int>(s.size) << " bold=1 italic=0 charset=\"\""
       << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n";
   fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << packed.pageW
       << " scaleH=" << packed.pageH << " pages=1 packed=0\n";

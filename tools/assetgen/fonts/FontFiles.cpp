@@ -1,4 +1,4 @@
-// The copy goes through Output, so it is swept and rewritten like every other asset.
+// The link goes through Output, so it is swept and rewritten like every other asset.
 #include "fonts/FontFiles.h"
 
 #include "art/Fonts.h"
@@ -8,12 +8,12 @@ namespace assetgen {
 
 bool writeToolkitFont(Output& out) {
   const std::string source = fontFile("DejaVu Sans", false);
-  Bytes bytes;
-  if (source.empty() || !readFile(source, bytes) || bytes.empty()) {
+  std::error_code error;
+  if (source.empty() || !std::filesystem::is_regular_file(source, error)) {
     logLine("DejaVu Sans is not installed; fonts/jianti.ttf is left out (the toolkit then uses a system font)");
     return true;
   }
-  return out.writeBytes("fonts/jianti.ttf", bytes);
+  return out.writeSymlink("fonts/jianti.ttf", std::filesystem::canonical(source, error));
 }
 
 }  // namespace assetgen
