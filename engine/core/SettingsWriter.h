@@ -44,8 +44,8 @@ class SettingsWriter {
 
  private:
   void run();
-  // Writer thread: pending_ in one commit; the SQLite result code.
-  int writePending();
+  // Writer thread: pending_ in one commit; the SQLite result code, and its message when it failed.
+  int writePending(std::string& message);
   int writeOne(const std::string& key, const std::optional<Value>& value);
 
   sqlite3* db_;
