@@ -163,6 +163,7 @@ FileRead readRegularFile(const fs::path& path, size_t maxBytes) {
 }
 
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+  if (refuseOddTarget()) return;
   temporary_ = target_.string() + ".tmp-XXXXXX";
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
@@ -188,6 +189,20 @@ void AtomicFile::discard() {
   }
 }
 
+// Only a regular file (or nothing) is replaced: a rename over a device, a FIFO or a socket would put a file in
+// its place, and over a folder it fails only after the work is done. Links are followed to see what they name.
+bool AtomicFile::refuseOddTarget() {
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  const char* what = S_ISDIR(info.st_mode)    ? "a folder"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                     : S_ISFIFO(info.st_mode) ? "a FIFO"
+                                              : "not a regular file";
+  problem_ = "'" + target_.string() + "' is " + what + "; only a regular file or a new one is written";
+  failed_ = true;
+  return true;
+}
+
 bool AtomicFile::write(const void* data, size_t size) {
   if (failed_ || fd_ < 0) return false;
   const char* next = static_cast<const char*>(data);
@@ -203,6 +218,10 @@ bool AtomicFile::write(const void* data, size_t size) {
 
 bool AtomicFile::commit(bool replaceExisting) {
   if (failed_ || fd_ < 0) return false;
+  if (refuseOddTarget()) {  // it may have appeared while the file was written
+    discard();
+    return false;
+  }
   if (::fsync(fd_) != 0) return fail("flushing");
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {

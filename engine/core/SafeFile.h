@@ -29,6 +29,8 @@ FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes);
 // A file written under a temporary name beside its target and put in place whole by commit(): the data is
 // flushed to disk (fsync), renamed over the target, and the folder flushed, so after a crash or a power cut
 // the target holds either its old content or the new one. Dropped without commit, the temporary goes.
+// A target that exists and is not a regular file (a folder, a device, a FIFO; a link is followed) is refused:
+// isOpen() is false and problem() says what it is.
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -47,6 +49,7 @@ class AtomicFile {
 
  private:
   bool fail(const char* step);
+  bool refuseOddTarget();
   void discard();
 
   std::filesystem::path target_;
