@@ -61,6 +61,10 @@ class SettingsStore {
   void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
   void setString(const std::string& key, const std::string& value);
   void remove(const std::string& key);
+  // For values that must never go down (a best score): keeps `value` only where it is larger than the number
+  // held, here and in the file at the moment of the commit, so another copy of the game writing the same file
+  // cannot lower it either. What is read afterwards is the larger of the two this copy knows.
+  void raiseInt(const std::string& key, int value);
 
   // False when the store runs in memory only (see above).
   bool isPersistent() const { return writer_ != nullptr; }
@@ -119,7 +123,7 @@ class SettingsStore {
 
   // Values and writes (SettingsStore.cpp).
   const Stored* find(const std::string& key) const;
-  void store(const std::string& key, Stored value);
+  void store(const std::string& key, Stored value, bool neverLower = false);
   void beginTransaction(bool inBackground);
   void endTransaction();
   void flush(bool inBackground);
@@ -128,8 +132,10 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Stored> values_;
   std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
+  std::set<std::string> rising_;  // dirty keys written by raiseInt
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
+  Statement raise_;
   Statement delete_;
   std::unique_ptr<SettingsWriter> writer_;  // after the handles it uses, so it stops before they close
   int transactionDepth_ = 0;

@@ -126,7 +126,7 @@ void SettingsStore::open() {
 }
 
 void SettingsStore::startWriter() {
-  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get());
+  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), raise_.get(), delete_.get());
 }
 
 void SettingsStore::replaceUnusableFile(const Failure& why) {
@@ -242,11 +242,21 @@ SettingsStore::Failure SettingsStore::tryOpen() {
                           nullptr);
   Statement deleteStatement(remove);
   if (rc != SQLITE_OK) return failure(rc);
+  // A number already in the file that is larger stays; text there (never a best score) is replaced.
+  sqlite3_stmt* raise = nullptr;
+  rc = sqlite3_prepare_v3(raw,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                          "CASE WHEN typeof(settings.value) IN ('integer', 'real') AND settings.value > excluded.value "
+                          "THEN settings.value ELSE excluded.value END",
+                          -1, SQLITE_PREPARE_PERSISTENT, &raise, nullptr);
+  Statement raiseStatement(raise);
+  if (rc != SQLITE_OK) return failure(rc);
 
   Failure loadFailure;
   if (!loadRows(raw, loadFailure)) return loadFailure;
   db_ = std::move(db);
   upsert_ = std::move(upsertStatement);
+  raise_ = std::move(raiseStatement);
   delete_ = std::move(deleteStatement);
   return Failure{};
 }

@@ -5,8 +5,8 @@
 
 namespace eng {
 
-SettingsWriter::SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove)
-    : db_(db), upsert_(upsert), remove_(remove), thread_([this] { run(); }) {}
+SettingsWriter::SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* raise, sqlite3_stmt* remove)
+    : db_(db), upsert_(upsert), raise_(raise), remove_(remove), thread_([this] { run(); }) {}
 
 SettingsWriter::~SettingsWriter() {
   {
@@ -70,8 +70,9 @@ int SettingsWriter::writePending(std::string& message) {
   return rc;
 }
 
-int SettingsWriter::writeOne(const std::string& key, const std::optional<Value>& value) {
-  sqlite3_stmt* statement = value ? upsert_ : remove_;
+int SettingsWriter::writeOne(const std::string& key, const Change& change) {
+  const std::optional<Value>& value = change.value;
+  sqlite3_stmt* statement = !value ? remove_ : change.neverLower ? raise_ : upsert_;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value) {
     if (auto* number = std::get_if<int64_t>(&*value)) sqlite3_bind_int64(statement, 2, *number);

@@ -54,3 +54,21 @@ TEST_F(StoreSalvageTest, AFailedCommitLogsSqlitesOwnReasonNotTheRollbacksSilence
   EXPECT_THAT(capture.lines()[0], HasSubstr("refused by the test"));
   EXPECT_THAT(capture.lines()[0], Not(HasSubstr("not an error")));
 }
+
+// Two copies of the game on one file: each holds its own values in memory, and the one that writes last
+// must not lower what the other wrote.
+TEST_F(StoreSalvageTest, ARaisedValueIsNeverLoweredByAnotherWriterOfTheSameFile) {
+  SettingsStore first(file), second(file);
+  first.raiseInt("bestScoreNum", 491);
+  second.raiseInt("bestScoreNum", 329);
+  second.raiseInt("bestScoreBombNum", 12);
+  EXPECT_EQ(second.getInt("bestScoreNum", 0), 329) << "this copy's own best until it reads the file again";
+  first.raiseInt("bestScoreNum", 400);
+  EXPECT_EQ(first.getInt("bestScoreNum", 0), 491);
+  SettingsStore reopened(file);
+  EXPECT_EQ(reopened.getInt("bestScoreNum", 0), 491);
+  EXPECT_EQ(reopened.getInt("bestScoreBombNum", 0), 12);
+  reopened.setString("bestScoreNum", "damaged");  // text where a number belongs is replaced, not kept forever
+  reopened.raiseInt("bestScoreNum", 5);
+  EXPECT_EQ(SettingsStore(file).getInt("bestScoreNum", 0), 5);
+}

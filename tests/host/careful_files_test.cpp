@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "host/toolkit/AnalyticsLog.h"
+#include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/PictureFolder.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -69,4 +70,24 @@ TEST_F(CarefulFilesTest, UserDirsIsReadOnlyAsASmallRegularFile) {
   EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs(big, home), fs::path());
   EXPECT_EQ(host::toolkit::picturesFolderFromUserDirs("/dev/zero", home), fs::path());
   EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+// Two copies of the game on one data folder, each with the boards it read at start: the later write keeps
+// the other's rows.
+TEST_F(CarefulFilesTest, ALeaderboardWriteKeepsTheRowsAnotherCopyWrote) {
+  using host::toolkit::LocalLeaderboard;
+  const fs::path file = dir() / LocalLeaderboard::kFileName;
+  auto today = [] { return std::string("2026-12-24"); };
+  LocalLeaderboard first(file, today), second(file, today);
+  first.submit("classic", 491);
+  second.submit("classic", 329);
+  second.submit("classic", 329);  // the same score twice is two rows
+  first.submit("bomb", 7);
+  LocalLeaderboard reopened(file, today);
+  std::vector<int> scores;
+  for (const auto& entry : reopened.top("classic")) scores.push_back(entry.score);
+  EXPECT_EQ(scores, (std::vector<int>{491, 329, 329}));
+  EXPECT_EQ(reopened.topScoreText("bomb"), "7");
+  for (int i = 0; i < 30; ++i) first.submit("classic", 1000 + i);
+  EXPECT_EQ(LocalLeaderboard(file, today).top("classic").size(), LocalLeaderboard::kKeptScores);
 }
