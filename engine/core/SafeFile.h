@@ -69,4 +69,13 @@ constexpr size_t kKeptAsideCopies = 3;
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,
                                                const std::vector<std::string>& sidecars, std::string* problem);
 
+// Puts `replacement` (a finished file in the same folder) in place of `file`, keeping `file` and its sidecars
+// beside it: as `file.corrupt-<UTC time>` when `prunable` (the replacement holds all it held; the usual three
+// newest are kept), else as `file.damaged-<UTC time>`, which is never deleted. The kept name, or nullopt and
+// the reason in *problem.
+std::optional<std::filesystem::path> replaceKeepingAside(const std::filesystem::path& file,
+                                                         const std::vector<std::string>& sidecars,
+                                                         const std::filesystem::path& replacement, bool prunable,
+                                                         std::string* problem);
+
 }  // namespace eng

@@ -184,6 +184,11 @@ void SettingsStore::flush(bool inBackground) {
 // once per run of the game to the player.
 void SettingsStore::noticeWriteFailures() {
   const SettingsWriter::Status status = writer_->status();
+  const int primary = status.code & 0xff;
+  if (status.failing && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+    salvageAfterFailedCommit(Failure{status.code, status.message});
+    return;
+  }
   if (!status.failing) {
     if (writesFailing_) log("SettingsStore: saving to '%s' works again", file_.c_str());
     writesFailing_ = false;

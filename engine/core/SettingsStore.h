@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,6 +78,18 @@ class SettingsStore {
   void waitUntilWritten();
   const std::filesystem::path& file() const { return file_; }
 
+  // A store found damaged (a failed integrity check at open, or a commit failing with a corruption error) is
+  // salvaged: every row that can still be read goes into a fresh file that replaces it; the damaged file is
+  // kept beside it (settings.db.damaged-<UTC time>, never deleted, when some of it could not be read). The
+  // player is told once through the teller, which the host installs once it can speak the player's language;
+  // a salvage made before that is told when it is installed.
+  struct Salvage {
+    size_t kept = 0;        // settings and records in the fresh file
+    bool complete = false;  // everything the damaged file held
+  };
+  using SalvageTeller = std::function<void(const Salvage&)>;
+  static void setSalvageTeller(SalvageTeller teller);
+
   // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
   // file or none. Nestable: inner scopes join the outermost, which writes and commits when it is destroyed.
   // An outermost background Transaction hands its commit to the writer thread and returns at once (saves
@@ -116,6 +129,11 @@ class SettingsStore {
   bool loadRows(sqlite3* db, Failure& failure);
   void startWriter();
   void replaceUnusableFile(const Failure& why);
+  // Replaces the damaged file by what can be read of it, or by `current` (this run's values) when given;
+  // false when nothing was changed.
+  bool salvage(const Failure& why, const std::map<std::string, Stored>* current);
+  void salvageAfterFailedCommit(const Failure& why);
+  void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
   bool readWithoutWriting(Failure& failure);
   void tellPlayer(const std::string& why);
