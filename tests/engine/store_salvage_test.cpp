@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "engine/core/MessageBox.h"
 #include "engine/services_fixtures.h"
@@ -227,4 +229,57 @@ TEST_F(StoreSalvageTest, ASalvageMadeBeforeTheTellerIsInstalledIsToldOnceWhenItI
   SettingsStore::setSalvageTeller([this](const SettingsStore::Salvage& salvage) { told.push_back(salvage); });
   SettingsStore::setSalvageTeller([this](const SettingsStore::Salvage& salvage) { told.push_back(salvage); });
   EXPECT_EQ(told.size(), 1u);
+}
+
+namespace {
+
+// The best score as SQLite itself still reads it from a damaged file, without the key index; nullopt when
+// it cannot.
+std::optional<int64_t> readableBest(const fs::path& file) {
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + file.string() + "?mode=ro&immutable=1";
+  std::optional<int64_t> best;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings NOT INDEXED WHERE key = 'bestScoreNum'", -1, &select,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_INTEGER)
+      best = sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
+  }
+  sqlite3_close_v2(db);
+  return best;
+}
+
+}  // namespace
+
+// Every 64th bit of a store the size the game keeps, flipped one at a time: wherever SQLite can still read
+// the best score, the store opened on that file gives it, and a store that saves keeps saving.
+TEST(StoreBitFlips, NoFlippedBitLosesABestScoreThatIsStillReadable) {
+  TempDir tmp;
+  const fs::path original = tmp.path() / "original.db";
+  writeRealisticStore(original, 40);
+  const std::string bytes = readAll(original);
+  size_t readable = 0, flips = 0;
+  LogCapture quiet;
+  for (size_t bit = 0; bit < bytes.size() * 8; bit += 64, ++flips) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.db";
+    std::string flipped = bytes;
+    flipped[bit / 8] = char(flipped[bit / 8] ^ (1 << (bit % 8)));
+    writeAll(file, flipped);
+    const std::optional<int64_t> before = readableBest(file);
+    SettingsStore store(file);
+    if (before == 350) {
+      ++readable;
+      ASSERT_EQ(store.getInt("bestScoreNum", 0), 350) << "bit " << bit;
+    }
+    if (store.isPersistent()) {
+      store.setInt("afterTheFlip", 1);
+      ASSERT_EQ(store.saveProblem(), "") << "bit " << bit;
+    }
+  }
+  EXPECT_GT(readable, flips * 9 / 10);
+  std::cout << "bit flips: " << flips << " of a " << bytes.size() << "-byte store, the best still readable after "
+            << readable << ", and kept by the store every time\n";
 }
