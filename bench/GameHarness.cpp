@@ -102,7 +102,11 @@ class TracingRenderer : public eng::GLRenderer {
   }
   void observeDraw(const DrawRecord& draw) override {
     vertices_ += draw.vertexCount;
-    pixels_ += pixelsCovered(draw);
+    const double pixels = pixelsCovered(draw);
+    pixels_ += pixels;
+    if (trace_)
+      std::fprintf(stderr, "  draw framebuffer=%u texture=%u vertices=%zu pixels=%.0f%s\n", draw.framebuffer,
+                   draw.texture, draw.vertexCount, pixels, draw.stencil ? " stencil" : "");
     if (recording_) record(draw);
   }
 
@@ -232,6 +236,7 @@ FrameSample GameHarness::frame(float dt) {
   sample.decodes = eng::imagesDecodedOnThisThread() - decodes;
   sample.vertices = renderer.frameVertices();
   sample.overdraw = renderer.framePixels() / (double(kWidth) * kHeight);
+  sample.pictureTaken = renderer.tookBackdropPicture();
   if (recording_) {
     renderer.recordInto(nullptr);
     if (sample.cpuMs > worstCpuMs_) {
@@ -252,6 +257,7 @@ RecordedFrame& GameHarness::recordScratch() {
 
 void GameHarness::recordWorstFrame(bool on) {
   recording_ = on;
+  if (!on) return;
   worst_.clear();
   worstCpuMs_ = 0;
 }
@@ -337,7 +343,12 @@ void FrameCounts::add(const FrameSample& s) {
   ++frames;
   drawCalls = std::max(drawCalls, s.drawCalls);
   vertices = std::max(vertices, s.vertices);
-  overdraw = std::max(overdraw, s.overdraw);
+  if (s.pictureTaken) {
+    ++pictures;
+    pictureOverdraw = std::max(pictureOverdraw, s.overdraw);
+  } else {
+    overdraw = std::max(overdraw, s.overdraw);
+  }
   allocations = std::max(allocations, s.allocations);
   uploads += s.uploads;
   decodes += s.decodes;
@@ -348,6 +359,8 @@ void FrameCounts::add(const FrameCounts& o) {
   drawCalls = std::max(drawCalls, o.drawCalls);
   vertices = std::max(vertices, o.vertices);
   overdraw = std::max(overdraw, o.overdraw);
+  pictureOverdraw = std::max(pictureOverdraw, o.pictureOverdraw);
+  pictures += o.pictures;
   allocations = std::max(allocations, o.allocations);
   uploads += o.uploads;
   decodes += o.decodes;
@@ -355,8 +368,9 @@ void FrameCounts::add(const FrameCounts& o) {
 
 void FrameCounts::print(const char* prefix) const {
   std::printf("%s frames=%d draw_calls_max=%d vertices_max=%zu overdraw_max=%.2f allocations_max=%zu uploads=%zu "
-              "decodes=%zu\n",
-              prefix, frames, drawCalls, vertices, overdraw, allocations, uploads, decodes);
+              "decodes=%zu pictures_taken=%d picture_overdraw_max=%.2f\n",
+              prefix, frames, drawCalls, vertices, overdraw, allocations, uploads, decodes, pictures,
+              pictureOverdraw);
 }
 
 bool GameHarness::screenshot(const std::string& path) {
