@@ -102,7 +102,14 @@ bool initImageDecoding() {
   return true;
 }
 
+namespace {
+thread_local size_t decodesOnThisThread = 0;
+}  // namespace
+
+size_t imagesDecodedOnThisThread() { return decodesOnThisThread; }
+
 std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes, const std::string& name) {
+  ++decodesOnThisThread;
   const Format format = formatOf(bytes);
   if (const char* why = refusal(bytes, format)) {
     log("ImageDecoder: '%s' is refused: an image %s", name.c_str(), why);
