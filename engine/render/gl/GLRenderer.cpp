@@ -137,6 +137,7 @@ void GLRenderer::beginFrame() {
   BatchRenderer::beginFrame();
   streamBuffersUsed_ = 0;
   backdropReused_ = 0;
+  backdropTaken_ = false;
   Size design = Director::shared().getWinSize();
   Size frame{float(framebufferWidth_), float(framebufferHeight_)};
   if (design.width <= 0 || design.height <= 0) design = frame;
@@ -533,6 +534,7 @@ void GLRenderer::onLeadingBatchesDrawn() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
   bindTarget(targets_.back());
   backdrop_.captured();
+  backdropTaken_ = true;
 }
 
 // Nearest sampling, one texel to a pixel, no blending, no colour: exactly the picture's pixels.

@@ -78,6 +78,8 @@ class GLRenderer : public BatchRenderer {
   void setBackdropPictures(bool enabled);
   // How many of the last frame's batches the picture stood for (0: none was used).
   size_t getBackdropBatchesReused() const { return backdropReused_; }
+  // Whether the last frame took a new picture (drawing its batches twice: into the picture, then it).
+  bool tookBackdropPicture() const { return backdropTaken_; }
 
  protected:
   void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
@@ -149,6 +151,7 @@ class GLRenderer : public BatchRenderer {
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
+  bool backdropTaken_ = false;
   // States to draw once at the next frame's start; held so that their texture outlives the wait.
   struct PreparedState {
     RefPtr<Texture2D> texture;

@@ -35,8 +35,8 @@ Emitter fog() {
   s.endSize = 76;
   s.startSpinVariance = 180;
   s.endSpinVariance = 180;
-  s.startColor = {0.85, 0.9, 1.0, 0.6};
-  s.endColor = {0.85, 0.9, 1.0, 0};
+  s.startColor = {0.92, 0.95, 1.0, 0.9};  // two puffs as bright as eight fainter overlapping ones
+  s.endColor = {0.92, 0.95, 1.0, 0};
   return s;
 }
 
@@ -48,7 +48,7 @@ Emitter centerGlow(int k) {
   s.life = 0.32;
   s.lifeVariance = 0.05;
   s.speed = 0;
-  s.startSize = 96;
+  s.startSize = 104;
   s.endSize = 32;
   s.startColor = withAlpha(lighten(blockColor(k), 0.6), 1.0);
   s.endColor = withAlpha(blockColor(k), 0);
