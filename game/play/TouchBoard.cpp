@@ -163,6 +163,19 @@ void TouchBoard::setStarCount(int count) {
   game.starsInFlight = 0;
 }
 
+void TouchBoard::setSlotPiece(int slot, Cell* piece) {
+  if (slot < 0 || slot >= nextCellsNum) return;
+  nextCellsVec[static_cast<size_t>(slot)] = piece;
+  if (slot >= model::kTraySlots) return;
+  model::Piece& entry = model().tray[static_cast<size_t>(slot)];
+  entry = model::Piece{};
+  if (!piece) return;
+  entry.kind = piece->getType();
+  entry.colour = piece->getFileNum();
+  entry.mark = piece->getHasStar() ? model::Mark::Star : piece->getIsBomb() ? model::Mark::Bomb : model::Mark::None;
+  entry.video = piece->getIsVideoCell();
+}
+
 Cell* TouchBoard::showSlot(int slot, bool slideIn) {
   if (slot < 0 || slot >= nextCellsNum || slot >= model::kTraySlots) return nullptr;
   const model::Piece wanted = model().tray[static_cast<size_t>(slot)];

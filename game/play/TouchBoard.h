@@ -78,6 +78,9 @@ class TouchBoard : public eng::Node {
   const model::GameState& model() const;
   // The slot holding this piece, or -1.
   int slotOfPiece(const Cell* piece) const { return slotOf(piece); }
+  // A piece its caller made (a test, a tool) becomes the slot's, in the game and on screen; it must already
+  // be a child of the tray.
+  void setSlotPiece(int slot, Cell* piece);
   // Puts the piece of the model's slot on screen in its home (null for an empty slot), replacing what the
   // slot showed; `slideIn` brings it in from the right as a new set does.
   Cell* showSlot(int slot, bool slideIn = false);

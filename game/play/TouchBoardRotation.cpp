@@ -138,7 +138,13 @@ void TouchBoard::createCircle() {
 // --- stars and the gauge ----------------------------------------------------------------------------
 
 void TouchBoard::updateStar() {
-  model::landStars(model(), 1);
+  model::GameState& game = model();
+  if (game.starsInFlight > 0) {
+    model::landStars(game, 1);
+  } else {
+    // A star the rules did not send (a caller's own): it counts on arrival.
+    game.stars = std::min(game.stars + 1, kMaxStars);
+  }
   const int starCount = getStarCount();
   static const char* const kSounds[kStarsPerRotation] = {"audio/star_enough.mp3", "audio/star_1.mp3",
                                                          "audio/star_2.mp3",      "audio/star_3.mp3",

@@ -61,7 +61,7 @@ bool GameBoard::testCanPlayCell(Cell* piece, int, int) {
   return piece && model::fitsSomewhere(model_.board, piece->getType());
 }
 
-bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return testCanPlayCell(piece, 0, 0); }
+bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return piece && model::shapeFits(model_.board, piece->getType()); }
 
 bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) {
   return testCanPlay_erraticCellByRotate(piece, 0, showHint);

@@ -125,7 +125,7 @@ TEST_F(GameScreenTest, OnlyAResumedGameTakesOverTheStoredContinueState) {
       tray->removeCellFromSlot(0);
       Cell* square = Cell::create(TouchBoard::kVideoPieceKind, 2, false, false);
       tray->addChild(square);
-      tray->getNextCellsVec()[0] = square;
+      tray->setSlotPiece(static_cast<int>(0), square);
       layer->updateScore(77);
       step(1);
       layer->setRewardVideoUsed(true);

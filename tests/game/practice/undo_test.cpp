@@ -65,7 +65,7 @@ TEST_F(UndoTest, UndoAfterABombChainPutsBackEveryBlastedSquare) {
   single->setScale(tray->getCellScale());
   single->setPosition(tray->getNextCellsVecPos()[0]);
   tray->addChild(single);
-  tray->getNextCellsVec()[0] = single;
+  tray->setSlotPiece(static_cast<int>(0), single);
   layer->removeChildByName(PlayWatcher::kName);
   watcher = PlayWatcher::attachTo(layer, false);
   const GameSnapshot before = now();
