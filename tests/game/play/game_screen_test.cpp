@@ -466,6 +466,7 @@ TEST_F(GameScreenTest, LeavingByTheHomeButtonSavesAGameInProgressButNotAFinished
     buildFullScreen();
     fill(2, 5, 3);
     display->resetInfoLabel(25);  // a game without a point is not kept
+    board->getModel().score = 25;
     layer->setRewardVideoUsed(true);
     layer->setRewardCounter(2);
     if (finished) layer->gameOver();

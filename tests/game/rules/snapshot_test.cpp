@@ -156,9 +156,7 @@ class SnapshotTest : public RulesFixture {
       tray->setSlotPiece(static_cast<int>(i), piece);
       if (slots[i].turned) {
         // A turn the power made: the game's piece turns at once, the screen's one spins after it.
-        tray->model().rotationActive = true;
-        model::turnPiece(tray->model(), static_cast<int>(i));
-        tray->model().rotationActive = false;
+        tray->model().tray[i].kind = model::turnedKind(slots[i].kind);
         piece->rotateGird(false);
       }
     }
