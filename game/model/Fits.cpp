@@ -76,7 +76,12 @@ bool fitsAt(const Board& board, int kind, int row, int col, bool mayCover) {
 
 bool fitsSomewhere(const Board& board, int kind) {
   const PieceKind* info = findPieceKind(kind);
-  if (!info || tooBigForRuns(board, *info)) return false;
+  return info && !tooBigForRuns(board, *info) && shapeFits(board, kind);
+}
+
+bool shapeFits(const Board& board, int kind) {
+  const PieceKind* info = findPieceKind(kind);
+  if (!info) return false;
   const auto& table = masks()[kind];
   for (int row = kSide - 1; row >= lowestHeadRow(info->height); --row) {
     for (int col = 0; col < kSide; ++col) {

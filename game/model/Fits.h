@@ -24,6 +24,8 @@ bool fitsAt(const Board& board, int kind, int row, int col, bool mayCover = fals
 // unplaceable even where its shape (a diagonal pair) could still be fitted; heads are scanned from the top
 // row down to the lowest row a head of that height can have.
 bool fitsSomewhere(const Board& board, int kind);
+// The head scan alone, without the size filter: whether the shape itself can be fitted.
+bool shapeFits(const Board& board, int kind);
 // The same with the rotation power: the first placement, in scan order, of the piece or (for a kind that
 // turns) one of its quarter turns about the head. Ruled out at once only when too big both ways.
 Head fitsTurned(const Board& board, int kind);

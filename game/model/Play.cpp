@@ -26,7 +26,9 @@ class Clearing {
         ++destroyed;
       }
     }
+    if (destroyed == 0) return;
     out_.blastPoints += destroyed;
+    out_.blastAwards[out_.blastCount++] = destroyed;
   }
 
   // The span the piece covers goes at once; each side goes one square per step outward. Squares a blast has
@@ -116,6 +118,14 @@ void earnStars(GameState& state, int earned) {
 }
 
 }  // namespace
+
+Outcome blast(GameState& state, int row, int col, float delay) {
+  Outcome out;
+  Clearing(state, out).blast(row, col, delay);
+  earnStars(state, out.starsEarned);
+  state.score += out.points();
+  return out;
+}
 
 Outcome play(GameState& state, const Drop& drop) {
   Outcome out;

@@ -56,6 +56,8 @@ struct Outcome {
 
   std::array<Removal, kSquares> removals{};  // in the order they happen
   int removalCount = 0;
+  std::array<int, kSquares> blastAwards{};  // each blast's points in the order they are paid (a chained blast
+  int blastCount = 0;                       // is paid before the one that set it off)
 
   int placePoints = 0;  // one per square of the piece (none for a video piece)
   int linePoints = 0;   // 5 a (a + 1) for a lines
@@ -69,6 +71,10 @@ struct Outcome {
 // Plays the drop on the state. A refused drop changes nothing. Tutorial limits are the caller's: this is the
 // game's own rule only (every square on the board and empty; a survival video piece may cover squares).
 Outcome play(GameState& state, const Drop& drop);
+
+// A blast of the 3 x 3 area around (row, col), as a bomb or the video piece makes it, with its chains; the
+// destroyed squares are paid (one point each) and their stars earned.
+Outcome blast(GameState& state, int row, int col, float delay = 0);
 
 // Points for one move completing `lines` lines.
 constexpr int linePointsFor(int lines) { return 5 * lines * (lines + 1); }

@@ -183,6 +183,7 @@ class SaveCrashTest : public EngineFixture {
     int saves = 0;
     auto save = [&](GameBoard* board, const Game& game) {
       data->setCurScoreNum(game.score);
+      board->getModel().score = game.score;
       board->saveGameInfo();
       ++saves;
       if (write(progress, &saves, sizeof saves) != sizeof saves) _exit(3);
@@ -218,7 +219,7 @@ class SaveCrashTest : public EngineFixture {
       Cell* piece = Cell::create(game.slots[i].kind, game.slots[i].colour, game.slots[i].star, false);
       if (!piece) return nullptr;
       tray->addChild(piece);
-      tray->getNextCellsVec()[i] = piece;
+      tray->setSlotPiece(static_cast<int>(i), piece);
     }
     tray->setStarCount(game.stars);
     layer->setIsContinueWithBomb(game.continueWithBomb);
