@@ -70,6 +70,7 @@ void TouchBoard::initData(const eng::Size& size) {
   ownState = model::GameState{};
   ownState.mode = static_cast<model::Mode>(GameData::getInstance()->getGameMode());
   attachedTo = nullptr;
+  ownStateUsed = false;
   displayedPercent = 0;
   rotatePending = isInRotateGuide = powerShown = powerOnShown = false;
   turningCells.clear();
@@ -138,12 +139,18 @@ bool TouchBoard::removeCellFromSlot(int slot) {
 // --- the model --------------------------------------------------------------------------------------
 
 const model::GameState& TouchBoard::model() const {
-  const GameBoard* board = getGameBoard();
-  if (!board) return ownState;
+  // Only the screen's own tray plays the screen's game (a screen assembled by hand may hold others).
+  const GameLayer* layer = getGameLayer();
+  const GameBoard* board = layer && layer->getTouchBoard() == this ? layer->getGameBoard() : nullptr;
+  if (!board) {
+    ownStateUsed = true;
+    return ownState;
+  }
   if (attachedTo != board) {
-    // The tray was built before it joined the screen: its pieces and stars become the board's game's.
-    auto& game = const_cast<GameBoard*>(board)->getModel();
-    if (!attachedTo) {
+    // The tray was built (or played) before it joined this screen: its pieces and stars become the game's.
+    auto& game = const_cast<GameBoard*>(board)->ownModel();
+    if (ownStateUsed) {
+      ownStateUsed = false;
       game.tray = ownState.tray;
       game.lastSetKinds = ownState.lastSetKinds;
       game.stars = ownState.stars;
@@ -152,7 +159,7 @@ const model::GameState& TouchBoard::model() const {
     }
     attachedTo = board;
   }
-  return board->getModel();
+  return const_cast<GameBoard*>(board)->ownModel();
 }
 
 model::GameState& TouchBoard::model() { return const_cast<model::GameState&>(std::as_const(*this).model()); }

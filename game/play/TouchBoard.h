@@ -148,6 +148,7 @@ class TouchBoard : public eng::Node {
   // Shows the circles under the occupied slots, or hides them all.
   void setCircleVisible(bool visible);
   // Called by a piece when its quarter turn has finished.
+  void pieceTurned(const Cell* piece);
   void checkAfterRotate();
   virtual bool getIsRotating() const { return model().rotationActive; }
   virtual void setIsRotating(bool rotating) { model().rotationActive = rotating; }
@@ -251,6 +252,7 @@ class TouchBoard : public eng::Node {
 
   mutable model::GameState ownState;        // while no board holds the game
   mutable const GameBoard* attachedTo = nullptr;
+  mutable bool ownStateUsed = false;  // the tray dealt or counted into ownState while it had no board
 
   // rotation power
   int displayedPercent = 0;  // how far the gauge animation has got; 100 per banked use

@@ -291,6 +291,16 @@ bool TouchBoard::greyedInRotateGuide(const Cell* piece) const {
   return piece->getType() >= 3 && piece->getType() <= 5;
 }
 
+// The game's piece is the kind the screen's piece has become: the power turned it already when it asked for
+// the turn; a turn made some other way is taken over here.
+void TouchBoard::pieceTurned(const Cell* piece) {
+  const int slot = slotOf(piece);
+  if (slot >= 0 && slot < model::kTraySlots && model().tray[static_cast<size_t>(slot)].present()) {
+    model().tray[static_cast<size_t>(slot)].kind = piece->getType();
+  }
+  checkAfterRotate();
+}
+
 void TouchBoard::checkAfterRotate() {
   // Pieces whose turn has finished; a turn started some other way re-checks the selected piece.
   std::vector<Cell*> turned;

@@ -69,8 +69,8 @@ void GameBoard::initData() {
 
   GameData* data = GameData::getInstance();
   model_ = model::GameState{};
-  model_.mode = static_cast<model::Mode>(data->getGameMode());
-  model_.score = data->getCurScoreNum();
+  getModel().mode = static_cast<model::Mode>(data->getGameMode());
+  getModel().score = data->getCurScoreNum();
   lastOutcome = model::Outcome{};
   for (auto& row : preFileNums) row.fill(-1);
   for (auto& row : preStars) row.fill(false);
@@ -125,10 +125,10 @@ bool GameBoard::canClearCol(int col) const {
 bool GameBoard::isBoardEmptyFor(const std::vector<Pos>& squares) const {
   if (squares.empty()) return false;
   return std::all_of(squares.begin(), squares.end(),
-                     [&](const Pos& p) { return onGrid(p.row, p.col) && !model_.board.isOccupied(p.row, p.col); });
+                     [&](const Pos& p) { return onGrid(p.row, p.col) && !getModel().board.isOccupied(p.row, p.col); });
 }
 
-bool GameBoard::isBoardEmpty() const { return model_.board.empty(); }
+bool GameBoard::isBoardEmpty() const { return getModel().board.empty(); }
 
 eng::Sprite* GameBoard::getGirdAt(int row, int col) const {
   return onGrid(row, col) ? boardGirds[row][col] : nullptr;
@@ -144,14 +144,14 @@ eng::Sprite* GameBoard::addGirdAt(int row, int col, int fileNum) {
   gird->setPosition(getPositionByRowCol(row, col));
   addChild(gird);
   boardGirds[row][col] = gird;
-  model_.board.put(row, col, gird->getTag());
+  getModel().board.put(row, col, gird->getTag());
   return gird;
 }
 
 bool GameBoard::addMarkerAt(int row, int col, model::Mark mark) {
   eng::Sprite* gird = getGirdAt(row, col);
   if (!gird || !showMarker(gird, mark)) return false;
-  model_.board.put(row, col, model_.board.colourAt(row, col), mark);
+  getModel().board.put(row, col, getModel().board.colourAt(row, col), mark);
   return true;
 }
 
@@ -188,7 +188,7 @@ GameBoard::Legality GameBoard::testSquare(const Pos& square, Cell* piece) const 
   if (!onGrid(square.row, square.col)) return Legality::Illegal;
   // Only a video piece in survival may cover squares: it blasts whatever lies under it.
   const bool mayCover = piece->getIsVideoCell() && inSurvival();
-  if (model_.board.isOccupied(square.row, square.col) && !mayCover) return Legality::Illegal;
+  if (getModel().board.isOccupied(square.row, square.col) && !mayCover) return Legality::Illegal;
   if (!tutorialAllows(square)) return Legality::TutorialRefused;
   return Legality::Legal;
 }
@@ -352,13 +352,13 @@ bool GameBoard::addCell(Cell* piece) {
 model::Outcome GameBoard::playOnModel(Cell* piece, const Pos& head) {
   const TouchBoard* tray = getTouchBoard();
   const int slot = tray ? tray->slotOfPiece(piece) : -1;
-  if (slot >= 0 && model_.tray[static_cast<size_t>(slot)].present()) return model::play(model_, {slot, head.row, head.col});
-  model::GameState scratch = model_;
+  if (slot >= 0 && getModel().tray[static_cast<size_t>(slot)].present()) return model::play(getModel(), {slot, head.row, head.col});
+  model::GameState scratch = getModel();
   scratch.tray[0] = model::Piece{piece->getType(), piece->getFileNum(),
                                  piece->getHasStar() ? model::Mark::Star : piece->getIsBomb() ? model::Mark::Bomb : model::Mark::None,
                                  piece->getIsVideoCell()};
   const model::Outcome outcome = model::play(scratch, {0, head.row, head.col});
-  scratch.tray = model_.tray;
+  scratch.tray = getModel().tray;
   model_ = scratch;
   return outcome;
 }

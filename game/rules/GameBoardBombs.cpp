@@ -25,22 +25,22 @@ constexpr float kGameOverAfterBlastSeconds = 0.5f;
 
 // A blast the rules play at once (chains included); the screen shows its removals and pays its points.
 void GameBoard::clearBomb(float delay, const eng::Vec2& square) {
-  const model::Outcome outcome = model::blast(model_, static_cast<int>(square.x), static_cast<int>(square.y), delay);
+  const model::Outcome outcome = model::blast(getModel(), static_cast<int>(square.x), static_cast<int>(square.y), delay);
   showRemovals(outcome);
 }
 
 // One square destroyed as part of a blast: it leaves the rules' board, and the screen shows it go.
 void GameBoard::clearGrid(float delay, int row, int col) {
-  if (!model_.board.isOccupied(row, col)) return;
+  if (!getModel().board.isOccupied(row, col)) return;
   model::Removal removal;
   removal.at = {static_cast<int8_t>(row), static_cast<int8_t>(col)};
-  removal.colour = model_.board.colourAt(row, col);
+  removal.colour = getModel().board.colourAt(row, col);
   removal.delay = delay;
   removal.byBlast = true;
-  removal.mark = model_.board.take(row, col);
+  removal.mark = getModel().board.take(row, col);
   if (removal.mark == model::Mark::Star) {
-    model_.stars = std::min(model_.stars + 1, model::kMaxStars);
-    model_.starsInFlight = std::min(model_.starsInFlight + 1, model_.stars);
+    getModel().stars = std::min(getModel().stars + 1, model::kMaxStars);
+    getModel().starsInFlight = std::min(getModel().starsInFlight + 1, getModel().stars);
   }
   removeShownGird(removal);
 }
@@ -111,7 +111,7 @@ eng::Vec2 GameBoard::getMostVec() {
     for (int col = 0; col < kCols; ++col) {
       int count = 0;
       for (int r = std::max(0, row - 1); r <= std::min(kRows - 1, row + 1); ++r) {
-        for (int c = std::max(0, col - 1); c <= std::min(kCols - 1, col + 1); ++c) count += model_.board.isOccupied(r, c);
+        for (int c = std::max(0, col - 1); c <= std::min(kCols - 1, col + 1); ++c) count += getModel().board.isOccupied(r, c);
       }
       if (count <= bestCount) continue;
       bestCount = count;

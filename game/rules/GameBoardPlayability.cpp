@@ -42,6 +42,10 @@ bool fitsOnceTurned(GameBoard& board, const TouchBoard& tray, const TrayView& vi
 
 }  // namespace
 
+void GameBoard::adoptTray() const {
+  if (const TouchBoard* tray = getTouchBoard()) tray->model();
+}
+
 TouchBoard* GameBoard::getTouchBoard() const {
   const GameLayer* layer = getGameLayer();
   return layer ? layer->getTouchBoard() : nullptr;
@@ -49,19 +53,19 @@ TouchBoard* GameBoard::getTouchBoard() const {
 
 // --- longest empty runs -----------------------------------------------------------------------------
 
-int GameBoard::getMaxRow_continuousBlank() const { return model_.board.longestEmptyRowRun(); }
+int GameBoard::getMaxRow_continuousBlank() const { return getModel().board.longestEmptyRowRun(); }
 
-int GameBoard::getMaxCol_continuousBlank() const { return model_.board.longestEmptyColRun(); }
+int GameBoard::getMaxCol_continuousBlank() const { return getModel().board.longestEmptyColRun(); }
 
 // --- single-piece tests -----------------------------------------------------------------------------
 // The rules' fit tests (game/model/Fits.h) on the piece's current kind. The empty runs are the board's own;
 // the arguments are kept for the callers' shape.
 
 bool GameBoard::testCanPlayCell(Cell* piece, int, int) {
-  return piece && model::fitsSomewhere(model_.board, piece->getType());
+  return piece && model::fitsSomewhere(getModel().board, piece->getType());
 }
 
-bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return piece && model::shapeFits(model_.board, piece->getType()); }
+bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return piece && model::shapeFits(getModel().board, piece->getType()); }
 
 bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) {
   return testCanPlay_erraticCellByRotate(piece, 0, showHint);
@@ -69,7 +73,7 @@ bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) {
 
 bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int, bool showHint) {
   if (!piece) return false;
-  const model::Head head = model::fitsTurned(model_.board, piece->getType());
+  const model::Head head = model::fitsTurned(getModel().board, piece->getType());
   if (!head.found()) return false;
   Pos at;
   at.row = head.row;
@@ -147,7 +151,7 @@ bool GameBoard::testCanAllCellsPlaced() {
 // Only a spot the player might miss is worth pointing at.
 void GameBoard::showHint(Cell* piece) {
   if (!piece) return;
-  const model::Head head = model::singleFit(model_.board, piece->getType());
+  const model::Head head = model::singleFit(getModel().board, piece->getType());
   if (!head.found()) return;
   Pos at;
   at.row = head.row;

@@ -10,15 +10,15 @@ BoardPosition GameBoard::captureBoardPosition() const {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const size_t square = static_cast<size_t>(row * kCols + col);
-      position.colours[square] = model_.board.colourAt(row, col);
-      position.marks[square] = model_.board.markAt(row, col) != model::Mark::None ? 1 : 0;
+      position.colours[square] = getModel().board.colourAt(row, col);
+      position.marks[square] = getModel().board.markAt(row, col) != model::Mark::None ? 1 : 0;
     }
   }
-  position.score = model_.score;
-  position.moveSteps = model_.moveSteps;
+  position.score = getModel().score;
+  position.moveSteps = getModel().moveSteps;
   if (const TouchBoard* tray = getTouchBoard()) {
     for (int slot = 0; slot < tray->getNextCellsNum() && slot < model::kTraySlots; ++slot) {
-      const model::Piece& piece = model_.tray[static_cast<size_t>(slot)];
+      const model::Piece& piece = getModel().tray[static_cast<size_t>(slot)];
       position.kinds.push_back(piece.present() ? piece.kind : -1);
       position.fileNums.push_back(piece.present() ? piece.colour : -1);
       position.markBits.push_back(piece.present() && piece.mark != model::Mark::None);
@@ -38,6 +38,7 @@ bool GameBoard::resumeBoardPosition(const BoardPosition& position) {
       // Every block is rebuilt, so no grey, highlight or marker of the later position survives.
       if (eng::Sprite* gird = boardGirds[row][col]) gird->removeFromParent();
       boardGirds[row][col] = nullptr;
+      getModel().board.take(row, col);
     }
   }
   preScore = position.score;

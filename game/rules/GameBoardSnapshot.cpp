@@ -139,7 +139,7 @@ void GameBoard::saveGameInfo() {
   const GAMEMODE mode = data->getGameMode();
   ModeBuffers buffers;
   if (!buffersOf(*data, mode, buffers)) return;
-  const int score = model_.score;
+  const int score = getModel().score;
   const bool empty = score < 1;  // a game without a point is not offered again
 
   eng::SettingsStore::Transaction wholeSave(eng::SettingsStore::shared());
@@ -149,20 +149,20 @@ void GameBoard::saveGameInfo() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const std::size_t square = static_cast<std::size_t>(row * kCols + col);
-      const bool occupied = !empty && model_.board.isOccupied(row, col);
-      (*buffers.colours)[square] = occupied ? model_.board.colourAt(row, col) : -1;
-      if (buffers.marks) (*buffers.marks)[square] = occupied && model_.board.markAt(row, col) != model::Mark::None ? 1 : 0;
+      const bool occupied = !empty && getModel().board.isOccupied(row, col);
+      (*buffers.colours)[square] = occupied ? getModel().board.colourAt(row, col) : -1;
+      if (buffers.marks) (*buffers.marks)[square] = occupied && getModel().board.markAt(row, col) != model::Mark::None ? 1 : 0;
     }
   }
-  storeScoreAndSteps(*data, mode, score, model_.moveSteps);
+  storeScoreAndSteps(*data, mode, score, getModel().moveSteps);
 
   TouchBoard* tray = getTouchBoard();
   if (mode == GAMEMODE_SURVIVAL) {
     // Stars still flying to the gauge are the game's already.
-    data->setSurvivalStarCount(model_.stars);
-    data->setInContinueBombState(model_.videoPieces);
+    data->setSurvivalStarCount(getModel().stars);
+    data->setInContinueBombState(getModel().videoPieces);
   }
-  saveTray(model_, tray, buffers);
+  saveTray(getModel(), tray, buffers);
 
   data->saveGameBoard();
   data->saveGame_nextBoard();
@@ -203,16 +203,22 @@ bool GameBoard::resumePreState() {
   ModeBuffers buffers;
   if (!buffersOf(*data, mode, buffers)) return false;
 
+  // Saved squares appear, squares the save left empty are emptied, and a square that is occupied on both
+  // sides keeps its own block and marker.
   int foreignColours = 0;
-  model_.board = model::Board();
-  const model::Mark mark = model_.modeMark();
+  model::Board& squares = getModel().board;
+  const model::Mark mark = getModel().modeMark();
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const int colour = preFileNums[row][col];
-      if (colour == -1) continue;
+      if (colour == -1) {
+        squares.take(row, col);
+        continue;
+      }
+      if (squares.isOccupied(row, col)) continue;
       if (shownColour(colour) != colour) ++foreignColours;
       const bool marked = mode == GAMEMODE_SURVIVAL ? preStars[row][col] : mode == GAMEMODE_BOMB && preBombs[row][col];
-      model_.board.put(row, col, shownColour(colour), marked ? mark : model::Mark::None);
+      squares.put(row, col, shownColour(colour), marked ? mark : model::Mark::None);
     }
   }
   if (foreignColours > 0) {
@@ -220,7 +226,7 @@ bool GameBoard::resumePreState() {
              foreignColours);
   }
   showModelBoard();
-  model_.score = preScore;
+  getModel().score = preScore;
   GameLayer* layer = getGameLayer();
   ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
   if (display) {
@@ -253,28 +259,31 @@ bool GameBoard::resumePreState() {
       continue;
     }
     const bool marked = entryOr(markBits, i, false) && mode != GAMEMODE_CLASSIC;
-    model_.tray[i] = model::Piece{kind, trayColour(entryOr(preCellFileNums, i, -1)), marked ? mark : model::Mark::None, false};
+    getModel().tray[i] = model::Piece{kind, trayColour(entryOr(preCellFileNums, i, -1)), marked ? mark : model::Mark::None, false};
     tray->showSlot(slot);
   }
 
-  model_.moveSteps = moveSteps = preMoveSteps;
+  getModel().moveSteps = moveSteps = preMoveSteps;
   if (display) display->setCanResetGameBoard(false);
   testHasLoactionToPlayCells();  // greys what cannot be placed; the answer is not needed here
   return true;
 }
 
+// A block already shown on a square the model keeps occupied stays as it is.
 void GameBoard::showModelBoard() {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       eng::Sprite*& gird = boardGirds[row][col];
+      const bool occupied = getModel().board.isOccupied(row, col);
+      if (gird && occupied) continue;
       if (gird) gird->removeFromParent();
       gird = nullptr;
-      if (!model_.board.isOccupied(row, col)) continue;
-      gird = Cell::createGird(model_.board.colourAt(row, col));
+      if (!occupied) continue;
+      gird = Cell::createGird(getModel().board.colourAt(row, col));
       if (!gird) continue;
       gird->setPosition(getPositionByRowCol(row, col));
       addChild(gird);
-      showMarker(gird, model_.board.markAt(row, col));
+      showMarker(gird, getModel().board.markAt(row, col));
     }
   }
 }

@@ -92,7 +92,7 @@ TEST_F(BombsTest, StarsFlyToTheRotateButtonAndCountOnArrival) {
     step(0.04);
     EXPECT_NE(star->getPosition(), start);
     step(flight - 0.05);
-    EXPECT_EQ(tray->getStarCount(), 0) << "not counted while in flight" << board->getModel().stars << "/" << board->getModel().starsInFlight << " tray " << tray->model().stars;
+    EXPECT_EQ(tray->getStarCount(), 0) << "not counted while in flight";
     EXPECT_EQ(star->getParent(), tray);
     step(0.05);
     EXPECT_EQ(tray->getStarCount(), 1);

@@ -9,6 +9,7 @@
 #include "RulesFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/text/Label.h"
+#include "game/model/Pieces.h"
 #include "game/play/ItemLayer.h"
 
 namespace {

@@ -208,10 +208,7 @@ class SaveCrashTest : public EngineFixture {
     for (const Square& s : game.squares) {
       eng::Sprite* gird = board->addGirdAt(s.row, s.col, s.colour);
       if (!gird) return nullptr;
-      if (!s.star) continue;
-      eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("game_collect_star.png");
-      star->setName("star");
-      gird->addChild(star);
+      if (s.star) board->addMarkerAt(s.row, s.col, model::Mark::Star);
     }
     for (size_t i = 0; i < game.slots.size(); ++i) {
       tray->removeCellFromSlot(static_cast<int>(i));
