@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/AssetLocator.h"
+#include "host/DesktopLanguage.h"
 #include "host/DisplayCheck.h"
 #include "host/HostLoop.h"
 #include "host/HostOptions.h"
