@@ -8,6 +8,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Scale9Sprite.h"
+#include "game/input/PlayIntents.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/practice/PlayVariant.h"
@@ -16,6 +17,7 @@
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
+#include "game/shell/VideoAdsConfirmDialog.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -332,13 +334,28 @@ void GameLayer::returnHomePage() {
 void GameLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
   if (key != eng::KeyCode::BACK) return;
   if (event) event->stopPropagation();
-  if (getChildByName(kVideoDialogName)) return;
+  // The video offer's back is its "no thanks"; a video already on its way plays out.
+  if (auto* video = dynamic_cast<VideoAdsConfirmDialog*>(getChildByName(kVideoDialogName))) {
+    if (!video->getWithBomb()) video->close_callBack();
+    return;
+  }
   if (auto* rate = dynamic_cast<RateFlowDialog*>(getChildByName(kRateDialogName))) {
     rate->closeFlow();
     return;
   }
-  if (getChildByName(kOverLayerName)) returnHomePage();
+  if (getChildByName(kOverLayerName)) {
+    returnHomePage();
+    return;
+  }
+  if (anyGuidePending()) {
+    leaveTutorial();
+    return;
+  }
+  PlayIntents::shared().togglePause();
 }
+
+// A tutorial step keeps nothing: its board is a preset, and the tutorial is still pending next time.
+void GameLayer::leaveTutorial() { SceneManager::getInstance()->replaceScene("HomeLayer"); }
 
 // --- score and shake --------------------------------------------------------------------------------------
 

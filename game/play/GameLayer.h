@@ -181,6 +181,7 @@ class GameLayer : public BasicLayer {
 
  private:
   void listenToBackKey();
+  void leaveTutorial();
   void readModeState();
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();

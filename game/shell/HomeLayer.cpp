@@ -335,7 +335,11 @@ void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
       return;
     }
   }
-  if (getChildByName("exit_dialog")) return;
+  // Back on the exit dialog answers it: no, stay.
+  if (eng::Node* exit = getChildByName("exit_dialog")) {
+    exit->removeFromParent();
+    return;
+  }
   ExitDialog* dialog = ExitDialog::create();
   if (!dialog) return;
   dialog->setName("exit_dialog");
