@@ -8,6 +8,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Scale9Sprite.h"
+#include "game/input/KeyHelp.h"
 #include "game/input/PlayIntents.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
@@ -197,6 +198,8 @@ void GameLayer::initView() {
   if (!slide) {
     showGuideLayer();
     showHand();
+  } else {
+    KeyHelp::showAtStart(this);
   }
 }
 

@@ -46,10 +46,13 @@ const Row kRows[] = {
       "Obrigado pela sua opinião! Vamos continuar melhorando o jogo.", "Спасибо за отзыв! Мы продолжим улучшать игру."}},
     {"close", {"Close", "Cerrar", "Fechar", "Закрыть"}},
     {"key_help",
-     {"Keys: 1 2 3 or Tab pick a piece, arrows move it, Enter places, Esc puts it back, R turns, P pauses",
-      "Teclas: 1 2 3 o Tab eligen pieza, flechas la mueven, Intro la coloca, Esc la devuelve, R gira, P pausa",
-      "Teclas: 1 2 3 ou Tab escolhem a peça, setas a movem, Enter coloca, Esc devolve, R gira, P pausa",
-      "Клавиши: 1 2 3 или Tab — выбор фигуры, стрелки — двигать, Enter — поставить, Esc — вернуть, R — повернуть, P — пауза"}},
+     {"Keys: 1 2 3 or Tab pick a piece, arrows move it, Enter places, Esc puts it back, P pauses, F1 help",
+      "Teclas: 1 2 3 o Tab eligen pieza, flechas la mueven, Intro la coloca, Esc la devuelve, P pausa, F1 ayuda",
+      "Teclas: 1 2 3 ou Tab escolhem a peça, setas a movem, Enter coloca, Esc devolve, P pausa, F1 ajuda",
+      "Клавиши: 1 2 3 или Tab — выбор фигуры, стрелки — двигать, Enter — поставить, Esc — вернуть, P — пауза, F1 — "
+      "справка"}},
+    {"key_help_turn", {"R turns", "R gira", "R gira", "R — повернуть"}},
+    {"key_help_undo", {"Ctrl+Z undoes", "Ctrl+Z deshace", "Ctrl+Z desfaz", "Ctrl+Z — отменить ход"}},
     // practice, the day's puzzle and the statistics page
     {"more_title", {"More ways to play", "Más formas de jugar", "Mais formas de jogar", "Другие режимы"}},
     {"practice_title", {"Practice", "Práctica", "Treino", "Тренировка"}},
