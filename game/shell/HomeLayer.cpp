@@ -287,12 +287,23 @@ void HomeLayer::resumeGame(bool startNew) {
 }
 
 void HomeLayer::modeBtn_callBack(GAMEMODE mode) {
+  openMode(mode);
+  resumeGame(!savedGameWaiting(*GameData::getInstance(), mode));
+}
+
+void HomeLayer::openMode(GAMEMODE mode) {
   CPlatformDelegate::getInstance()->doEventByName(kModes[mode].event);
   GameData* data = GameData::getInstance();
   data->setCurScoreNum(0);
   data->setGameMode(mode);
   PlayVariant::shared().startNormal();
-  resumeGame(!savedGameWaiting(*data, mode));
+}
+
+bool HomeLayer::hasSavedGame(GAMEMODE mode) const { return savedGameWaiting(*GameData::getInstance(), mode); }
+
+void HomeLayer::startNewGame(GAMEMODE mode) {
+  openMode(mode);
+  resumeGame(true);
 }
 
 void HomeLayer::sound_callBack() {
