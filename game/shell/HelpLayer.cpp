@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr float kHeight = 1180;
-constexpr float kTabY = 450;
+constexpr float kHeight = 1120;
+constexpr float kTabY = 420;
+constexpr float kTextTop = 360;  // the page starts under the tabs
 constexpr float kTabScale = 0.8f;
-constexpr float kTextSize = 23;
+constexpr float kTextSize = 25;
 constexpr uint8_t kOtherTabOpacity = 140;
 
 struct Tab {
@@ -49,9 +50,10 @@ void HelpLayer::showTab(const std::string& name) {
   page = nullptr;
   for (const Tab& each : kTabs) {
     if (name != each.name) continue;
-    eng::Label* body = addText(text(each.body), kTextSize, eng::Vec2(0, -60), panel_colour::kText, 580);
+    eng::Label* body = addText(text(each.body), kTextSize, eng::Vec2(0, kTextTop), panel_colour::kText, 580);
     if (!body) return;
-    body->setAlignment(eng::TextHAlignment::LEFT, eng::TextVAlignment::CENTER);
+    body->setAlignment(eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
+    body->setAnchorPoint(eng::Vec2(0.5f, 1));
     page = body;
   }
 }
