@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "host/AssetLocator.h"
-#include "host/DesktopLanguage.h"
 #include "host/DisplayCheck.h"
 #include "host/HostLoop.h"
 #include "host/HostOptions.h"
@@ -26,7 +25,6 @@ int main(int argc, char** argv) {
     std::fputs(host::versionText(BLOCKGRID_VERSION).c_str(), stdout);
     return 0;
   }
-  if (options.language.empty()) options.language = host::desktopLanguage();
   if (const std::string problem = host::prepareDisplay(options); !problem.empty()) {
     std::fprintf(stderr, "blockgrid: %s\n", problem.c_str());
     return 1;

@@ -15,6 +15,7 @@
 #include "game/practice/PlayVariant.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
+#include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
@@ -376,6 +377,7 @@ float GameLayer::shakeStrength() const { return kShakeStrengthPerWidth * winWidt
 // A running shake is stopped first, which puts the screen back at its home: the next one starts from there
 // and not from wherever the first had jolted it.
 void GameLayer::shake() {
+  if (MotionSetting::reduced()) return;
   Shake* jolt = Shake::create(kShakeSeconds, shakeStrength());
   if (!jolt) {
     eng::log("GameLayer: could not build the screen shake");

@@ -18,6 +18,7 @@
 #include "game/shell/PlayMoreDialog.h"
 #include "game/shell/StatsLayer.h"
 #include "game/shell/SceneManager.h"
+#include "game/shell/SettingsLayer.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr float kShineCycle = 5.5f;
 constexpr float kShineSweep = 0.5f;
 constexpr float kMoreX = 0.9f;
 constexpr float kMoreY = 0.94f;
+constexpr float kSettingsX = 0.1f;  // the other top corner
 
 struct TwinkleStar {
   eng::Vec2 offset;
@@ -237,6 +239,7 @@ void HomeLayer::addBottomBar() {
   rateBtn = smallButton("main_btn_rate.png", 0.5f, [this](eng::Node*) { rate_callBack(); });
   rankBtn = smallButton("main_btn_rank.png", 0.93f, [this](eng::Node*) { rank_callBack(); });
   addMoreButton();
+  addSettingsButton();
   for (auto [button, id] : {std::pair{soundBtn, "home.sound"}, {rateBtn, "home.rate"}, {rankBtn, "home.rank"}}) {
     if (button) button->setControlId(id);
   }
@@ -251,6 +254,28 @@ void HomeLayer::addMoreButton() {
   moreBtn->setPosition(perVec2(kMoreX, kMoreY));
   moreBtn->setControlId("home.more");
   addChild(moreBtn, 3);
+}
+
+void HomeLayer::addSettingsButton() {
+  settingsBtn =
+      MySprite::createWithSpriteFrameName("common_btn_bg.png", [this](eng::Node*) { settings_callBack(); }, Grow);
+  if (!settingsBtn) return;
+  settingsBtn->setIcon("main_btn_settings.png", 0.5f, 0.55f);
+  settingsBtn->setPosition(perVec2(kSettingsX, kMoreY));
+  settingsBtn->setControlId("home.settings");
+  addChild(settingsBtn, 3);
+}
+
+// The dialog may have switched the sound: the button shows what it is now.
+void HomeLayer::settings_callBack() {
+  SettingsLayer::open(this, false, [this] { refreshSoundButton(); });
+}
+
+void HomeLayer::refreshSoundButton() {
+  if (!soundBtn) return;
+  const bool on = Audio::getInstance()->getMusicCanPlay();
+  soundBtn->setIcon(on ? "main_btn_sound_on.png" : "main_btn_sound_off.png", 0.5f, 0.55f);
+  showSoundState(on);
 }
 
 void HomeLayer::more_callBack() {

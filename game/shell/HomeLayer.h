@@ -64,6 +64,9 @@ class HomeLayer : public BasicLayer {
   void rank_callBack();
   void addMoreButton();
   void more_callBack();
+  void addSettingsButton();
+  void settings_callBack();
+  void refreshSoundButton();
 
   eng::Node* glowNode = nullptr;                // children of the layer, not owned
   eng::Node* starNode = nullptr;
@@ -76,4 +79,5 @@ class HomeLayer : public BasicLayer {
   MySprite* soundBtn = nullptr;
   MySprite* rateBtn = nullptr;
   MySprite* moreBtn = nullptr;
+  MySprite* settingsBtn = nullptr;
 };

@@ -39,6 +39,8 @@ class FocusStartTest(GameTestCase):
             ("rating dialog", lambda: (self.close_all(game), tap("home.rate")),
              "rate.submit"),
             ("feedback form", lambda: (tap("rate.star2"), tap("rate.submit")), "feedback.submit"),
+            ("settings", lambda: (self.close_all(game), tap("home.settings")), "settings.sound"),
+            ("help", lambda: (self.close_all(game), game.key("f1")), "help.close"),
         ])
 
     def test_the_game_and_its_dialogs(self):
