@@ -8,8 +8,9 @@
 #include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
 #include "game/practice/PlayVariant.h"
-#include "game/shell/MySprite.h"
 #include "game/shell/Audio.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NumberFormat.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -28,7 +29,7 @@ eng::Vec2 fractionOf(const eng::Node* node, float px, float py) {
 }
 
 eng::Label* scoreLabel(eng::Node* panel, int score, float px, float py) {
-  eng::Label* label = eng::Label::createWithBMFont("fonts/fnt_add_score.fnt", std::to_string(score));
+  eng::Label* label = eng::Label::createWithBMFont("fonts/fnt_add_score.fnt", NumberFormat::integerInScoreFont(score));
   if (!label) return nullptr;  // logged by the engine; the score is still kept and counted
   label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   label->setScale(kLabelScale);
@@ -150,7 +151,7 @@ void ItemLayer::resetInfoLabel(int score) {
 
 void ItemLayer::showScore(int score) {
   if (!curScoreLabel) return;
-  curScoreLabel->setString(std::to_string(score));
+  curScoreLabel->setString(NumberFormat::integerInScoreFont(score));
   if (scoreBg) fitLabelWidth(curScoreLabel, kLabelScale, kScoreFitWidth * scoreBg->getContentSize().width);
 }
 
