@@ -139,6 +139,8 @@ void SettingsLayer::chooseLanguage(const std::string& code) {
   if (!LanguageSetting::switchTo(code)) return;
   eng::Node* parent = getParent();
   if (!parent) return;
+  // The screen below shows the new language's pictures too (its frames were just reloaded).
+  if (onClose) onClose();
   SettingsLayer* again = create(inGame, std::move(onClose));
   onClose = nullptr;
   const int z = getLocalZOrder();

@@ -16,7 +16,8 @@ class SettingsLayer : public ClosableDialog {
   static constexpr const char* kName = "settings_dialog";
   static constexpr int kZOrder = 930;
 
-  // `onClose` runs when the player closes the dialog (the opener refreshes its own switches); `inGame`: opened over a
+  // `onClose` runs when the player closes the dialog, and when the language changes (the opener shows its own
+  // switches and pictures as they are now); `inGame`: opened over a
   // game, where the tutorials cannot be replayed (they start from the home screen).
   static SettingsLayer* create(bool inGame, std::function<void()> onClose);
   bool init(bool inGame, std::function<void()> onClose);
