@@ -156,7 +156,7 @@ const Row kRows[] = {
       "Shoulder buttons: pick a piece\n"
       "D-pad or left stick: move\n"
       "A: place, press · B: put back, back\n"
-      "X: turn · Start: pause",
+      "X: turn · Start: pause · Select: this help",
       "Teclado\n"
       "1 2 3 o Tab: elegir pieza\n"
       "Flechas o W A S D: moverla, o el foco\n"
@@ -173,7 +173,7 @@ const Row kRows[] = {
       "Botones superiores: elegir pieza\n"
       "Cruceta o stick izquierdo: mover\n"
       "A: colocar, pulsar · B: devolver, atrás\n"
-      "X: girar · Start: pausa",
+      "X: girar · Start: pausa · Select: esta ayuda",
       "Teclado\n"
       "1 2 3 ou Tab: escolher peça\n"
       "Setas ou W A S D: movê-la, ou o foco\n"
@@ -190,7 +190,7 @@ const Row kRows[] = {
       "Botões de ombro: escolher peça\n"
       "Direcional ou analógico esquerdo: mover\n"
       "A: colocar, apertar · B: devolver, voltar\n"
-      "X: girar · Start: pausa",
+      "X: girar · Start: pausa · Select: esta ajuda",
       "Клавиатура\n"
       "1 2 3 или Tab: выбрать фигуру\n"
       "Стрелки или W A S D: двигать фигуру или рамку\n"
@@ -207,7 +207,7 @@ const Row kRows[] = {
       "Плечевые кнопки: выбрать фигуру\n"
       "Крестовина или левый стик: двигать\n"
       "A: поставить, нажать · B: вернуть, назад\n"
-      "X: повернуть · Start: пауза"}},
+      "X: повернуть · Start: пауза · Select: справка"}},
     // practice, the day's puzzle and the statistics page
     {"more_title", {"More ways to play", "Más formas de jugar", "Mais formas de jogar", "Другие режимы"}},
     {"practice_title", {"Practice", "Práctica", "Treino", "Тренировка"}},
