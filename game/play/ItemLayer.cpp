@@ -89,7 +89,7 @@ void ItemLayer::buildScorePanels() {
   fitLabelWidth(bestScoreLabel, kLabelScale, kBestFitWidth * bestScoreBg->getContentSize().width);
   eng::Sprite* bestCaption = eng::Sprite::createWithSpriteFrameName("game_score_best_text_spr.png");
   bestCaption->setPosition(fractionOf(bestScoreBg, 0.6f, -0.1f));
-  bestScoreBg->addChild(bestCaption);
+  bestScoreBg->addChild(bestCaption, 0, kCaptionName);
 
   scoreBg = eng::Sprite::createWithSpriteFrameName("game_score_bg.png");
   scoreBg->setPosition(onBar(0.595f, 0.49f));
@@ -97,7 +97,7 @@ void ItemLayer::buildScorePanels() {
   curScoreLabel = scoreLabel(scoreBg, 0, 0.5f, 0.69f);
   eng::Sprite* caption = eng::Sprite::createWithSpriteFrameName("game_score_text_spr.png");
   caption->setPosition(fractionOf(scoreBg, 0.5f, -0.1f));
-  scoreBg->addChild(caption);
+  scoreBg->addChild(caption, 0, kCaptionName);
 
   crown = eng::Sprite::createWithSpriteFrameName("newbest_crown.png");
   crown->setPosition(fractionOf(scoreBg, 0.5f, 1.1f));
