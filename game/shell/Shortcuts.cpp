@@ -64,8 +64,13 @@ bool toggleHelp() {
 }
 
 bool newGame() {
-  if (eng::findControls().topModal) return false;  // a dialog has the player's attention
-  if (GameLayer* screen = PlayIntents::gameScreen()) return newGameOnScreen(screen);
+  GameLayer* screen = PlayIntents::gameScreen();
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  if (scene && scene->getChildByName(NewGameDialog::kName)) return false;
+  // A finished game's result is the one dialog a new game may replace; any other has the player's attention.
+  const bool over = screen && screen->getIsGameOver();
+  if (eng::findControls().topModal && !over) return false;
+  if (screen) return newGameOnScreen(screen);
   HomeLayer* home = homeScreen();
   if (!home) return false;
   const GAMEMODE mode = GameData::getInstance()->getGameMode();
