@@ -25,6 +25,8 @@ std::string usageText(const std::string& program) {
          "      --automation-draw  as --automation, drawing every frame\n"
          "      --screenshot FILE  write a PNG of the screen, then quit (runs without a display too)\n"
          "      --after SECONDS    when to take the screenshot (default 1)\n"
+         "      --replay FILE      play a recorded game back (a .journal file; the best game of each mode is\n"
+         "                         kept in the data folder's replays/); with --automation too\n"
          "\n"
          "Keys:\n"
          "  mouse or touch         drag a piece onto the board; press buttons\n"

@@ -1,6 +1,8 @@
 // Play intents over the tray and the board of the running game screen.
 #include "game/input/PlayIntents.h"
 
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Controls.h"
@@ -80,6 +82,47 @@ Pos PlayIntents::startSquare(Cell* piece) const {
   return onGrid.row >= 0 ? onGrid : Pos{kBoardSide / 2, kBoardSide / 2};
 }
 
+namespace {
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+}  // namespace
+
+bool PlayIntents::apply(const model::Intent& intent) {
+  return std::visit(Overloaded{
+                        [&](const model::Select& i) { return selectSlot(i.slot); },
+                        [&](const model::MoveTo& i) { return moveCursorTo({i.row, i.col}); },
+                        [&](const model::Place& i) {
+                          if (selectedSlot() != i.slot && !selectSlot(i.slot)) return false;
+                          const bool aimed = cursor_.row == i.row && cursor_.col == i.col;
+                          if (!aimed && !moveCursorTo({i.row, i.col})) return false;
+                          return place();
+                        },
+                        [&](const model::PutBack&) { return cancel(); },
+                        [&](const model::Turn& i) {
+                          if (selectedSlot() != i.slot && !selectSlot(i.slot)) return false;
+                          return turn();
+                        },
+                        [&](const model::Pause&) { return togglePause(); },
+                        [&](const model::Back&) { return cancel(); },
+                        [&](const model::Press& i) { return press(i.id); },
+                    },
+                    intent);
+}
+
+bool PlayIntents::press(const std::string& id) {
+  const eng::ControlSnapshot snapshot = eng::findControls();
+  const eng::ControlInfo* control = eng::findControl(snapshot.controls, id);
+  if (!control || !control->enabled) return false;
+  eng::tapAt(eng::centreOf(control->worldRect));
+  return true;
+}
+
 bool PlayIntents::selectSlot(int slot) {
   if (!canPlay()) return false;
   TouchBoard* board = tray();
@@ -108,10 +151,11 @@ bool PlayIntents::cycleSlot(int step) {
   return false;
 }
 
-bool PlayIntents::moveCursor(int dRow, int dCol) {
+bool PlayIntents::moveCursor(int dRow, int dCol) { return apply(model::MoveTo{cursor_.row + dRow, cursor_.col + dCol}); }
+
+bool PlayIntents::moveCursorTo(const Pos& next) {
   Cell* piece = heldPiece();
   if (!piece || piece->getInRotating()) return false;
-  const Pos next{cursor_.row + dRow, cursor_.col + dCol};
   if (!fitsOnGrid(piece, next)) return false;
   cursor_ = next;
   tray()->moveSelectedTo(cursor_);
@@ -157,9 +201,5 @@ bool PlayIntents::togglePause() {
   GameLayer* screen = gameScreen();
   if (!screen || !screen->getItemLayer()) return false;
   cancel();
-  const eng::ControlSnapshot snapshot = eng::findControls();
-  const eng::ControlInfo* pause = eng::findControl(snapshot.controls, "hud.pause");
-  if (!pause || !pause->enabled) return false;
-  eng::tapAt(eng::centreOf(pause->worldRect));
-  return true;
+  return press("hud.pause");
 }

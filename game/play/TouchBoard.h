@@ -150,6 +150,8 @@ class TouchBoard : public eng::Node {
   // Called by a piece when its quarter turn has finished.
   void pieceTurned(const Cell* piece);
   void checkAfterRotate();
+  // The power's quarter turn of the slot's piece in the game (the screen's piece spins after it).
+  void turnInModel(int slot);
   virtual bool getIsRotating() const { return model().rotationActive; }
   virtual void setIsRotating(bool rotating) { model().rotationActive = rotating; }
   virtual bool getIsInRotateGuide() const { return isInRotateGuide; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "game/model/Dealer.h"
 #include "game/model/Fits.h"
@@ -123,7 +124,11 @@ void TouchBoard::placeInSlot(Cell* piece, int slot) {
 
 void TouchBoard::createNextCells(bool firstIsSingle) {
   if (std::any_of(nextCellsVec.begin(), nextCellsVec.end(), [](const Cell* piece) { return piece; })) return;
-  if (!model::refill(model(), eng::randomEngine(), firstIsSingle)) return;
+  // Watchers learn of the deal before and after it: the journal notes what the dealer saw of the stars.
+  eng::NotificationCenter::shared().postNotification("refilling", nullptr);
+  const bool dealt = model::refill(model(), eng::randomEngine(), firstIsSingle);
+  eng::NotificationCenter::shared().postNotification("refilled", nullptr);
+  if (!dealt) return;
   if (!model::trayPlayability(model().board, model().tray, model().mayTurn()).playable()) {
     eng::log("TouchBoard: the board has no empty square, keeping an unplayable set");
   }
