@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "game/model/Fits.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
@@ -58,12 +59,9 @@ bool PlayIntents::hasSelection() const { return heldPiece() != nullptr; }
 
 int PlayIntents::selectedSlot() const { return hasSelection() ? tray()->getSelectedSlot() : -1; }
 
+// Every square of the piece on the board, wherever the board's blocks are (the rules' own placement table).
 bool PlayIntents::fitsOnGrid(Cell* piece, const Pos& head) const {
-  const std::vector<Pos> squares = piece->getCoodsByHeadCood(head);
-  for (const Pos& square : squares) {
-    if (square.row < 0 || square.row >= kBoardSide || square.col < 0 || square.col >= kBoardSide) return false;
-  }
-  return !squares.empty();
+  return model::placementMask(piece->getType(), head.row, head.col) != 0;
 }
 
 // Reading order from the top left: the first square where the board would take the piece, else the first
