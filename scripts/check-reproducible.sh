@@ -11,6 +11,9 @@ rm -rf "$work"
 mkdir -p "$work"
 first=$work/one
 second=$work/a-second-folder/one-level-deeper
+# One snapshot of the tree for both builds, so an edit made meanwhile cannot tell them apart.
+scripts/build-deb.sh --source-tar >"$work/source.tar"
+export BLOCKGRID_SOURCE_TAR=$work/source.tar
 export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES=nocheck BLOCKGRID_SKIP_LINTIAN=1
 zone=UTC
 for out in "$first" "$second"; do
