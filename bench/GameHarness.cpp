@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
 
+#include "bench/Allocations.h"
 #include "bench/ThreadCpu.h"
+#include "engine/backends/sdl/ImageDecoder.h"
 #include "engine/audio/sdl/DesktopMedia.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sdl/TextureLoader.h"
@@ -29,6 +32,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLShader.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
@@ -43,11 +47,37 @@ namespace bench {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Counts the main thread's CPU time inside batch submission. With GAME_BENCH_BATCHES set, every batch on stderr
-// (texture, blend, vertices, pixels, clip depth, CPU ms): to see why a frame takes the draw calls it takes.
+// The pixels a draw covers, overlaps counted: its triangles' area through its projection and viewport.
+double pixelsCovered(const eng::GLRenderer::DrawRecord& draw) {
+  const float* m = draw.matrix;
+  const double toPixelsX = draw.viewport[2] / 2.0, toPixelsY = draw.viewport[3] / 2.0;
+  auto at = [&](size_t i, double& x, double& y) {
+    const eng::Vertex2D& v = draw.vertices[i];
+    x = (m[0] * v.x + m[4] * v.y + m[12]) * toPixelsX;
+    y = (m[1] * v.x + m[5] * v.y + m[13]) * toPixelsY;
+  };
+  const std::vector<uint16_t>& quads = eng::BatchRenderer::quadIndices();
+  const uint16_t* indices = draw.indices ? draw.indices : quads.data();
+  double area = 0;
+  for (size_t i = 0; i + 2 < draw.indexCount; i += 3) {
+    double ax, ay, bx, by, cx, cy;
+    at(indices[i], ax, ay);
+    at(indices[i + 1], bx, by);
+    at(indices[i + 2], cx, cy);
+    area += std::abs((bx - ax) * (cy - ay) - (cx - ax) * (by - ay)) / 2;
+  }
+  return area;
+}
+
+// Counts what each frame hands to GL and, when asked, records it for a replay. With GAME_BENCH_BATCHES set,
+// every batch on stderr (texture, blend, vertices, pixels, clip depth, CPU ms): to see why a frame takes the
+// draw calls it takes.
 class TracingRenderer : public eng::GLRenderer {
  public:
   double takeSubmitCpuMs() { return std::exchange(submitCpuMs_, 0); }
+  size_t frameVertices() const { return vertices_; }
+  double framePixels() const { return pixels_; }
+  void recordInto(RecordedFrame* frame) { recording_ = frame; }
 
  protected:
   void submitBatch(const eng::DrawState& state, const std::vector<eng::Vertex2D>& vertices,
@@ -65,13 +95,55 @@ class TracingRenderer : public eng::GLRenderer {
   }
   void beginFrame() override {
     if (trace_) std::fprintf(stderr, "frame batches:\n");
+    vertices_ = 0;
+    pixels_ = 0;
+    if (recording_) recording_->clear();
     eng::GLRenderer::beginFrame();
+  }
+  void observeDraw(const DrawRecord& draw) override {
+    vertices_ += draw.vertexCount;
+    const double pixels = pixelsCovered(draw);
+    pixels_ += pixels;
+    if (trace_)
+      std::fprintf(stderr, "  draw framebuffer=%u texture=%u vertices=%zu pixels=%.0f%s\n", draw.framebuffer,
+                   draw.texture, draw.vertexCount, pixels, draw.stencil ? " stencil" : "");
+    if (recording_) record(draw);
   }
 
  private:
+  void record(const DrawRecord& draw) {
+    RecordedFrame& frame = *recording_;
+    RecordedFrame::Draw copy{};
+    copy.framebuffer = draw.framebuffer;
+    copy.program = draw.program->program;
+    copy.mvpLocation = draw.program->mvpMatrix;
+    copy.textureLocation = draw.program->texture;
+    copy.alphaLocation = draw.program->alphaThreshold;
+    std::copy_n(draw.viewport, 4, copy.viewport);
+    std::copy_n(draw.matrix, 16, copy.matrix);
+    copy.texture = draw.texture;
+    copy.opaque = draw.blend == eng::BlendFunc::opaque();
+    copy.blendSrc = draw.blend.src;
+    copy.blendDst = draw.blend.dst;
+    copy.firstVertex = frame.vertices.size() / sizeof(eng::Vertex2D);
+    copy.vertexCount = draw.vertexCount;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(draw.vertices);
+    frame.vertices.insert(frame.vertices.end(), bytes, bytes + draw.vertexCount * sizeof(eng::Vertex2D));
+    copy.quads = draw.indices == nullptr;
+    copy.firstIndex = frame.indices.size();
+    copy.indexCount = draw.indexCount;
+    if (!copy.quads) frame.indices.insert(frame.indices.end(), draw.indices, draw.indices + draw.indexCount);
+    frame.draws.push_back(copy);
+  }
+
   bool trace_ = std::getenv("GAME_BENCH_BATCHES") != nullptr;
   double submitCpuMs_ = 0;
+  size_t vertices_ = 0;
+  double pixels_ = 0;
+  RecordedFrame* recording_ = nullptr;
 };
+
+TracingRenderer& tracing(eng::GLRenderer& renderer) { return static_cast<TracingRenderer&>(renderer); }
 
 }  // namespace
 
@@ -106,6 +178,7 @@ GameHarness::GameHarness(unsigned seed) {
 }
 
 GameHarness::~GameHarness() {
+  replayBuffers_.reset();
   app_.reset();
   eng::Director::shared().reset();
   eng::SpriteFrameCache::shared().removeAllSpriteFrames();
@@ -137,19 +210,167 @@ void GameHarness::makeDataFolder() {
 
 FrameSample GameHarness::frame(float dt) {
   FrameSample sample;
+  TracingRenderer& renderer = tracing(*renderer_);
+  RecordedFrame current;
+  if (recording_) {
+    std::swap(current, recordScratch());
+    renderer.recordInto(&current);
+  }
+  const size_t allocations = allocationsOnThisThread();
+  const size_t uploads = renderer.getTextureUploadCount();
+  const size_t decodes = eng::imagesDecodedOnThisThread();
   const double cpuStart = threadCpuMs();
   Clock::time_point start = Clock::now();
   window_->updateInputGeometry();
   eng::Director::shared().step(dt);
   sample.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   sample.cpuMs = threadCpuMs() - cpuStart;
-  sample.submitCpuMs = static_cast<TracingRenderer&>(*renderer_).takeSubmitCpuMs();
+  sample.submitCpuMs = renderer.takeSubmitCpuMs();
   sample.drawCalls = renderer_->getDrawCallCount();
   Clock::time_point submitted = Clock::now();
   window_->swap();
   glFinish();
   sample.gpuWaitMs = std::chrono::duration<double, std::milli>(Clock::now() - submitted).count();
+  sample.allocations = allocationsOnThisThread() - allocations;
+  sample.uploads = renderer.getTextureUploadCount() - uploads;
+  sample.decodes = eng::imagesDecodedOnThisThread() - decodes;
+  sample.vertices = renderer.frameVertices();
+  sample.overdraw = renderer.framePixels() / (double(kWidth) * kHeight);
+  sample.pictureTaken = renderer.tookBackdropPicture();
+  if (recording_) {
+    renderer.recordInto(nullptr);
+    if (sample.cpuMs > worstCpuMs_) {
+      worstCpuMs_ = sample.cpuMs;
+      std::swap(worst_, current);
+    }
+    std::swap(current, recordScratch());
+  }
+  if (!loaded_ && runningScreen() == "HomeLayer") loaded_ = true;
+  else if (loaded_) sinceLoaded_.add(sample);
   return sample;
+}
+
+RecordedFrame& GameHarness::recordScratch() {
+  static RecordedFrame scratch;
+  return scratch;
+}
+
+void GameHarness::recordWorstFrame(bool on) {
+  recording_ = on;
+  if (!on) return;
+  worst_.clear();
+  worstCpuMs_ = 0;
+}
+
+// The minimal loop: per draw its target, program, projection, texture and blend, then the vertices into a
+// buffer of its own (as the engine does, so that no draw waits for an earlier one) and one draw call.
+struct GameHarness::ReplayBuffers {
+  std::vector<GLuint> vertices, indices;
+  GLuint quadIndices = 0;
+  ReplayBuffers() {
+    glGenBuffers(1, &quadIndices);
+    const std::vector<uint16_t>& quads = eng::BatchRenderer::quadIndices();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * 2), quads.data(), GL_STATIC_DRAW);
+  }
+  ~ReplayBuffers() {
+    glDeleteBuffers(GLsizei(vertices.size()), vertices.data());
+    glDeleteBuffers(GLsizei(indices.size()), indices.data());
+    glDeleteBuffers(1, &quadIndices);
+  }
+  void reserve(size_t draws) {
+    while (vertices.size() < draws) {
+      GLuint pair[2];
+      glGenBuffers(2, pair);
+      vertices.push_back(pair[0]);
+      indices.push_back(pair[1]);
+    }
+  }
+};
+
+double GameHarness::replay(const RecordedFrame& frame) {
+  if (!replayBuffers_) replayBuffers_ = std::make_unique<ReplayBuffers>();
+  ReplayBuffers& buffers = *replayBuffers_;
+  buffers.reserve(frame.draws.size());
+  const double cpuStart = threadCpuMs();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, kWidth, kHeight);
+  glDisable(GL_STENCIL_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (size_t i = 0; i < frame.draws.size(); ++i) {
+    const RecordedFrame::Draw& d = frame.draws[i];
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glViewport(d.viewport[0], d.viewport[1], d.viewport[2], d.viewport[3]);
+    glUseProgram(d.program);
+    glUniformMatrix4fv(d.mvpLocation, 1, GL_FALSE, d.matrix);
+    glUniform1i(d.textureLocation, 0);
+    if (d.alphaLocation >= 0) glUniform1f(d.alphaLocation, 0.5f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    if (d.opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(d.blendSrc, d.blendDst);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices[i]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertexCount * sizeof(eng::Vertex2D)),
+                 frame.vertices.data() + d.firstVertex * sizeof(eng::Vertex2D), GL_STREAM_DRAW);
+    if (d.quads) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.quadIndices);
+    } else {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices[i]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indexCount * 2), frame.indices.data() + d.firstIndex,
+                   GL_STREAM_DRAW);
+    }
+    glEnableVertexAttribArray(eng::gl::kPositionSlot);
+    glEnableVertexAttribArray(eng::gl::kTexCoordSlot);
+    glEnableVertexAttribArray(eng::gl::kColorSlot);
+    const auto stride = GLsizei(sizeof(eng::Vertex2D));
+    glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(eng::gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+    glDrawElements(GL_TRIANGLES, GLsizei(d.indexCount), GL_UNSIGNED_SHORT, nullptr);
+  }
+  const double cpuMs = threadCpuMs() - cpuStart;
+  window_->swap();
+  glFinish();
+  return cpuMs;
+}
+
+void FrameCounts::add(const FrameSample& s) {
+  ++frames;
+  drawCalls = std::max(drawCalls, s.drawCalls);
+  vertices = std::max(vertices, s.vertices);
+  if (s.pictureTaken) {
+    ++pictures;
+    pictureOverdraw = std::max(pictureOverdraw, s.overdraw);
+  } else {
+    overdraw = std::max(overdraw, s.overdraw);
+  }
+  allocations = std::max(allocations, s.allocations);
+  uploads += s.uploads;
+  decodes += s.decodes;
+}
+
+void FrameCounts::add(const FrameCounts& o) {
+  frames += o.frames;
+  drawCalls = std::max(drawCalls, o.drawCalls);
+  vertices = std::max(vertices, o.vertices);
+  overdraw = std::max(overdraw, o.overdraw);
+  pictureOverdraw = std::max(pictureOverdraw, o.pictureOverdraw);
+  pictures += o.pictures;
+  allocations = std::max(allocations, o.allocations);
+  uploads += o.uploads;
+  decodes += o.decodes;
+}
+
+void FrameCounts::print(const char* prefix) const {
+  std::printf("%s frames=%d draw_calls_max=%d vertices_max=%zu overdraw_max=%.2f allocations_max=%zu uploads=%zu "
+              "decodes=%zu pictures_taken=%d picture_overdraw_max=%.2f\n",
+              prefix, frames, drawCalls, vertices, overdraw, allocations, uploads, decodes, pictures,
+              pictureOverdraw);
 }
 
 bool GameHarness::screenshot(const std::string& path) {

@@ -3,6 +3,8 @@
 // that set up the board for a scripted move. Offscreen under SDL's offscreen driver; one per process.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +38,49 @@ struct FrameSample {
   double gpuWaitMs = 0;  // the swap and the wait for the GPU to finish the frame
   double submitCpuMs = 0;  // the part of cpuMs spent handing batches to GL (the software GPU's vertex work)
   int drawCalls = 0;
+  // Counted, so the same on any machine: what the frame handed to GL, and what it cost the main thread
+  // besides drawing.
+  size_t vertices = 0;
+  double overdraw = 0;     // pixels drawn (every triangle's area, overlaps counted) / the window's pixels
+  bool pictureTaken = false;  // the frame drew its backdrop twice, into a new picture and from it
+  size_t allocations = 0;  // operator new on the main thread, step and swap
+  size_t uploads = 0;      // textures created with pixels
+  size_t decodes = 0;      // images decoded on the main thread
+};
+
+// The worst of each counted figure over frames.
+struct FrameCounts {
+  int frames = 0, drawCalls = 0;
+  size_t vertices = 0, allocations = 0, uploads = 0, decodes = 0;
+  // Over the frames that drew from a picture or none; those taking one (once a screen settles) apart.
+  double overdraw = 0, pictureOverdraw = 0;
+  int pictures = 0;
+  void add(const FrameSample& s);
+  void add(const FrameCounts& other);
+  // key=value figures after `prefix`, one line on stdout.
+  void print(const char* prefix) const;
+};
+
+// One frame's draw calls as GL got them, to be drawn again by a minimal loop (GameHarness::replay).
+struct RecordedFrame {
+  struct Draw {
+    uint32_t framebuffer, program, texture;
+    int mvpLocation, textureLocation, alphaLocation;
+    int viewport[4];
+    float matrix[16];
+    uint32_t blendSrc, blendDst;
+    bool opaque;
+    size_t firstVertex, vertexCount, firstIndex, indexCount;  // indexCount with no indices: quads
+    bool quads;
+  };
+  std::vector<Draw> draws;
+  std::vector<uint8_t> vertices;  // Vertex2D, as bytes
+  std::vector<uint16_t> indices;
+  void clear() {
+    draws.clear();
+    vertices.clear();
+    indices.clear();
+  }
 };
 
 class GameHarness {
@@ -52,6 +97,16 @@ class GameHarness {
   bool ok() const { return ok_; }
   // One frame of `dt`: step (timed), swap, wait for the GPU so the next frame starts clean.
   FrameSample frame(float dt = kFrame);
+  // The worst counted figures of every frame since the home screen first showed (the loading is over).
+  const FrameCounts& countsSinceLoaded() const { return sinceLoaded_; }
+  // While on, each frame's draws are recorded; the one with the most CPU time is kept (tracing costs the
+  // engine's frames the copy, so a ratio against its replay errs against the engine).
+  void recordWorstFrame(bool on);
+  const RecordedFrame& worstRecordedFrame() const { return worst_; }
+  double worstRecordedCpuMs() const { return worstCpuMs_; }
+  // Draws `frame` again with plain GL calls, swaps and waits as frame() does; the main thread's CPU ms.
+  double replay(const RecordedFrame& frame);
+
   // Frames until the running screen is `name` (true) or `seconds` of game time passed (false).
   bool runUntilScreen(const std::string& name, float seconds);
   void run(float seconds);
@@ -72,6 +127,7 @@ class GameHarness {
 
  private:
   void makeDataFolder();
+  static RecordedFrame& recordScratch();
 
   std::filesystem::path dataDir_;
   std::unique_ptr<eng::SdlWindow> window_;
@@ -81,6 +137,13 @@ class GameHarness {
   std::unique_ptr<host::toolkit::DesktopToolkit> toolkit_;
   std::unique_ptr<host::App> app_;
   bool ok_ = false;
+  bool loaded_ = false;
+  FrameCounts sinceLoaded_;
+  bool recording_ = false;
+  RecordedFrame worst_;
+  double worstCpuMs_ = 0;
+  struct ReplayBuffers;
+  std::unique_ptr<ReplayBuffers> replayBuffers_;
 };
 
 // Peak resident set of this process so far (VmHWM), in megabytes.

@@ -1,19 +1,25 @@
-// The real game's busiest moments, replayed from a fixed seed and board, at 720 x 1280 offscreen:
+// The real game, replayed from a fixed seed and board at 720 x 1280 offscreen. Every scenario ends with a
+// "counts" line: the worst frame's draw calls, vertices, overdraw and main-thread heap allocations, and the
+// textures uploaded and images decoded on the main thread, over every frame since the home screen showed.
 //   --scenario clear6    a move clearing three rows and three columns at once
 //   --scenario bombs     a bomb-mode move whose cleared line sets off a chain of eleven bombs
 //   --scenario video     a video piece's blast on a half-full board
 //   --scenario gameover  the game-over grey-out of a full board, then (apart) the result screen appearing
-// print CPU ms per frame (update + draw submission; median, p95, max over the frames from the move until
-// its effects are over) and the most draw calls in a frame.
+// also print CPU ms per frame (update + draw submission; median, p95, max over the frames from the move until
+// its effects are over).
+//   --scenario replay SCENARIO PAIRS  SCENARIO (one of the four above) PAIRS times, each time followed by a
+//                        plain-GL replay of its worst frame's draw calls; each pair's ratio of the worst frame's
+//                        CPU to the replay's
 //   --scenario journey   start -> home -> a game with a six-line clear -> game over -> result; prints the
 //                        process's peak resident memory
 //   --scenario play      each mode for 20 s, played at a person's pace and paced at 60 frames a second as
 //                        the host paces them; prints the frame rate and the intervals over 20 ms (run it on
-//                        two cores)
+//                        two cores), and the counts of steady play (no move, drag or effect running)
 //   --scenario stress    the same pacing over 20 s of back-to-back six-line clears and bomb chains
-//   --scenario screens   the draw calls of the home, game and result screens
+//   --scenario screens   the home, game and result screens
 //   --scenario start     cold start: main() to the home screen's first frame, window and assets included
 //   --scenario save      saving the game after a move (main thread)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +60,23 @@ struct Measured {
   std::vector<double> cpuMs, wallMs;
   int maxDrawCalls = 0, lastDrawCalls = 0;
   double lastGpuWaitMs = 0, lastSubmitCpuMs = 0;
+  bench::FrameSample last;
+  bench::FrameCounts counts;
   void add(const bench::FrameSample& s) {
+    last = s;
     lastGpuWaitMs = s.gpuWaitMs;
     lastSubmitCpuMs = s.submitCpuMs;
     cpuMs.push_back(s.cpuMs);
     wallMs.push_back(s.wallMs);
     lastDrawCalls = s.drawCalls;
     maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
+    counts.add(s);
   }
 };
+
+void printCounts(const std::string& scenario, const bench::FrameCounts& counts) {
+  counts.print(("counts scenario=" + scenario).c_str());
+}
 
 // The first measured stretch's picture is a.png, the next ones a-2.png, a-3.png... (a scenario may measure
 // several).
@@ -83,9 +97,12 @@ Measured measure(GameHarness& game, float seconds) {
     m.add(game.frame());
     if (int(m.cpuMs.size()) == shotFrame) game.screenshot(shotName(std::string(shot, std::strchr(shot, ':'))));
     if (trace)
-      std::fprintf(stderr, "frame %zu cpu_ms=%.3f submit_cpu_ms=%.3f wall_ms=%.3f draw_calls=%d gpu_wait_ms=%.3f\n",
+      std::fprintf(stderr,
+                   "frame %zu cpu_ms=%.3f submit_cpu_ms=%.3f wall_ms=%.3f draw_calls=%d gpu_wait_ms=%.3f "
+                   "vertices=%zu overdraw=%.2f allocations=%zu uploads=%zu decodes=%zu\n",
                    m.cpuMs.size(), m.cpuMs.back(), m.lastSubmitCpuMs, m.wallMs.back(), m.lastDrawCalls,
-                   m.lastGpuWaitMs);
+                   m.lastGpuWaitMs, m.last.vertices, m.last.overdraw, m.last.allocations, m.last.uploads,
+                   m.last.decodes);
   }
   return m;
 }
@@ -108,14 +125,15 @@ bool bombChain(GameHarness& game) {
   return game.drop(0, 0, 7);
 }
 
-int busiest(const std::string& scenario) {
-  GameHarness game;
-  const bool bombs = scenario == "bombs";
-  if (!game.ok() || !game.enterGame(bombs ? GAMEMODE_BOMB : scenario == "video" ? GAMEMODE_SURVIVAL
-                                                                              : GAMEMODE_CLASSIC))
-    return 1;
+int modeOf(const std::string& scenario) {
+  if (scenario == "bombs") return GAMEMODE_BOMB;
+  return scenario == "video" ? GAMEMODE_SURVIVAL : GAMEMODE_CLASSIC;
+}
+
+// Sets off the scenario's move on the game screen; false when the game refused it.
+bool startMove(GameHarness& game, const std::string& scenario) {
   bool moved = false;
-  float seconds = 2.5f;
+  const bool bombs = scenario == "bombs";
   if (scenario == "clear6") moved = sixLineClear(game);
   if (bombs) moved = bombChain(game);
   if (scenario == "video") {
@@ -127,13 +145,51 @@ int busiest(const std::string& scenario) {
     game.board()->startGameOver(0);
     moved = true;  // the grey-out starts a second in and is over 1.4 s later
   }
-  if (!moved) {
-    std::fprintf(stderr, "game_bench: the %s move was refused\n", scenario.c_str());
-    return 1;
-  }
-  print(scenario.c_str(), measure(game, seconds));
+  if (!moved) std::fprintf(stderr, "game_bench: the %s move was refused\n", scenario.c_str());
+  return moved;
+}
+
+constexpr float kMoveSeconds = 2.5f;  // from the move until its effects are over
+
+int busiest(const std::string& scenario) {
+  GameHarness game;
+  if (!game.ok() || !game.enterGame(modeOf(scenario)) || !startMove(game, scenario)) return 1;
+  Measured move = measure(game, kMoveSeconds);
+  print(scenario.c_str(), move);
+  printCounts(scenario + "-move", move.counts);
   // The result screen is built half a second after the grey-out: a change of screen, shown on its own.
-  if (scenario == "gameover") print("result", measure(game, 2.5f));
+  if (scenario == "gameover") {
+    Measured result = measure(game, 2.5f);
+    print("result", result);
+    printCounts("result", result.counts);
+  }
+  printCounts(scenario, game.countsSinceLoaded());
+  return 0;
+}
+
+// Pairs taken in turn, the scenario's frames then the replay of its worst one, so a busy minute of the shared
+// machine slows both halves of a pair alike. The replay is drawn three times and its median taken.
+int replayPairs(const std::string& scenario, int pairs) {
+  GameHarness game;
+  if (!game.ok()) return 1;
+  std::vector<double> ratios;
+  for (int pair = 0; pair < pairs; ++pair) {
+    if (pair > 0) SceneManager::getInstance()->replaceScene("HomeLayer");
+    if (!game.enterGame(modeOf(scenario)) || !startMove(game, scenario)) return 1;
+    game.recordWorstFrame(true);
+    measure(game, scenario == "gameover" ? kMoveSeconds + 2.5f : kMoveSeconds);
+    game.recordWorstFrame(false);
+    const double engineMs = game.worstRecordedCpuMs();
+    std::vector<double> replays;
+    for (int i = 0; i < 3; ++i) replays.push_back(game.replay(game.worstRecordedFrame()));
+    const double replayMs = bench::spreadOf(replays).median;
+    ratios.push_back(engineMs / replayMs);
+    std::printf("pair scenario=%s engine_ms=%.3f replay_ms=%.3f ratio=%.3f draws=%zu\n", scenario.c_str(),
+                engineMs, replayMs, ratios.back(), game.worstRecordedFrame().draws.size());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("replay scenario=%s pairs=%d ratio_median=%.3f ratio_min=%.3f ratio_max=%.3f\n", scenario.c_str(),
+              pairs, ratios[ratios.size() / 2], ratios.front(), ratios.back());
   return 0;
 }
 
@@ -151,6 +207,10 @@ int screens() {
               "game_cpu_median=%.3f result_cpu_median=%.3f\n",
               home.maxDrawCalls, play.maxDrawCalls, result.maxDrawCalls, bench::spreadOf(home.cpuMs).median,
               bench::spreadOf(play.cpuMs).median, bench::spreadOf(result.cpuMs).median);
+  printCounts("home", home.counts);
+  printCounts("game", play.counts);
+  printCounts("result-screen", result.counts);
+  printCounts("screens", game.countsSinceLoaded());
   return 0;
 }
 
@@ -199,7 +259,7 @@ int journey() {
 class PacedFrames {
  public:
   explicit PacedFrames(GameHarness& game) : game_(game), next_(Clock::now()), last_(next_) {}
-  void frame() {
+  bench::FrameSample frame() {
     std::this_thread::sleep_until(next_);
     const Clock::time_point now = Clock::now();
     if (started_) intervals_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
@@ -210,6 +270,7 @@ class PacedFrames {
     if (std::getenv("GAME_BENCH_TRACE"))
       std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frames_, sample.cpuMs, sample.gpuWaitMs);
     next_ = std::max(next_ + kPeriod, Clock::now() - kPeriod);
+    return sample;
   }
   int count() const { return frames_; }
   // Leaves out the wait between two stretches (a change of screen, not measured).
@@ -255,6 +316,14 @@ int play() {
   GameHarness game;
   if (!game.ok()) return 1;
   PacedFrames paced(game);
+  bench::FrameCounts steady, all;
+  // A frame of steady play starts and ends with nothing moving: no drag, no move resolving, no effect.
+  auto frame = [&](bool dragging) {
+    const bool busyBefore = dragging || host::automation::isBusy();
+    const bench::FrameSample sample = paced.frame();
+    all.add(sample);
+    if (!busyBefore && !host::automation::isBusy()) steady.add(sample);
+  };
   for (int mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
     if (mode != GAMEMODE_CLASSIC) SceneManager::getInstance()->replaceScene("HomeLayer");
     if (!game.enterGame(mode)) return 1;
@@ -264,14 +333,17 @@ int play() {
       std::optional<bench::Move> move;
       if (!host::automation::isBusy()) move = bench::bestMove(*game.board(), *game.tray());
       if (!move) {
-        paced.frame();
+        frame(false);
         continue;
       }
-      bench::dragAtPace(*game.board(), *game.tray(), *move, kDragFrames, [&] { paced.frame(); });
-      for (int i = 0; i < kThinkFrames; ++i) paced.frame();
+      bench::dragAtPace(*game.board(), *game.tray(), *move, kDragFrames, [&] { frame(true); });
+      for (int i = 0; i < kThinkFrames; ++i) frame(false);
     }
   }
   paced.print("play");
+  printCounts("play", all);
+  printCounts("steady-play", steady);
+  printCounts("play-session", game.countsSinceLoaded());
   return 0;
 }
 
@@ -282,13 +354,18 @@ int main(int argc, char** argv) {
   std::string scenario = argc == 3 && std::strcmp(argv[1], "--scenario") == 0 ? argv[2] : "";
   if (scenario == "clear6" || scenario == "bombs" || scenario == "video" || scenario == "gameover")
     return busiest(scenario);
+  if (argc == 5 && std::strcmp(argv[1], "--scenario") == 0 && scenario.empty() &&
+      std::strcmp(argv[2], "replay") == 0)
+    return replayPairs(argv[3], std::max(1, std::atoi(argv[4])));
   if (scenario == "journey") return journey();
   if (scenario == "play") return play();
   if (scenario == "stress") return stress();
   if (scenario == "screens") return screens();
   if (scenario == "start") return coldStart(launched);
   if (scenario == "save") return save();
-  std::fprintf(stderr, "usage: %s --scenario clear6|bombs|video|gameover|journey|play|stress|screens|start|save\n",
-               argv[0]);
+  std::fprintf(stderr,
+               "usage: %s --scenario clear6|bombs|video|gameover|journey|play|stress|screens|start|save\n"
+               "       %s --scenario replay clear6|bombs|video|gameover PAIRS\n",
+               argv[0], argv[0]);
   return 2;
 }

@@ -35,7 +35,7 @@ constexpr int kFrameSize = 32, kFramesPerRow = 4, kPageSize = kFrameSize * kFram
 
 struct Options {
   std::string mode = "engine";
-  int sprites = 1000, frames = 300, warmup = 30;
+  int sprites = 1000, frames = 300, warmup = 30, pairs = 9;
   bool freeRun = false;
 };
 
@@ -323,6 +323,31 @@ Timing run(eng::SdlWindow& window, Loop& loop, const Options& options) {
   return timing;
 }
 
+// Both loops in one process, taking turns: `frames` frames of the engine, then as many of the raw loop, `pairs`
+// times; each pair's ratio is of the two median frames' CPU. A busy stretch of the shared machine lasts longer
+// than a pair, so it slows both halves of the pair alike and leaves the ratio alone.
+int runPairs(eng::SdlWindow& window, const Options& options) {
+  EngineLoop engine(options.sprites);
+  RawLoop raw(options.sprites);
+  Options half = options;
+  std::vector<double> ratios, engineMs, rawMs;
+  for (int pair = 0; pair < options.pairs; ++pair) {
+    half.warmup = pair == 0 ? options.warmup : 5;  // a few frames for the other loop's buffers to settle
+    const double e = bench::spreadOf(run(window, engine, half).cpuMs).median;
+    const double r = bench::spreadOf(run(window, raw, half).cpuMs).median;
+    engineMs.push_back(e);
+    rawMs.push_back(r);
+    ratios.push_back(e / r);
+  }
+  const bench::Spread spread = bench::spreadOf(ratios);
+  std::printf("pairs sprites=%d pairs=%d frames=%d engine_cpu_ms=%.3f raw_cpu_ms=%.3f ratio_median=%.3f "
+              "ratio_min=%.3f ratio_max=%.3f gl=%s\n",
+              options.sprites, options.pairs, options.frames, bench::spreadOf(engineMs).median,
+              bench::spreadOf(rawMs).median, spread.median, *std::min_element(ratios.begin(), ratios.end()),
+              spread.max, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return 0;
+}
+
 bool parse(int argc, char** argv, Options& options) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto freeRun = std::find(args.begin(), args.end(), "--free-run");
@@ -334,10 +359,11 @@ bool parse(int argc, char** argv, Options& options) {
     if (flag == "--mode") options.mode = value;
     else if (flag == "--sprites") options.sprites = std::atoi(value.c_str());
     else if (flag == "--frames") options.frames = std::atoi(value.c_str());
+    else if (flag == "--pairs") options.pairs = std::atoi(value.c_str());
     else return false;
   }
   return args.size() % 2 == 0 && options.sprites > 0 && options.frames > 0 &&
-         (options.mode == "engine" || options.mode == "raw");
+         options.pairs > 0 && (options.mode == "engine" || options.mode == "raw" || options.mode == "pairs");
 }
 
 }  // namespace
@@ -345,7 +371,8 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s [--mode engine|raw] [--sprites N] [--frames F] [--free-run]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--mode engine|raw|pairs] [--sprites N] [--frames F] [--pairs P] [--free-run]\n",
+                 argv[0]);
     return 2;
   }
   eng::WindowOptions windowOptions;
@@ -354,6 +381,7 @@ int main(int argc, char** argv) {
   windowOptions.vsync = false;
   std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
   if (!window) return 1;
+  if (options.mode == "pairs") return runPairs(*window, options);
   Timing t;
   if (options.mode == "engine") {
     EngineLoop loop(options.sprites);

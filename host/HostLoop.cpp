@@ -4,8 +4,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -14,6 +18,8 @@
 #include "engine/audio/sdl/DesktopMedia.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sdl/TextureLoader.h"
+#include "engine/core/DataFolderLock.h"
+#include "engine/core/DataPaths.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
@@ -58,10 +64,29 @@ void releaseEngine() {
   eng::GLProgramCache::shared().removeAllPrograms();
 }
 
+// A second copy on the same data folder would write over the first one's saves: it says so and stops.
+// The lock stays held until the process ends (after the settings store's last write), so it is never freed.
+bool claimDataFolder() {
+  const std::filesystem::path folder = eng::dataDirectory();
+  auto* lock = new eng::DataFolderLock(folder);
+  if (!lock->problem().empty()) eng::log("host: the data folder cannot be locked (%s)", lock->problem().c_str());
+  if (!lock->heldByAnother()) return true;
+  std::string text = "Blockgrid is already running with the data folder " + folder.string();
+  if (lock->otherProcess() > 0) text += " (process " + std::to_string(lock->otherProcess()) + ")";
+  text += ". Close it first, or start this copy with --data-dir and another folder.";
+  delete lock;
+  std::fprintf(stderr, "blockgrid: %s\n", text.c_str());
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockgrid is already running", text.c_str(), nullptr);
+  return false;
+}
+
 }  // namespace
 
 int runHost(const HostOptions& options) {
   if (!options.dataDir.empty()) setenv("BLOCKGRID_DATA_DIR", options.dataDir.c_str(), 1);
+  if (!claimDataFolder()) return 1;
   // The host owns the run, so it seeds the shared engine: pieces differ from game to game unless --seed
   // asks for a given deal.
   const uint32_t seed = options.seed ? *options.seed : std::random_device{}();

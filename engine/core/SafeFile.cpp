@@ -93,9 +93,13 @@ std::pair<std::string, long> asideOrder(const std::string& rest) {
 
 using AsideCopies = std::vector<std::pair<std::pair<std::string, long>, fs::path>>;
 
-// The copies moved aside from `file` (their sidecars not counted), oldest first.
-AsideCopies listAsideCopies(const fs::path& file, const std::vector<std::string>& sidecars) {
-  const std::string prefix = file.filename().string() + ".corrupt-";
+constexpr const char* kPrunedMark = ".corrupt-";
+constexpr const char* kKeptMark = ".damaged-";
+
+// The copies moved aside from `file` under `mark` (their sidecars not counted), oldest first.
+AsideCopies listAsideCopies(const fs::path& file, const std::vector<std::string>& sidecars,
+                            const char* mark = kPrunedMark) {
+  const std::string prefix = file.filename().string() + mark;
   AsideCopies copies;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
@@ -110,13 +114,14 @@ AsideCopies listAsideCopies(const fs::path& file, const std::vector<std::string>
 }
 
 // A name after every earlier copy, so the newest copy is never the one pruned, even within one second.
-std::string freshAsideName(const fs::path& file, const std::vector<std::string>& sidecars) {
+std::string freshAsideName(const fs::path& file, const std::vector<std::string>& sidecars,
+                           const char* mark = kPrunedMark) {
   const std::string stamp = utcStamp();
   long attempt = 1;
-  for (const auto& [order, path] : listAsideCopies(file, sidecars)) {
+  for (const auto& [order, path] : listAsideCopies(file, sidecars, mark)) {
     if (order.first == stamp) attempt = std::max(attempt, order.second + 1);
   }
-  const std::string base = file.string() + ".corrupt-" + stamp;
+  const std::string base = file.string() + mark + stamp;
   for (;; ++attempt) {
     std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     bool taken = pathExists(name);
@@ -163,6 +168,7 @@ FileRead readRegularFile(const fs::path& path, size_t maxBytes) {
 }
 
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+  if (refuseOddTarget()) return;
   temporary_ = target_.string() + ".tmp-XXXXXX";
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
@@ -188,6 +194,20 @@ void AtomicFile::discard() {
   }
 }
 
+// Only a regular file (or nothing) is replaced: a rename over a device, a FIFO or a socket would put a file in
+// its place, and over a folder it fails only after the work is done. Links are followed to see what they name.
+bool AtomicFile::refuseOddTarget() {
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  const char* what = S_ISDIR(info.st_mode)    ? "a folder"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                     : S_ISFIFO(info.st_mode) ? "a FIFO"
+                                              : "not a regular file";
+  problem_ = "'" + target_.string() + "' is " + what + "; only a regular file or a new one is written";
+  failed_ = true;
+  return true;
+}
+
 bool AtomicFile::write(const void* data, size_t size) {
   if (failed_ || fd_ < 0) return false;
   const char* next = static_cast<const char*>(data);
@@ -203,6 +223,10 @@ bool AtomicFile::write(const void* data, size_t size) {
 
 bool AtomicFile::commit(bool replaceExisting) {
   if (failed_ || fd_ < 0) return false;
+  if (refuseOddTarget()) {  // it may have appeared while the file was written
+    discard();
+    return false;
+  }
   if (::fsync(fd_) != 0) return fail("flushing");
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {
@@ -242,6 +266,32 @@ std::optional<fs::path> moveAside(const fs::path& file, const std::vector<std::s
   }
   if (error) {
     if (problem) *problem = error.message();
+    return std::nullopt;
+  }
+  pruneAsideCopies(file, sidecars);
+  return fs::path(aside);
+}
+
+std::optional<fs::path> replaceKeepingAside(const fs::path& file, const std::vector<std::string>& sidecars,
+                                           const fs::path& replacement, bool prunable, std::string* problem) {
+  const std::string aside = freshAsideName(file, sidecars, prunable ? kPrunedMark : kKeptMark);
+  auto failed = [&](const char* step) {
+    if (problem) *problem = errnoText(step);
+    return std::nullopt;
+  };
+  // A second name for the damaged file first, so the path never stands empty: a crash before the last
+  // rename leaves the damaged file in place, to be salvaged again.
+  // (A file system without hard links gets a plain rename instead.)
+  if (::link(file.c_str(), aside.c_str()) != 0 && ::rename(file.c_str(), aside.c_str()) != 0)
+    return failed("keeping the damaged file");
+  for (const std::string& sidecar : sidecars) {
+    const std::string from = file.string() + sidecar;
+    if (pathExists(from) && ::rename(from.c_str(), (aside + sidecar).c_str()) != 0) return failed("moving a sidecar");
+  }
+  if (::rename(replacement.c_str(), file.c_str()) != 0) return failed("renaming the replacement into place");
+  std::string folderProblem;
+  if (!syncFolder(file.parent_path(), folderProblem)) {
+    if (problem) *problem = folderProblem;
     return std::nullopt;
   }
   pruneAsideCopies(file, sidecars);

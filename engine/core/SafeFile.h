@@ -29,6 +29,8 @@ FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes);
 // A file written under a temporary name beside its target and put in place whole by commit(): the data is
 // flushed to disk (fsync), renamed over the target, and the folder flushed, so after a crash or a power cut
 // the target holds either its old content or the new one. Dropped without commit, the temporary goes.
+// A target that exists and is not a regular file (a folder, a device, a FIFO; a link is followed) is refused:
+// isOpen() is false and problem() says what it is.
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -47,6 +49,7 @@ class AtomicFile {
 
  private:
   bool fail(const char* step);
+  bool refuseOddTarget();
   void discard();
 
   std::filesystem::path target_;
@@ -65,5 +68,14 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
 constexpr size_t kKeptAsideCopies = 3;
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,
                                                const std::vector<std::string>& sidecars, std::string* problem);
+
+// Puts `replacement` (a finished file in the same folder) in place of `file`, keeping `file` and its sidecars
+// beside it: as `file.corrupt-<UTC time>` when `prunable` (the replacement holds all it held; the usual three
+// newest are kept), else as `file.damaged-<UTC time>`, which is never deleted. The kept name, or nullopt and
+// the reason in *problem.
+std::optional<std::filesystem::path> replaceKeepingAside(const std::filesystem::path& file,
+                                                         const std::vector<std::string>& sidecars,
+                                                         const std::filesystem::path& replacement, bool prunable,
+                                                         std::string* problem);
 
 }  // namespace eng

@@ -136,18 +136,32 @@ void SettingsStore::setFloat(const std::string& key, float value) {
   store(key, static_cast<double>(value));
 }
 
+void SettingsStore::raiseInt(const std::string& key, int value) {
+  if (const Stored* held = find(key)) {
+    const int64_t* whole = std::get_if<int64_t>(held);
+    const double* real = std::get_if<double>(held);
+    if ((whole && *whole > value) || (real && *real > value)) return;
+  }
+  store(key, int64_t{value}, /*neverLower=*/true);
+}
+
 // An unchanged value that is already in the file costs nothing, so a save may write every key it owns.
-void SettingsStore::store(const std::string& key, Stored value) {
+void SettingsStore::store(const std::string& key, Stored value, bool neverLower) {
   auto found = values_.find(key);
   if (found != values_.end() && found->second == value && !dirty_.count(key)) return;
   values_[key] = std::move(value);
-  if (writer_) dirty_.insert(key);
+  if (writer_) {
+    dirty_.insert(key);
+    if (neverLower) rising_.insert(key);
+    else rising_.erase(key);
+  }
   if (transactionDepth_ == 0) flush(false);
 }
 
 void SettingsStore::remove(const std::string& key) {
   if (values_.erase(key) == 0 && !dirty_.count(key)) return;
   if (writer_) dirty_.insert(key);
+  rising_.erase(key);
   if (transactionDepth_ == 0) flush(false);
 }
 
@@ -157,9 +171,11 @@ void SettingsStore::flush(bool inBackground) {
   SettingsWriter::Changes changes;
   for (const std::string& key : dirty_) {
     const Stored* value = find(key);
-    changes.emplace(key, value ? std::optional<Stored>(*value) : std::nullopt);
+    changes.emplace(key, SettingsWriter::Change{value ? std::optional<Stored>(*value) : std::nullopt,
+                                                rising_.count(key) > 0});
   }
   dirty_.clear();
+  rising_.clear();
   writer_->submit(std::move(changes), !inBackground);
   noticeWriteFailures();
 }
@@ -168,6 +184,11 @@ void SettingsStore::flush(bool inBackground) {
 // once per run of the game to the player.
 void SettingsStore::noticeWriteFailures() {
   const SettingsWriter::Status status = writer_->status();
+  const int primary = status.code & 0xff;
+  if (status.failing && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+    salvageAfterFailedCommit(Failure{status.code, status.message});
+    return;
+  }
   if (!status.failing) {
     if (writesFailing_) log("SettingsStore: saving to '%s' works again", file_.c_str());
     writesFailing_ = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -61,6 +62,10 @@ class SettingsStore {
   void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
   void setString(const std::string& key, const std::string& value);
   void remove(const std::string& key);
+  // For values that must never go down (a best score): keeps `value` only where it is larger than the number
+  // held, here and in the file at the moment of the commit, so another copy of the game writing the same file
+  // cannot lower it either. What is read afterwards is the larger of the two this copy knows.
+  void raiseInt(const std::string& key, int value);
 
   // False when the store runs in memory only (see above).
   bool isPersistent() const { return writer_ != nullptr; }
@@ -72,6 +77,18 @@ class SettingsStore {
   // Returns once everything written so far has been tried (background Transactions included).
   void waitUntilWritten();
   const std::filesystem::path& file() const { return file_; }
+
+  // A store found damaged (a failed integrity check at open, or a commit failing with a corruption error) is
+  // salvaged: every row that can still be read goes into a fresh file that replaces it; the damaged file is
+  // kept beside it (settings.db.damaged-<UTC time>, never deleted, when some of it could not be read). The
+  // player is told once through the teller, which the host installs once it can speak the player's language;
+  // a salvage made before that is told when it is installed.
+  struct Salvage {
+    size_t kept = 0;        // settings and records in the fresh file
+    bool complete = false;  // everything the damaged file held
+  };
+  using SalvageTeller = std::function<void(const Salvage&)>;
+  static void setSalvageTeller(SalvageTeller teller);
 
   // Groups the writes made while it lives into one commit, so after a crash either all of them are in the
   // file or none. Nestable: inner scopes join the outermost, which writes and commits when it is destroyed.
@@ -112,6 +129,11 @@ class SettingsStore {
   bool loadRows(sqlite3* db, Failure& failure);
   void startWriter();
   void replaceUnusableFile(const Failure& why);
+  // Replaces the damaged file by what can be read of it, or by `current` (this run's values) when given;
+  // false when nothing was changed.
+  bool salvage(const Failure& why, const std::map<std::string, Stored>* current);
+  void salvageAfterFailedCommit(const Failure& why);
+  void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
   bool readWithoutWriting(Failure& failure);
   void tellPlayer(const std::string& why);
@@ -119,7 +141,7 @@ class SettingsStore {
 
   // Values and writes (SettingsStore.cpp).
   const Stored* find(const std::string& key) const;
-  void store(const std::string& key, Stored value);
+  void store(const std::string& key, Stored value, bool neverLower = false);
   void beginTransaction(bool inBackground);
   void endTransaction();
   void flush(bool inBackground);
@@ -128,8 +150,10 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Stored> values_;
   std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
+  std::set<std::string> rising_;  // dirty keys written by raiseInt
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
+  Statement raise_;
   Statement delete_;
   std::unique_ptr<SettingsWriter> writer_;  // after the handles it uses, so it stops before they close
   int transactionDepth_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/SettingsSalvage.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/SettingsWriter.h"
 
@@ -119,14 +120,14 @@ void SettingsStore::open() {
   Failure first = tryOpen();
   if (first.ok()) return startWriter();
   if (showsNotADatabase(first.code)) {
-    replaceUnusableFile(first);
+    if (!salvage(first, nullptr)) replaceUnusableFile(first);
   } else {
     keepFileAndRunInMemory(first);
   }
 }
 
 void SettingsStore::startWriter() {
-  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), delete_.get());
+  writer_ = std::make_unique<SettingsWriter>(db_.get(), upsert_.get(), raise_.get(), delete_.get());
 }
 
 void SettingsStore::replaceUnusableFile(const Failure& why) {
@@ -150,6 +151,106 @@ void SettingsStore::replaceUnusableFile(const Failure& why) {
       "are kept in memory only this run",
       file_.c_str(), why.message.c_str(), aside->c_str(), fresh.message.c_str());
   tellPlayer(reasonFor(fresh.code, false));
+}
+
+namespace {
+
+std::optional<SettingsStore::Salvage>& pendingSalvage() {
+  static std::optional<SettingsStore::Salvage> pending;
+  return pending;
+}
+
+SettingsStore::SalvageTeller& salvageTeller() {
+  static SettingsStore::SalvageTeller teller;
+  return teller;
+}
+
+void tellSalvage(const SettingsStore::Salvage& salvage) {
+  if (salvageTeller()) {
+    salvageTeller()(salvage);
+  } else {
+    pendingSalvage() = salvage;
+  }
+}
+
+void removeWithJournal(const fs::path& file) {
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  fs::remove(file.string() + "-journal", ignored);
+}
+
+}  // namespace
+
+void SettingsStore::setSalvageTeller(SalvageTeller teller) {
+  salvageTeller() = std::move(teller);
+  if (salvageTeller() && pendingSalvage()) {
+    const Salvage salvage = *pendingSalvage();
+    pendingSalvage().reset();
+    salvageTeller()(salvage);
+  }
+}
+
+bool SettingsStore::salvage(const Failure& why, const std::map<std::string, Stored>* current) {
+  salvage::Found found;
+  if (current) {
+    found.rows = *current;
+    found.tableFound = found.complete = true;
+  } else {
+    found = salvage::readRows(file_);
+  }
+  if (!found.tableFound) return false;  // not even the table can be read: nothing to salvage
+  // A fixed name: the folder belongs to one running copy, and a leftover of a crash is simply replaced.
+  const fs::path fresh = file_.string() + ".salvage";
+  removeWithJournal(fresh);
+  std::string problem;
+  std::optional<fs::path> kept;
+  if (salvage::writeDatabase(fresh, found.rows, problem)) {
+    kept = replaceKeepingAside(file_, kSidecars, fresh, found.complete, &problem);
+  }
+  if (!kept) {
+    removeWithJournal(fresh);
+    log("SettingsStore: '%s' is damaged (%s) and could not be salvaged (%s)", file_.c_str(), why.message.c_str(),
+        problem.c_str());
+    return false;
+  }
+  Failure reopened = tryOpen();
+  if (!reopened.ok()) {
+    log("SettingsStore: salvaged '%s', but cannot open it again (%s); settings are kept in memory only this run",
+        file_.c_str(), reopened.message.c_str());
+    tellPlayer(reasonFor(reopened.code, true));
+    return true;
+  }
+  startWriter();
+  log("SettingsStore: '%s' is damaged (%s); %zu settings%s were copied into a fresh store, and the damaged file "
+      "is kept as '%s'%s",
+      file_.c_str(), why.message.c_str(), found.rows.size(), found.complete ? " (all of them)" : "",
+      kept->c_str(), found.complete ? "" : (" (" + found.problem + " while reading it)").c_str());
+  tellSalvage(Salvage{found.rows.size(), found.complete});
+  return true;
+}
+
+void SettingsStore::closeDatabase() {
+  writer_.reset();  // tries what is queued one last time, then stops
+  upsert_.reset();
+  raise_.reset();
+  delete_.reset();
+  db_.reset();
+}
+
+// Everything this run holds is in values_ (all the file held at open, and every change since), so the fresh
+// file is written from memory: nothing is read again from the damaged one.
+void SettingsStore::salvageAfterFailedCommit(const Failure& why) {
+  const std::map<std::string, Stored> current = values_;
+  closeDatabase();
+  dirty_.clear();
+  rising_.clear();
+  writesFailing_ = false;
+  if (!salvage(why, &current)) {
+    values_ = current;
+    log("SettingsStore: settings are kept in memory only this run");
+    tellPlayer("the saved data is damaged");
+  }
+  values_ = current;
 }
 
 // The file may be perfectly good: it is read as far as it can be and never touched.
@@ -201,7 +302,7 @@ void SettingsStore::tellPlayer(const std::string& why) {
   messageBox(text, kTitle);
 }
 
-// A quick integrity check, so a damaged file is caught at open and not by some later write; then journal,
+// An integrity check, so a damaged file is caught at open and not by some later write; then journal,
 // durability and schema. A file SQLite could open only for reading cannot keep progress.
 SettingsStore::Failure SettingsStore::configure(sqlite3* db) {
   auto failure = [&](int code) { return Failure{code, sqlite3_errmsg(db)}; };
@@ -209,7 +310,8 @@ SettingsStore::Failure SettingsStore::configure(sqlite3* db) {
   if (sqlite3_db_readonly(db, "main") == 1) return Failure{SQLITE_READONLY, "the file is read-only"};
   // Checked before anything is written, so a damaged file is moved aside exactly as it was found.
   std::string check;
-  if (int rc = execute(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return failure(rc);
+  // The full check: a damaged index passes the quick one, and every later commit would then fail.
+  if (int rc = execute(db, "PRAGMA integrity_check", &check); rc != SQLITE_OK) return failure(rc);
   if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
   std::string mode;
   if (int rc = execute(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(rc);
@@ -242,11 +344,21 @@ SettingsStore::Failure SettingsStore::tryOpen() {
                           nullptr);
   Statement deleteStatement(remove);
   if (rc != SQLITE_OK) return failure(rc);
+  // A number already in the file that is larger stays; text there (never a best score) is replaced.
+  sqlite3_stmt* raise = nullptr;
+  rc = sqlite3_prepare_v3(raw,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                          "CASE WHEN typeof(settings.value) IN ('integer', 'real') AND settings.value > excluded.value "
+                          "THEN settings.value ELSE excluded.value END",
+                          -1, SQLITE_PREPARE_PERSISTENT, &raise, nullptr);
+  Statement raiseStatement(raise);
+  if (rc != SQLITE_OK) return failure(rc);
 
   Failure loadFailure;
   if (!loadRows(raw, loadFailure)) return loadFailure;
   db_ = std::move(db);
   upsert_ = std::move(upsertStatement);
+  raise_ = std::move(raiseStatement);
   delete_ = std::move(deleteStatement);
   return Failure{};
 }

@@ -5,8 +5,8 @@
 
 namespace eng {
 
-SettingsWriter::SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove)
-    : db_(db), upsert_(upsert), remove_(remove), thread_([this] { run(); }) {}
+SettingsWriter::SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* raise, sqlite3_stmt* remove)
+    : db_(db), upsert_(upsert), raise_(raise), remove_(remove), thread_([this] { run(); }) {}
 
 SettingsWriter::~SettingsWriter() {
   {
@@ -40,12 +40,13 @@ void SettingsWriter::run() {
     queue_.pop_front();
     lock.unlock();
     for (auto& [key, value] : batch) pending_[key] = std::move(value);
-    const int rc = writePending();
+    std::string message;
+    const int rc = writePending(message);
     Status status;
     if (rc == SQLITE_OK) {
       pending_.clear();
     } else {
-      status = Status{true, rc, sqlite3_errmsg(db_), pending_.size()};
+      status = Status{true, rc, std::move(message), pending_.size()};
     }
     lock.lock();
     status_ = std::move(status);
@@ -54,20 +55,24 @@ void SettingsWriter::run() {
   }
 }
 
-int SettingsWriter::writePending() {
+int SettingsWriter::writePending(std::string& message) {
   if (pending_.empty()) return SQLITE_OK;
   const bool batch = pending_.size() > 1;
   // IMMEDIATE takes the write lock now, so the commit cannot later fail for want of it.
   int rc = batch ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = writeOne(it->first, it->second);
   if (rc == SQLITE_OK && batch) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return rc;
+  // Read first: a rollback that works resets the connection's message to "not an error".
+  message = sqlite3_errmsg(db_);
   // SQLite may already have rolled back by itself (disk full, I/O error); otherwise it is done here.
-  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return rc;
 }
 
-int SettingsWriter::writeOne(const std::string& key, const std::optional<Value>& value) {
-  sqlite3_stmt* statement = value ? upsert_ : remove_;
+int SettingsWriter::writeOne(const std::string& key, const Change& change) {
+  const std::optional<Value>& value = change.value;
+  sqlite3_stmt* statement = !value ? remove_ : change.neverLower ? raise_ : upsert_;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value) {
     if (auto* number = std::get_if<int64_t>(&*value)) sqlite3_bind_int64(statement, 2, *number);

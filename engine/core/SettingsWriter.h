@@ -22,7 +22,12 @@ namespace eng {
 class SettingsWriter {
  public:
   using Value = std::variant<int64_t, double, std::string>;
-  using Changes = std::map<std::string, std::optional<Value>>;  // nullopt: the key is removed
+  struct Change {
+    std::optional<Value> value;  // nullopt: the key is removed
+    bool neverLower = false;     // a number kept only when it is above what the file holds
+    bool operator==(const Change&) const = default;
+  };
+  using Changes = std::map<std::string, Change>;
 
   struct Status {
     bool failing = false;  // the last batch could not be written
@@ -32,7 +37,7 @@ class SettingsWriter {
   };
 
   // The connection and statements stay owned by the caller and must outlive the writer.
-  SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove);
+  SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* raise, sqlite3_stmt* remove);
   // Writes what is still queued, then stops.
   ~SettingsWriter();
   SettingsWriter(const SettingsWriter&) = delete;
@@ -44,12 +49,13 @@ class SettingsWriter {
 
  private:
   void run();
-  // Writer thread: pending_ in one commit; the SQLite result code.
-  int writePending();
-  int writeOne(const std::string& key, const std::optional<Value>& value);
+  // Writer thread: pending_ in one commit; the SQLite result code, and its message when it failed.
+  int writePending(std::string& message);
+  int writeOne(const std::string& key, const Change& change);
 
   sqlite3* db_;
   sqlite3_stmt* upsert_;
+  sqlite3_stmt* raise_;
   sqlite3_stmt* remove_;
   Changes pending_;  // writer thread only: merged batches not yet in the file
 

@@ -119,9 +119,15 @@ Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getOriginal
 
 std::vector<Scale9Sprite::Slice> Scale9Sprite::computeSlices() const {
   std::vector<Slice> slices;
+  computeSlicesInto(slices);
+  return slices;
+}
+
+void Scale9Sprite::computeSlicesInto(std::vector<Slice>& slices) const {
+  slices.clear();
   Size original = getOriginalSize();
   Size target = getContentSize();
-  if (original.width <= 0 || original.height <= 0 || target.width <= 0 || target.height <= 0) return slices;
+  if (original.width <= 0 || original.height <= 0 || target.width <= 0 || target.height <= 0) return;
   Rect insets = capInsets_;
   if (insets.size.width <= 0 || insets.size.height <= 0) {
     insets = Rect(original.width / 3, original.height / 3, original.width / 3, original.height / 3);
@@ -149,7 +155,6 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::computeSlices() const {
       if (clipToTrimmed(trimmedTopDown, slice)) slices.push_back(slice);
     }
   }
-  return slices;
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -160,9 +165,15 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
   }
   FrameGeometry geometry = FrameGeometry::of(*frame_);
   Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
-  std::vector<Vertex2D> vertices;
-  std::vector<uint16_t> indices;
-  for (const Slice& slice : computeSlices()) {
+  // Scratch kept from frame to frame, as the slices are: drawing is main-thread only and the renderer copies
+  // what it gets.
+  static std::vector<Vertex2D> vertices;
+  static std::vector<uint16_t> indices;
+  static std::vector<Slice> slices;
+  vertices.clear();
+  indices.clear();
+  computeSlicesInto(slices);
+  for (const Slice& slice : slices) {
     auto base = uint16_t(vertices.size());
     const Rect& l = slice.local;
     const Rect& s = slice.source;

@@ -51,6 +51,8 @@ class Scale9Sprite : public Node {
     Rect source;
   };
   std::vector<Slice> computeSlices() const;
+  // The same into `slices`, reusing its storage.
+  void computeSlicesInto(std::vector<Slice>& slices) const;
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 

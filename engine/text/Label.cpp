@@ -264,8 +264,11 @@ void Label::drawBitmap(Renderer& renderer, const AffineTransform& transform) {
     Texture2D* texture = l.font->pageTexture(page);
     if (!texture) continue;
     float w = float(std::max(1, texture->getPixelsWide())), h = float(std::max(1, texture->getPixelsHigh()));
-    std::vector<Vertex2D> vertices;
-    std::vector<uint16_t> indices;
+    // Scratch kept from frame to frame: drawing is main-thread only and the renderer copies what it gets.
+    static std::vector<Vertex2D> vertices;
+    static std::vector<uint16_t> indices;
+    vertices.clear();
+    indices.clear();
     for (const Layout::GlyphQuad& g : l.glyphs) {
       if (g.page != page || vertices.size() + 4 > 65535) continue;
       appendQuad(vertices, indices, transform, g.local, g.source.getMinX() / w, g.source.getMinY() / h,

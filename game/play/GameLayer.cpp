@@ -78,6 +78,33 @@ GameLayer::~GameLayer() {
 }
 
 GameBoard* GameLayer::getGameBoard() const { return findChild(this, gameBoard); }
+
+// The continue state lives in the board's game once there is a board; until then (a screen being built, a
+// bare one in a test) the layer keeps it, and the board takes it over when it is added.
+bool GameLayer::getIsContinueWithBomb() const {
+  const GameBoard* board = getGameBoard();
+  return board ? board->getModel().videoPieces : isContinueWithBomb;
+}
+void GameLayer::setIsContinueWithBomb(bool value) {
+  isContinueWithBomb = value;
+  if (GameBoard* board = getGameBoard()) board->getModel().videoPieces = value;
+}
+bool GameLayer::getRewardVideoUsed() const {
+  const GameBoard* board = getGameBoard();
+  return board ? board->getModel().videoUsed : rewardVideoUsed;
+}
+void GameLayer::setRewardVideoUsed(bool used) {
+  rewardVideoUsed = used;
+  if (GameBoard* board = getGameBoard()) board->getModel().videoUsed = used;
+}
+int GameLayer::getRewardCounter() const {
+  const GameBoard* board = getGameBoard();
+  return board ? board->getModel().refillsOwed : rewardCounter;
+}
+void GameLayer::setRewardCounter(int count) {
+  rewardCounter = count;
+  if (GameBoard* board = getGameBoard()) board->getModel().refillsOwed = count;
+}
 ItemLayer* GameLayer::getItemLayer() const { return findChild(this, itemLayer); }
 TouchBoard* GameLayer::getTouchBoard() const { return findChild(this, touchBoard); }
 
@@ -132,9 +159,9 @@ void GameLayer::takeOverRewardState(bool resumed) {
   const int counter = data->getRewardBlocksCount();
   clearStoredRewardState();
   if (!resumed) return;
-  rewardVideoUsed = videoUsed;
-  isContinueWithBomb = continueBombState;
-  rewardCounter = counter;
+  setRewardVideoUsed(videoUsed);
+  setIsContinueWithBomb(continueBombState);
+  setRewardCounter(counter);
 }
 
 void GameLayer::clearStoredRewardState() {
@@ -193,6 +220,10 @@ void GameLayer::addBoard() {
   }
   gameBoard->setPosition(perVec2(0.5f, kBoardY));
   addChild(gameBoard, kBoardZ);
+  model::GameState& game = gameBoard->getModel();
+  game.videoUsed = rewardVideoUsed;
+  game.refillsOwed = rewardCounter;
+  game.videoPieces = isContinueWithBomb;
 }
 
 void GameLayer::addCenterPanel() {
@@ -269,7 +300,7 @@ void GameLayer::loadGameInfo(bool skip) {
   board->copyGameInfoToPreState();
   board->resumePreState();
   if (ItemLayer* display = getItemLayer()) display->setCanResetGameBoard(false);
-  if (inSurvival() && isContinueWithBomb) continueWithBomb();
+  if (inSurvival() && getIsContinueWithBomb()) continueWithBomb();
 }
 
 // The board's keys and the continue state go in one commit: a crash keeps the old save or the new one.
@@ -286,11 +317,11 @@ void GameLayer::saveGame() {
 void GameLayer::storeRewardState() {
   GameData* data = GameData::getInstance();
   switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC: data->setClassicRewardVideo(rewardVideoUsed); break;
-    case GAMEMODE_SURVIVAL: data->setSurvivalRewardVideo(rewardVideoUsed); break;
-    case GAMEMODE_BOMB: data->setBombRewardVideo(rewardVideoUsed); break;
+    case GAMEMODE_CLASSIC: data->setClassicRewardVideo(getRewardVideoUsed()); break;
+    case GAMEMODE_SURVIVAL: data->setSurvivalRewardVideo(getRewardVideoUsed()); break;
+    case GAMEMODE_BOMB: data->setBombRewardVideo(getRewardVideoUsed()); break;
   }
-  data->setRewardBlocksCount(rewardCounter);
+  data->setRewardBlocksCount(getRewardCounter());
 }
 
 void GameLayer::returnHomePage() {

@@ -66,9 +66,9 @@ class GameLayer : public BasicLayer {
   virtual void setItemLayer(ItemLayer* layer) { itemLayer = layer; }
   virtual TouchBoard* getTouchBoard() const;
   virtual void setTouchBoard(TouchBoard* tray) { touchBoard = tray; }
-  // The tray holds video pieces only until one has been dropped.
-  virtual bool getIsContinueWithBomb() const { return isContinueWithBomb; }
-  virtual void setIsContinueWithBomb(bool value) { isContinueWithBomb = value; }
+  // The tray holds video pieces only until one has been dropped. Kept in the board's game (GameBoard::getModel).
+  virtual bool getIsContinueWithBomb() const;
+  virtual void setIsContinueWithBomb(bool value);
   // True while the video-piece tutorial is on screen.
   virtual bool getInVideoCellGuide() const { return inVideoCellGuide; }
   virtual void setInVideoCellGuide(bool inGuide) { inVideoCellGuide = inGuide; }
@@ -78,11 +78,11 @@ class GameLayer : public BasicLayer {
   void initView();
 
   // The game's single rewarded-video continue has been offered.
-  bool getRewardVideoUsed() const { return rewardVideoUsed; }
-  void setRewardVideoUsed(bool used) { rewardVideoUsed = used; }
+  bool getRewardVideoUsed() const;
+  void setRewardVideoUsed(bool used);
   // Refills still owed the guarantee that every piece of the set fits.
-  int getRewardCounter() const { return rewardCounter; }
-  void setRewardCounter(int count) { rewardCounter = count; }
+  int getRewardCounter() const;
+  void setRewardCounter(int count);
   // The game-over sequence has started and no continue has followed.
   bool getIsGameOver() const { return isGameOver; }
   // How often the sequence was asked for on this screen (a second call while over counts too).

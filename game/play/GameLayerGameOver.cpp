@@ -98,7 +98,7 @@ void GameLayer::showVideoAds(float) {
     return;
   }
   addChild(offer, kVideoDialogZ, kVideoDialogName);
-  rewardVideoUsed = true;
+  setRewardVideoUsed(true);
 }
 
 void GameLayer::playOverAni(bool allowInterstitial) {
@@ -177,8 +177,8 @@ void GameLayer::showFeedbackFinish(bool isAuto) {
 // The board was greyed by the game over; the tray's fresh singles bring the colours back as they fit.
 void GameLayer::continueGame() {
   if (ItemLayer* display = getItemLayer()) display->setPauseEnable(true);
-  rewardVideoUsed = true;
-  rewardCounter = kRefillsOwedAfterVideo;
+  setRewardVideoUsed(true);
+  setRewardCounter(kRefillsOwedAfterVideo);
   isGameOver = false;
   if (TouchBoard* tray = getTouchBoard()) {
     tray->createNextCellsAfterVideo();
@@ -193,7 +193,7 @@ void GameLayer::continueWithBomb() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return;
   tray->hideVideoBtn();
-  isContinueWithBomb = tray->continueWithBomb();
+  setIsContinueWithBomb(tray->continueWithBomb());
 }
 
 void GameLayer::cancelWithBomb() {
@@ -207,5 +207,5 @@ void GameLayer::showVideoDialog() {
     return;
   }
   addChild(dialog, kVideoDialogZ, kVideoDialogName);
-  rewardVideoUsed = true;
+  setRewardVideoUsed(true);
 }

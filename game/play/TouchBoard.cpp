@@ -2,11 +2,13 @@
 #include "game/play/TouchBoard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/play/GameLayer.h"
 #include "game/practice/PlayVariant.h"
 #include "game/rules/Cell.h"
+#include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -39,8 +41,8 @@ bool TouchBoard::init(const eng::Size& size) {
   if (inSurvival() && PlayVariant::shared().keepsRecords()) {
     GameData* data = GameData::getInstance();
     const int stored = data->getSurvivalStarCount();
-    starCount = std::clamp(stored, 0, kMaxStars);
-    if (starCount != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, starCount);
+    setStarCount(std::clamp(stored, 0, kMaxStars));
+    if (getStarCount() != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, getStarCount());
     data->setSurvivalStarCount(0);
   }
   if (anyTutorialPending()) {
@@ -61,14 +63,16 @@ void TouchBoard::initData(const eng::Size& size) {
     nextCellsNum = 1;
   }
   nextCellsVec.assign(static_cast<size_t>(nextCellsNum), nullptr);
-  lastSetKinds.assign(static_cast<size_t>(nextCellsNum), -1);
   isBusy = false;
   isSelSellMoving = false;
   selectCell = movingCell = nullptr;
   dragOffset = eng::Vec2(0, kDragOffsetOfHeight * size.height);
-  starCount = 0;
+  ownState = model::GameState{};
+  ownState.mode = static_cast<model::Mode>(GameData::getInstance()->getGameMode());
+  attachedTo = nullptr;
+  ownStateUsed = false;
   displayedPercent = 0;
-  isRotating = rotatePending = isInRotateGuide = powerShown = false;
+  rotatePending = isInRotateGuide = powerShown = powerOnShown = false;
   turningCells.clear();
   videoBtnVisible = false;
 }
@@ -128,7 +132,76 @@ bool TouchBoard::removeCellFromSlot(int slot) {
   std::erase(turningCells, piece);
   if (piece && piece->getParent() == this) removeChild(piece);
   piece = nullptr;
+  if (slot < model::kTraySlots) model().tray[static_cast<size_t>(slot)] = model::Piece{};
   return true;
+}
+
+// --- the model --------------------------------------------------------------------------------------
+
+const model::GameState& TouchBoard::model() const {
+  // Only the screen's own tray plays the screen's game (a screen assembled by hand may hold others).
+  const GameLayer* layer = getGameLayer();
+  const GameBoard* board = layer && layer->getTouchBoard() == this ? layer->getGameBoard() : nullptr;
+  if (!board) {
+    ownStateUsed = true;
+    return ownState;
+  }
+  if (attachedTo != board) {
+    // The tray was built (or played) before it joined this screen: its pieces and stars become the game's.
+    auto& game = const_cast<GameBoard*>(board)->ownModel();
+    if (ownStateUsed) {
+      ownStateUsed = false;
+      game.tray = ownState.tray;
+      game.lastSetKinds = ownState.lastSetKinds;
+      game.stars = ownState.stars;
+      game.starsInFlight = ownState.starsInFlight;
+      game.rotationActive = ownState.rotationActive;
+    }
+    attachedTo = board;
+  }
+  return const_cast<GameBoard*>(board)->ownModel();
+}
+
+model::GameState& TouchBoard::model() { return const_cast<model::GameState&>(std::as_const(*this).model()); }
+
+void TouchBoard::setStarCount(int count) {
+  model::GameState& game = model();
+  game.stars = std::clamp(count, 0, kMaxStars);
+  game.starsInFlight = 0;
+}
+
+void TouchBoard::setSlotPiece(int slot, Cell* piece) {
+  if (slot < 0 || slot >= nextCellsNum) return;
+  nextCellsVec[static_cast<size_t>(slot)] = piece;
+  if (slot >= model::kTraySlots) return;
+  model::Piece& entry = model().tray[static_cast<size_t>(slot)];
+  entry = model::Piece{};
+  if (!piece) return;
+  entry.kind = piece->getType();
+  entry.colour = piece->getFileNum();
+  entry.mark = piece->getHasStar() ? model::Mark::Star : piece->getIsBomb() ? model::Mark::Bomb : model::Mark::None;
+  entry.video = piece->getIsVideoCell();
+}
+
+Cell* TouchBoard::showSlot(int slot, bool slideIn) {
+  if (slot < 0 || slot >= nextCellsNum || slot >= model::kTraySlots) return nullptr;
+  const model::Piece wanted = model().tray[static_cast<size_t>(slot)];
+  Cell*& shown = nextCellsVec[static_cast<size_t>(slot)];
+  if (shown && shown->getParent() == this) removeChild(shown);
+  shown = nullptr;
+  if (!wanted.present()) return nullptr;
+  Cell* piece = Cell::create(wanted.kind, wanted.colour, wanted.mark == model::Mark::Star, wanted.mark == model::Mark::Bomb);
+  if (!piece) {
+    eng::log("TouchBoard: could not create a piece of kind %d for slot %d", wanted.kind, slot);
+    return nullptr;
+  }
+  if (wanted.video) piece->setVideoCell(true);
+  if (slideIn) {
+    slideIntoSlot(piece, slot);
+  } else {
+    placeInSlot(piece, slot);
+  }
+  return piece;
 }
 
 GameLayer* TouchBoard::getGameLayer() const { return dynamic_cast<GameLayer*>(getParent()); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "game/model/GameState.h"
 
 namespace eng {
 class Event;
@@ -70,6 +71,20 @@ class TouchBoard : public eng::Node {
   // in the other slots.
   void initGuide();
 
+  // --- the game it shows ------------------------------------------------------------------------------
+  // The rules' state: the board's once the tray is on a game screen with one (taking over the pieces and
+  // stars the tray was built with), else the tray's own.
+  model::GameState& model();
+  const model::GameState& model() const;
+  // The slot holding this piece, or -1.
+  int slotOfPiece(const Cell* piece) const { return slotOf(piece); }
+  // A piece its caller made (a test, a tool) becomes the slot's, in the game and on screen; it must already
+  // be a child of the tray.
+  void setSlotPiece(int slot, Cell* piece);
+  // Puts the piece of the model's slot on screen in its home (null for an empty slot), replacing what the
+  // slot showed; `slideIn` brings it in from the right as a new set does.
+  Cell* showSlot(int slot, bool slideIn = false);
+
   // --- slots -------------------------------------------------------------------------------------------
   // One entry per slot, null once its piece has been placed. The pieces are children of the tray, which
   // owns them; the entries only point at them.
@@ -83,8 +98,8 @@ class TouchBoard : public eng::Node {
   // Removes the slot's piece from the tray (a placed piece) and empties the slot; false for a bad slot.
   bool removeCellFromSlot(int slot);
   // The kinds of the last drawn set in slot order; they limit the large pieces of the next set.
-  const std::vector<int>& getLastSetKinds() const { return lastSetKinds; }
-  void setLastSetKinds(const std::vector<int>& kinds) { lastSetKinds = kinds; }
+  std::vector<int> getLastSetKinds() const;
+  void setLastSetKinds(const std::vector<int>& kinds);
 
   // --- generation --------------------------------------------------------------------------------------
   // A kind below the current ceiling, from one draw of the shared random engine.
@@ -112,14 +127,16 @@ class TouchBoard : public eng::Node {
   void update(float delta) override;
   // Builds the spinning circle under each slot; they show which pieces can be turned.
   void createCircle();
-  // One collected star has arrived; the count is capped at kMaxStars.
+  // One collected star has arrived at the gauge (the rules counted it when its square went).
   void updateStar();
-  int getStarCount() const { return starCount; }
-  void setStarCount(int count) { starCount = count; }
+  // Stars that have arrived: what the gauge shows and the power may spend.
+  int getStarCount() const { return model().landedStars(); }
+  // All stars arrived, `count` of them, capped at kMaxStars.
+  void setStarCount(int count);
   // Whole uses of the power the stars pay for; setting it sets the star count to that many uses.
-  int getRotateUses() const { return starCount / kStarsPerRotation; }
+  int getRotateUses() const { return getStarCount() / kStarsPerRotation; }
   void setRotateUses(int uses);
-  bool canRotate() const { return starCount >= kStarsPerRotation; }
+  bool canRotate() const { return getStarCount() >= kStarsPerRotation; }
   // Where collected stars fly to, in tray coordinates: the gauge at the left of the tray.
   eng::Vec2 getRotatePos() const;
   // Switches the rotate button and its glow on or off when canRotate() changes.
@@ -131,9 +148,10 @@ class TouchBoard : public eng::Node {
   // Shows the circles under the occupied slots, or hides them all.
   void setCircleVisible(bool visible);
   // Called by a piece when its quarter turn has finished.
+  void pieceTurned(const Cell* piece);
   void checkAfterRotate();
-  virtual bool getIsRotating() const { return isRotating; }
-  virtual void setIsRotating(bool rotating) { isRotating = rotating; }
+  virtual bool getIsRotating() const { return model().rotationActive; }
+  virtual void setIsRotating(bool rotating) { model().rotationActive = rotating; }
   virtual bool getIsInRotateGuide() const { return isInRotateGuide; }
   virtual void setIsInRotateGuide(bool inGuide) { isInRotateGuide = inGuide; }
   // The gauge as it is drawn, 0..100 (a full gauge is one banked use).
@@ -198,15 +216,8 @@ class TouchBoard : public eng::Node {
   void createFirstCells();
   void createGuideCells();
   void placeInSlot(Cell* piece, int slot);
-  // One attempt at a whole set; false when the playability guarantees want it redrawn.
-  bool drawSet(bool firstIsSingle);
-  Cell* drawCellForSlot(int slot, bool firstIsSingle);
   void slideIntoSlot(Cell* piece, int slot);
-  bool setMeetsGuarantees();
-  bool boardHasEmptySquare() const;
   void removeAllCells();
-  void recordSetKinds();
-  bool inTray(int kind) const;
   GameLayer* getGameLayer() const;
   GameBoard* getGameBoard() const;
   // rotation and video
@@ -236,14 +247,16 @@ class TouchBoard : public eng::Node {
 
   int nextCellsNum = 0;
   std::vector<Cell*> nextCellsVec;  // children of the tray, not owned
-  std::vector<int> lastSetKinds;
   std::map<int, PosInfo> posInfoMap;
   bool isBusy = false;
 
+  mutable model::GameState ownState;        // while no board holds the game
+  mutable const GameBoard* attachedTo = nullptr;
+  mutable bool ownStateUsed = false;  // the tray dealt or counted into ownState while it had no board
+
   // rotation power
-  int starCount = 0;
   int displayedPercent = 0;  // how far the gauge animation has got; 100 per banked use
-  bool isRotating = false;
+  bool powerOnShown = false;  // the circles and the power's look are on for the active power
   bool rotatePending = false;  // the touch picked a piece to turn and has not moved yet
   bool isInRotateGuide = false;
   bool powerShown = false;

@@ -16,10 +16,10 @@
 // turned, as a tap picks it for turning.
 bool TouchBoard::selectSlotForKeys(int slot) {
   if (isBusy || slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
-  if (selectCell && !(inSurvival() && isRotating)) return false;
+  if (selectCell && !(inSurvival() && model().rotationActive)) return false;
   Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
   if (!piece || piece == movingCell || !tutorialGateAllows(piece) || piece->getInRotating()) return false;
-  const bool mayTurn = inSurvival() && (isRotating || (canRotate() && !rotateRefused()));
+  const bool mayTurn = inSurvival() && (model().rotationActive || (canRotate() && !rotateRefused()));
   if (piece->isGray() && !mayTurn) return false;
   rotatePending = false;
   selectCell = piece;
@@ -27,7 +27,7 @@ bool TouchBoard::selectSlotForKeys(int slot) {
   piece->setLocalZOrder(kSelectedZ);
   piece->setScale(1.0f);
   piece->setGridScale(kHeldGridScale, 0);
-  if (inSurvival() && isRotating) setCircleVisible(false);
+  if (inSurvival() && model().rotationActive) setCircleVisible(false);
   if (GameLayer* layer = getGameLayer()) layer->hideHand();
   if (GameBoard* board = getGameBoard()) board->showHint(piece);
   return true;
@@ -51,16 +51,17 @@ void TouchBoard::cancelSelected() {
     board->hideHint();
   }
   sendSelectedHome();
-  if (inSurvival() && isRotating) setCircleVisible(true);
+  if (inSurvival() && model().rotationActive) setCircleVisible(true);
 }
 
 bool TouchBoard::turnSelectedForKeys() {
   if (!inSurvival() || !selectCell || selectCell->getInRotating()) return false;
-  if (!isRotating) rotate_callBack(nullptr);
-  if (!isRotating) return false;
+  if (!model().rotationActive) rotate_callBack(nullptr);
+  if (!model().rotationActive) return false;
   if (std::find(turningCells.begin(), turningCells.end(), selectCell) == turningCells.end()) {
     turningCells.push_back(selectCell);
   }
+  if (!selectCell->getInRotating()) model::turnPiece(model(), slotOf(selectCell));
   selectCell->rotateGird(false);
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/model/Dealer.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/text/Label.h"
@@ -136,14 +138,21 @@ void TouchBoard::createCircle() {
 // --- stars and the gauge ----------------------------------------------------------------------------
 
 void TouchBoard::updateStar() {
-  starCount = std::min(starCount + 1, kMaxStars);
+  model::GameState& game = model();
+  if (game.starsInFlight > 0) {
+    model::landStars(game, 1);
+  } else {
+    // A star the rules did not send (a caller's own): it counts on arrival.
+    game.stars = std::min(game.stars + 1, kMaxStars);
+  }
+  const int starCount = getStarCount();
   static const char* const kSounds[kStarsPerRotation] = {"audio/star_enough.mp3", "audio/star_1.mp3",
                                                          "audio/star_2.mp3",      "audio/star_3.mp3",
                                                          "audio/star_4.mp3",      "audio/star_5.mp3"};
   Audio::getInstance()->playEffect(kSounds[starCount % kStarsPerRotation]);
 }
 
-void TouchBoard::setRotateUses(int uses) { starCount = std::clamp(uses * kStarsPerRotation, 0, kMaxStars); }
+void TouchBoard::setRotateUses(int uses) { setStarCount(uses * kStarsPerRotation); }
 
 eng::Vec2 TouchBoard::getRotatePos() const {
   const eng::Size& size = getContentSize();
@@ -162,6 +171,7 @@ void TouchBoard::update(float) {
 // full gauge is a banked use. It never counts down here: paying for a turn takes 100 off at once.
 void TouchBoard::updateGauge() {
   int shown = 0;
+  const int starCount = getStarCount();
   if (starCount >= 1) {
     // Whole percents per star, so that six stars fill the gauge exactly.
     const int target = starCount * 100 / kStarsPerRotation;
@@ -174,6 +184,7 @@ void TouchBoard::updateGauge() {
 
 void TouchBoard::updateRotateBadge() {
   if (!countBadge) return;
+  const int starCount = getStarCount();
   const bool show = starCount >= kBadgeFromStars;
   countBadge->setVisible(show);
   if (!show || !countLabel) return;
@@ -204,7 +215,7 @@ void TouchBoard::setCanRotate() {
 // --- turning pieces ---------------------------------------------------------------------------------
 
 bool TouchBoard::rotateRefused() const {
-  if (isRotating || isPlayPausedByMenu()) return true;
+  if (model().rotationActive || isPlayPausedByMenu()) return true;
   const GameData* data = GameData::getInstance();
   const GameLayer* layer = getGameLayer();
   if (layer && (layer->getIsGameOver() || layer->getIsContinueWithBomb())) return true;
@@ -220,7 +231,8 @@ void TouchBoard::rotate_callBack(eng::Node*) {
 }
 
 void TouchBoard::beginRotate() {
-  isRotating = true;
+  model().rotationActive = true;
+  powerOnShown = true;
   setCircleVisible(true);
   hideVideoBtn();
   if (!inRotateGuideStep()) return;
@@ -228,11 +240,16 @@ void TouchBoard::beginRotate() {
   if (GameLayer* layer = getGameLayer()) layer->completeRotateGuide();
 }
 
+// The drop that used the power has paid for it in the rules; called without one, this pays it here.
 void TouchBoard::endRotate() {
-  if (!isRotating) return;
-  starCount = std::max(0, starCount - kStarsPerRotation);
+  model::GameState& game = model();
+  if (!powerOnShown && !game.rotationActive) return;
+  if (game.rotationActive) {
+    game.stars = std::max(0, game.stars - kStarsPerRotation);
+    game.rotationActive = false;
+  }
   displayedPercent -= 100;
-  isRotating = false;
+  powerOnShown = false;
   rotatePending = false;
   setCircleVisible(false);
 }
@@ -264,6 +281,7 @@ void TouchBoard::turnSelectedCell() {
   if (std::find(turningCells.begin(), turningCells.end(), selectCell) == turningCells.end()) {
     turningCells.push_back(selectCell);
   }
+  if (!selectCell->getInRotating()) model::turnPiece(model(), slotOf(selectCell));
   selectCell->rotateGird(false);
   setCircleVisible(true);
 }
@@ -271,6 +289,16 @@ void TouchBoard::turnSelectedCell() {
 // The tutorial's piece fits only once it has become the corner its board was prepared for.
 bool TouchBoard::greyedInRotateGuide(const Cell* piece) const {
   return piece->getType() >= 3 && piece->getType() <= 5;
+}
+
+// The game's piece is the kind the screen's piece has become: the power turned it already when it asked for
+// the turn; a turn made some other way is taken over here.
+void TouchBoard::pieceTurned(const Cell* piece) {
+  const int slot = slotOf(piece);
+  if (slot >= 0 && slot < model::kTraySlots && model().tray[static_cast<size_t>(slot)].present()) {
+    model().tray[static_cast<size_t>(slot)].kind = piece->getType();
+  }
+  checkAfterRotate();
 }
 
 void TouchBoard::checkAfterRotate() {
@@ -361,11 +389,13 @@ bool TouchBoard::continueWithBomb() {
     eng::log("TouchBoard: no 3 x 3 piece in the tray to make a video piece of; the tray is left as it is");
     return false;
   }
-  for (Cell* piece : nextCellsVec) {
+  for (size_t slot = 0; slot < nextCellsVec.size(); ++slot) {
+    Cell* piece = nextCellsVec[slot];
     if (!piece) continue;
     const bool videoPiece = piece->getType() == kVideoPieceKind;
     piece->setGridsGray(!videoPiece);
     if (videoPiece && !piece->getIsVideoCell()) piece->setVideoCell(true);
+    if (videoPiece && slot < model::kTraySlots) model().tray[slot].video = true;
   }
   return true;
 }
@@ -382,6 +412,7 @@ void TouchBoard::createNextCellsAfterVideo() {
   removeAllCells();
   rotatePending = false;
   refillsInFlight = 0;
+  model::dealSinglesAfterContinue(model(), eng::randomEngine());
   for (int slot = 0; slot < nextCellsNum; ++slot) flyInSingleSquare(slot);
   if (refillsInFlight == 0 && getChildByName(kVideoLayerName)) removeChildByName(kVideoLayerName);
 
@@ -390,7 +421,8 @@ void TouchBoard::createNextCellsAfterVideo() {
 }
 
 void TouchBoard::flyInSingleSquare(int slot) {
-  Cell* piece = Cell::create(kSingleSquareKind, false, false, false);
+  const int colour = slot < model::kTraySlots ? model().tray[static_cast<size_t>(slot)].colour : -1;
+  Cell* piece = Cell::create(kSingleSquareKind, colour, false, false);
   if (!piece) {
     eng::log("TouchBoard: could not create the single square for slot %d", slot);
     return;
@@ -406,7 +438,6 @@ void TouchBoard::flyInSingleSquare(int slot) {
       eng::MoveTo::create(kRefillDropSeconds, home), eng::ScaleTo::create(0, kRefillScale),
       eng::CallFuncN::create([this](eng::Node* node) { flyFinish(node); })));
   nextCellsVec[static_cast<size_t>(slot)] = piece;
-  lastSetKinds[static_cast<size_t>(slot)] = kSingleSquareKind;
   ++refillsInFlight;
 }
 

@@ -113,7 +113,7 @@ void TouchBoard::selMoveEnd_callBack(eng::Node*) {
 
 bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (isBusy || isSelSellMoving || isPlayPausedByMenu()) return false;
-  const bool rotating = inSurvival() && isRotating;
+  const bool rotating = inSurvival() && model().rotationActive;
   // One piece at a time; while turning, a piece stays selected between taps.
   if (selectCell && !rotating) return false;
   const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -159,7 +159,7 @@ void TouchBoard::onTouchMoved(eng::Touch* touch, eng::Event*) {
 // --- release ----------------------------------------------------------------------------------------
 
 void TouchBoard::onTouchEnded(eng::Touch*, eng::Event*) {
-  if (inSurvival() && isRotating && rotatePending) {
+  if (inSurvival() && model().rotationActive && rotatePending) {
     turnSelectedCell();
     return;
   }
@@ -211,7 +211,7 @@ void TouchBoard::placeCell(const eng::Vec2&) {
     piece->setGridScale(1, 0);
     sendSelectedHome();
     Audio::getInstance()->playEffect("audio/put1.mp3");
-    if (inSurvival() && isRotating) setCircleVisible(true);
+    if (inSurvival() && model().rotationActive) setCircleVisible(true);
   }
   if (board) board->hideHint();
 }

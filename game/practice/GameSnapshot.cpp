@@ -57,7 +57,7 @@ std::optional<GameSnapshot> takeSnapshot(const GameLayer& screen) {
   GameSnapshot snapshot;
   snapshot.position = board->captureBoardPosition();
   snapshot.lastSetKinds = tray->getLastSetKinds();
-  snapshot.starCount = tray->getStarCount();
+  snapshot.starCount = board->getModel().stars;  // those still flying to the gauge included
   snapshot.continueWithBomb = screen.getIsContinueWithBomb();
   snapshot.rewardCounter = screen.getRewardCounter();
   snapshot.randomState = engineText();

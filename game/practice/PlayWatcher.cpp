@@ -64,6 +64,8 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
     ++unsettledMoves;
     if (lines) linesSinceSettled += *static_cast<int*>(lines);
   });
+  // A move is kept when the game has done it; update() catches the moves that end otherwise.
+  eng::NotificationCenter::shared().addObserver(this, "moveSettled", [this](void*) { keepSettledMove(); });
   scheduleUpdate();
   return true;
 }
@@ -72,8 +74,13 @@ void PlayWatcher::update(float) {
   GameLayer* layer = screen();
   if (!layer || guidePending()) return;
   if (!finished && layer->getChildByName(GameLayer::kOverLayerName)) finishGame();
-  if (finished || layer->getIsGameOver()) return;
-  if (unsettledMoves == 0 || !isPlaySettled(*layer)) return;
+  if (!isPlaySettled(*layer)) return;
+  keepSettledMove();
+}
+
+void PlayWatcher::keepSettledMove() {
+  GameLayer* layer = screen();
+  if (!layer || guidePending() || finished || layer->getIsGameOver() || unsettledMoves == 0) return;
   onMoveSettled();
 }
 

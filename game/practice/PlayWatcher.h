@@ -39,6 +39,7 @@ class PlayWatcher : public eng::Node {
  private:
   bool start(GameLayer* screen, bool resume);
   GameLayer* screen() const;
+  void keepSettledMove();
   void onMoveSettled();
   void saveOwnGame();
 

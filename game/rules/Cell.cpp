@@ -175,7 +175,7 @@ void Cell::rotate_finish_callBack(eng::Node* node) {
   setRotation(0);
   setInRotating(false);
   // Only a tray re-checks where the turned piece fits; a piece held elsewhere has nobody to tell.
-  if (auto* tray = dynamic_cast<TouchBoard*>(getParent())) tray->checkAfterRotate();
+  if (auto* tray = dynamic_cast<TouchBoard*>(getParent())) tray->pieceTurned(this);
 }
 
 void Cell::clearSquares() {

@@ -1,69 +1,35 @@
-// The piece catalogue as one table. Shapes in the comments: top row first, H the head, X a square, "." a gap.
+// The view's catalogue, derived once from the rules' table: a piece is drawn centred on its bounding box.
 #include "game/rules/CellCatalogue.h"
+
+#include <algorithm>
 
 namespace {
 
-// Fields: squares (row, col) in list order, count, carrier index, width, height, head position, successor.
-// The list order is part of the data: the carrier is found by index and previews are laid out in it.
-constexpr CellKindInfo kCatalogue[kCellKindCount] = {
-    {{{{0, 0}}}, 1, 0, 1, 1, {0, 0}, 0},  // 0 single: H
-    {{{{0, 0}, {-1, 0}}}, 2, 0, 1, 2, {0, 41}, 2},  // 1 bar of 2, upright: H / X
-    {{{{0, 0}, {0, 1}}}, 2, 0, 2, 1, {-41, 0}, 1},  // 2 bar of 2, flat: HX
-    {{{{0, 0}, {-1, 0}, {-1, 1}}}, 3, 1, 2, 2, {-41, 41}, 4},  // 3 corner of 3: H. / XX
-    {{{{0, 0}, {0, -1}, {-1, -1}}}, 3, 1, 2, 2, {41, 41}, 5},  // 4 corner of 3: XH / X.
-    {{{{0, 0}, {0, 1}, {-1, 1}}}, 3, 1, 2, 2, {-41, 41}, 6},  // 5 corner of 3: HX / .X
-    {{{{0, 0}, {-1, 0}, {-1, -1}}}, 3, 1, 2, 2, {41, 41}, 3},  // 6 corner of 3: .H / XX
-    {{{{0, 0}, {-1, 0}, {-2, 0}}}, 3, 0, 1, 3, {0, 82}, 8},  // 7 bar of 3, upright: H / X / X
-    {{{{0, 0}, {0, 1}, {0, 2}}}, 3, 0, 3, 1, {-82, 0}, 7},  // 8 bar of 3, flat: HXX
-    {{{{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}}, 4, 0, 2, 2, {-41, 41}, 9},  // 9 2x2 square: HX / XX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-3, 0}}}, 4, 0, 1, 4, {0, 123}, 11},  // 10 bar of 4, upright: H / X / X / X
-    {{{{0, 0}, {0, 1}, {0, 2}, {0, 3}}}, 4, 0, 4, 1, {-123, 0}, 10},  // 11 bar of 4, flat: HXXX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-3, 0}, {-4, 0}}}, 5, 0, 1, 5, {0, 164}, 13},  // 12 bar of 5, upright: H / X / X / X / X
-    {{{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}}, 5, 0, 5, 1, {-164, 0}, 12},  // 13 bar of 5, flat: HXXXX
-    {{{{0, 0}, {0, 1}, {0, 2}, {-1, 2}, {-2, 2}}}, 5, 2, 3, 3, {-82, 82}, 15},  // 14 big corner of 5: HXX / ..X / ..X
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-2, -1}, {-2, -2}}}, 5, 2, 3, 3, {82, 82}, 16},  // 15 big corner of 5: ..H / ..X / XXX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-2, 1}, {-2, 2}}}, 5, 2, 3, 3, {-82, 82}, 17},  // 16 big corner of 5: H.. / X.. / XXX
-    {{{{0, 0}, {0, -1}, {0, -2}, {-1, -2}, {-2, -2}}}, 5, 2, 3, 3, {82, 82}, 14},  // 17 big corner of 5: XXH / X.. / X..
-    {{{{0, 0}, {0, 1}, {0, 2}, {-1, 2}, {-2, 2}, {-2, 1}, {-2, 0}, {-1, 0}, {-1, 1}}}, 9, 8, 3, 3, {-82, 82}, 18},  // 18 3x3 square: HXX / XXX / XXX
-    {{{{0, 0}, {0, 1}, {-1, 1}, {-2, 1}}}, 4, 1, 2, 3, {-41, 82}, 24},  // 19 L of 4: HX / .X / .X
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-2, -1}}}, 4, 2, 2, 3, {41, 82}, 25},  // 20 L of 4: .H / .X / XX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-2, 1}}}, 4, 2, 2, 3, {-41, 82}, 26},  // 21 L of 4: H. / X. / XX
-    {{{{0, 0}, {0, -1}, {-1, -1}, {-2, -1}}}, 4, 1, 2, 3, {41, 82}, 23},  // 22 L of 4: XH / X. / X.
-    {{{{0, 0}, {0, 1}, {0, 2}, {-1, 2}}}, 4, 2, 3, 2, {-82, 41}, 20},  // 23 L of 4: HXX / ..X
-    {{{{0, 0}, {-1, 0}, {-1, -1}, {-1, -2}}}, 4, 1, 3, 2, {82, 41}, 21},  // 24 L of 4: ..H / XXX
-    {{{{0, 0}, {-1, 0}, {-1, 1}, {-1, 2}}}, 4, 1, 3, 2, {-82, 41}, 22},  // 25 L of 4: H.. / XXX
-    {{{{0, 0}, {0, -1}, {0, -2}, {-1, -2}}}, 4, 2, 3, 2, {82, 41}, 19},  // 26 L of 4: XXH / X..
-    {{{{0, 0}, {0, 1}, {-1, 1}, {0, 2}}}, 4, 1, 3, 2, {-82, 41}, 30},  // 27 T of 4: HXX / .X.
-    {{{{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}}}, 4, 2, 3, 2, {0, 41}, 29},  // 28 T of 4: .H. / XXX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-1, 1}}}, 4, 1, 2, 3, {-41, 82}, 27},  // 29 T of 4: H. / XX / X.
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-1, -1}}}, 4, 1, 2, 3, {41, 82}, 28},  // 30 T of 4: .H / XX / .X
-    {{{{0, 0}, {-1, 0}, {-1, 1}, {-2, 1}}}, 4, 0, 2, 3, {-41, 82}, 33},  // 31 S/Z of 4: H. / XX / .X
-    {{{{0, 0}, {-1, 0}, {-1, -1}, {-2, -1}}}, 4, 0, 2, 3, {41, 82}, 34},  // 32 S/Z of 4: .H / XX / X.
-    {{{{0, 0}, {0, -1}, {-1, -1}, {-1, -2}}}, 4, 0, 3, 2, {82, 41}, 31},  // 33 S/Z of 4: .XH / XX.
-    {{{{0, 0}, {0, 1}, {-1, 1}, {-1, 2}}}, 4, 0, 3, 2, {-82, 41}, 32},  // 34 S/Z of 4: HX. / .XX
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-2, -1}, {-2, 1}}}, 5, 0, 3, 3, {0, 82}, 35},  // 35 long T of 5: .H. / .X. / XXX
-    {{{{0, 0}, {0, 1}, {-1, 1}, {-2, 1}, {0, 2}}}, 5, 0, 3, 3, {-82, 82}, 36},  // 36 long T of 5: HXX / .X. / .X.
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-1, 1}, {-1, 2}}}, 5, 0, 3, 3, {-82, 82}, 37},  // 37 long T of 5: H.. / XXX / X..
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-1, -1}, {-1, -2}}}, 5, 0, 3, 3, {82, 82}, 38},  // 38 long T of 5: ..H / XXX / ..X
-    {{{{0, 0}, {0, -1}, {-1, -1}, {-2, -1}, {-2, 0}}}, 5, 0, 2, 3, {41, 82}, 39},  // 39 U of 5: XH / X. / XX
-    {{{{0, 0}, {0, 1}, {-1, 1}, {-2, 1}, {-2, 0}}}, 5, 0, 2, 3, {-41, 82}, 40},  // 40 U of 5: HX / .X / XX
-    {{{{0, 0}, {-1, 0}, {-1, 1}, {-1, 2}, {0, 2}}}, 5, 0, 3, 2, {-82, 41}, 41},  // 41 U of 5: H.X / XXX
-    {{{{0, 0}, {-1, 0}, {0, 1}, {0, 2}, {-1, 2}}}, 5, 0, 3, 2, {-82, 41}, 42},  // 42 U of 5: HXX / X.X
-    {{{{0, 0}, {-1, 0}, {-1, 1}, {-2, 1}, {-2, 2}}}, 5, 0, 3, 3, {-82, 82}, 43},  // 43 staircase of 5: H.. / XX. / .XX
-    {{{{0, 0}, {-1, 0}, {-1, -1}, {-2, -1}, {-2, -2}}}, 5, 0, 3, 3, {82, 82}, 44},  // 44 staircase of 5: ..H / .XX / XX.
-    {{{{0, 0}, {-1, 1}}}, 2, 0, 2, 2, {-41, 41}, 45},  // 45 diagonal pair: H. / .X
-    {{{{0, 0}, {-1, -1}}}, 2, 0, 2, 2, {41, 41}, 46},  // 46 diagonal pair: .H / X.
-    {{{{0, 0}, {-1, 0}, {-2, 0}, {-1, -1}, {-1, 1}}}, 5, 0, 3, 3, {0, 82}, 47},  // 47 plus of 5: .H. / XXX / .X.
-};
+eng::Vec2 headFromBoxCentre(const model::PieceKind& kind) {
+  int minRow = 0, minCol = 0, maxCol = 0;
+  for (int i = 0; i < kind.count; ++i) {
+    minRow = std::min<int>(minRow, kind.squares[i].row);
+    minCol = std::min<int>(minCol, kind.squares[i].col);
+    maxCol = std::max<int>(maxCol, kind.squares[i].col);
+  }
+  // The head is on the top row, so the box spans rows minRow..0.
+  return eng::Vec2(-0.5f * kGirdSize * static_cast<float>(minCol + maxCol), -0.5f * kGirdSize * static_cast<float>(minRow));
+}
+
+std::array<CellKindInfo, kCellKindCount> buildCatalogue() {
+  std::array<CellKindInfo, kCellKindCount> table{};
+  for (int kind = 0; kind < kCellKindCount; ++kind) {
+    const model::PieceKind& info = *model::findPieceKind(kind);
+    table[kind] = {info.squares, info.count, info.carrier, info.width, info.height, headFromBoxCentre(info),
+                   info.rotatesTo};
+  }
+  return table;
+}
 
 }  // namespace
 
 const CellKindInfo* findCellKind(int kind) {
+  static const std::array<CellKindInfo, kCellKindCount> catalogue = buildCatalogue();
   if (kind < 0 || kind >= kCellKindCount) return nullptr;
-  return &kCatalogue[kind];
-}
-
-int rotationSuccessor(int kind) {
-  const CellKindInfo* info = findCellKind(kind);
-  return info ? info->rotatesTo : kind;
+  return &catalogue[kind];
 }

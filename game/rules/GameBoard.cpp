@@ -6,6 +6,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "game/model/Fits.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
@@ -67,6 +68,10 @@ void GameBoard::initData() {
   mostRow = mostCol = -1;
 
   GameData* data = GameData::getInstance();
+  model_ = model::GameState{};
+  getModel().mode = static_cast<model::Mode>(data->getGameMode());
+  getModel().score = data->getCurScoreNum();
+  lastOutcome = model::Outcome{};
   for (auto& row : preFileNums) row.fill(-1);
   for (auto& row : preStars) row.fill(false);
   for (auto& row : preBombs) row.fill(false);
@@ -120,17 +125,10 @@ bool GameBoard::canClearCol(int col) const {
 bool GameBoard::isBoardEmptyFor(const std::vector<Pos>& squares) const {
   if (squares.empty()) return false;
   return std::all_of(squares.begin(), squares.end(),
-                     [&](const Pos& p) { return onGrid(p.row, p.col) && !boardGirds[p.row][p.col]; });
+                     [&](const Pos& p) { return onGrid(p.row, p.col) && !getModel().board.isOccupied(p.row, p.col); });
 }
 
-bool GameBoard::isBoardEmpty() const {
-  for (const auto& row : boardGirds) {
-    for (const eng::Sprite* gird : row) {
-      if (gird) return false;
-    }
-  }
-  return true;
-}
+bool GameBoard::isBoardEmpty() const { return getModel().board.empty(); }
 
 eng::Sprite* GameBoard::getGirdAt(int row, int col) const {
   return onGrid(row, col) ? boardGirds[row][col] : nullptr;
@@ -146,7 +144,26 @@ eng::Sprite* GameBoard::addGirdAt(int row, int col, int fileNum) {
   gird->setPosition(getPositionByRowCol(row, col));
   addChild(gird);
   boardGirds[row][col] = gird;
+  getModel().board.put(row, col, gird->getTag());
   return gird;
+}
+
+bool GameBoard::addMarkerAt(int row, int col, model::Mark mark) {
+  eng::Sprite* gird = getGirdAt(row, col);
+  if (!gird || !showMarker(gird, mark)) return false;
+  getModel().board.put(row, col, getModel().board.colourAt(row, col), mark);
+  return true;
+}
+
+bool GameBoard::showMarker(eng::Sprite* gird, model::Mark mark) {
+  if (mark == model::Mark::None) return false;
+  const bool star = mark == model::Mark::Star;
+  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(star ? "game_collect_star.png" : "game_collect_bomb.png");
+  if (!marker) return false;
+  marker->setName(star ? "star" : "bomb");
+  marker->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
+  gird->addChild(marker);
+  return true;
 }
 
 // --- where a piece lands ----------------------------------------------------------------------------
@@ -171,7 +188,7 @@ GameBoard::Legality GameBoard::testSquare(const Pos& square, Cell* piece) const 
   if (!onGrid(square.row, square.col)) return Legality::Illegal;
   // Only a video piece in survival may cover squares: it blasts whatever lies under it.
   const bool mayCover = piece->getIsVideoCell() && inSurvival();
-  if (boardGirds[square.row][square.col] && !mayCover) return Legality::Illegal;
+  if (getModel().board.isOccupied(square.row, square.col) && !mayCover) return Legality::Illegal;
   if (!tutorialAllows(square)) return Legality::TutorialRefused;
   return Legality::Legal;
 }
@@ -330,8 +347,25 @@ bool GameBoard::addCell(Cell* piece) {
   return true;
 }
 
+// The tray slot the piece sits in plays from the model's tray; a piece held elsewhere (a test, a tool) is
+// played as it is.
+model::Outcome GameBoard::playOnModel(Cell* piece, const Pos& head) {
+  const TouchBoard* tray = getTouchBoard();
+  const int slot = tray ? tray->slotOfPiece(piece) : -1;
+  if (slot >= 0 && getModel().tray[static_cast<size_t>(slot)].present()) return model::play(getModel(), {slot, head.row, head.col});
+  model::GameState scratch = getModel();
+  scratch.tray[0] = model::Piece{piece->getType(), piece->getFileNum(),
+                                 piece->getHasStar() ? model::Mark::Star : piece->getIsBomb() ? model::Mark::Bomb : model::Mark::None,
+                                 piece->getIsVideoCell()};
+  const model::Outcome outcome = model::play(scratch, {0, head.row, head.col});
+  scratch.tray = getModel().tray;
+  model_ = scratch;
+  return outcome;
+}
+
 // A video piece leaves nothing on the board: its squares slide into place and vanish, then the blast runs.
 void GameBoard::commitVideoCell(Cell* piece, const Landing& landing) {
+  lastOutcome = playOnModel(piece, landing.head);
   Audio::getInstance()->playEffect("audio/put2.mp3");
   for (const Pos& square : landing.squares) {
     if (!square.girdSprite) continue;
@@ -344,8 +378,8 @@ void GameBoard::commitVideoCell(Cell* piece, const Landing& landing) {
 }
 
 void GameBoard::commitCell(Cell* piece, const Landing& landing) {
+  lastOutcome = playOnModel(piece, landing.head);
   Audio::getInstance()->playEffect("audio/put2.mp3");
-  bool willClear = false;
   for (const Pos& square : landing.squares) {
     eng::Sprite* gird = square.girdSprite;
     if (!gird) continue;
@@ -358,12 +392,11 @@ void GameBoard::commitCell(Cell* piece, const Landing& landing) {
     boardGirds[square.row][square.col] = gird;
     gird->setPosition(onBoard);
     gird->runAction(eng::MoveBy::create(kSnapSeconds, landing.snap));
-    if (canClearRow(square.row) || canClearCol(square.col)) willClear = true;
   }
 
   // Points of a move that clears lines are paid together with the lines.
-  const int points = piece->getGirdCount();
-  if (willClear) {
+  const int points = lastOutcome.placePoints;
+  if (lastOutcome.lineCount > 0) {
     pendingPlaceScore = points;
   } else {
     pendingPlaceScore = 0;

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "engine/core/Sprite.h"
+#include "game/model/GameState.h"
+#include "game/model/Play.h"
 #include "game/rules/BoardPosition.h"
 #include "game/rules/Pos.h"
 
@@ -51,6 +53,23 @@ class GameBoard : public eng::Sprite {
   // Tiles (with the opening wave of a new game), the tutorial's preset squares, the hint sprites.
   void initView();
 
+  // --- the game it shows --------------------------------------------------------------------------
+  // The rules' state of the game on this screen; the sprites only follow it. The tray, the head-up display
+  // and the game screen read and change the game through it.
+  model::GameState& getModel() {
+    adoptTray();
+    return model_;
+  }
+  const model::GameState& getModel() const {
+    adoptTray();
+    return model_;
+  }
+  // The state as it is, without first taking over the pieces of a tray that joined the screen (the tray's
+  // own hand-over uses it).
+  model::GameState& ownModel() { return model_; }
+  // The drop being shown: set on commit, animated by afterAddCell / afterAddVideoCell.
+  const model::Outcome& getLastOutcome() const { return lastOutcome; }
+
   // --- accessors of the board's own fields ---------------------------------------------------------
   virtual bool getIsPopingFlash() const { return isPopingFlash; }
   virtual void setIsPopingFlash(bool value) { isPopingFlash = value; }
@@ -72,8 +91,12 @@ class GameBoard : public eng::Sprite {
   bool isBoardEmpty() const;
   // The block sprite on a square, or null for an empty square or one off the board.
   eng::Sprite* getGirdAt(int row, int col) const;
-  // Puts a new block sprite of `fileNum` on an empty square (restores, tutorials); null if it cannot.
+  // Puts a new block of `fileNum` on an empty square (restores, tutorials); null if it cannot.
   eng::Sprite* addGirdAt(int row, int col, int fileNum);
+  // Gives the block on a square the mode's marker (its sprite and the rules' square); false for an empty square.
+  bool addMarkerAt(int row, int col, model::Mark mark);
+  // The marker's sprite on a block sprite, named "star" or "bomb" as the view finds it.
+  static bool showMarker(eng::Sprite* gird, model::Mark mark);
 
   // --- placing a dragged piece ---------------------------------------------------------------------
   // Shows where the piece would land and recolours the lines it would complete.
@@ -88,9 +111,6 @@ class GameBoard : public eng::Sprite {
   // --- clearing and scoring after a move -----------------------------------------------------------
   // One-shot timer 0.1 s after an ordinary commit: clears full lines, pays points, decides what's next.
   void afterAddCell(float delta);
-  // Removes one full row / column; `group` holds the committed squares in it, sorted.
-  void clearRow(const std::vector<Pos>& group);
-  void clearCol(const std::vector<Pos>& group);
   void startGameOver(float delta);
   // Ends a tutorial step by rebuilding the game screen.
   void nextGuide(float delta);
@@ -180,8 +200,15 @@ class GameBoard : public eng::Sprite {
   bool releaseHighlightsOutside(const std::vector<bool>& clearingRows, const std::vector<bool>& clearingCols);
   void restoreHighlights();
   void recolourGird(int row, int col, int fileNum);
+  // Plays the drop on the model: the tray slot's piece when the piece is in the tray, else the piece itself.
+  model::Outcome playOnModel(Cell* piece, const Pos& head);
   void commitVideoCell(Cell* piece, const Landing& landing);
   void commitCell(Cell* piece, const Landing& landing);
+  // The removals of the outcome, with their bursts, stars and blast awards, as the rules ordered them.
+  void showRemovals(const model::Outcome& outcome);
+  void removeShownGird(const model::Removal& removal);
+  // The sprites rebuilt from the model's board: squares it left empty go, squares it fills appear.
+  void showModelBoard();
   GameLayer* getGameLayer() const;
   TouchBoard* getTouchBoard() const;
   bool mayOfferVideo() const;
@@ -189,8 +216,6 @@ class GameBoard : public eng::Sprite {
   void payLines(int lines, const eng::Vec2& effectPoint);
   void decideWhatsNext(int lines);
   void carryOn();
-  void clearLine(bool isRow, int line, int first, int last);
-  void removeLineGird(int row, int col, float delay);
   // looks
   void playStarTrails(eng::Node* tray, const eng::Vec2& start, const eng::BezierConfig& path, float seconds,
                       float degrees, float delay);
@@ -202,6 +227,12 @@ class GameBoard : public eng::Sprite {
   void addPresetGirds(const std::vector<std::pair<int, int>>& squares,
                       const std::vector<std::pair<int, int>>& stars);
   void addHintSprites();
+
+  // A tray built before it joined the screen brings its pieces and stars; this takes them over once.
+  void adoptTray() const;
+
+  model::GameState model_;
+  model::Outcome lastOutcome;
 
   // grid and placement
   std::array<std::array<eng::Sprite*, kCols>, kRows> boardGirds{};  // children of the board, not owned

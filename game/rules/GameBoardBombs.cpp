@@ -5,6 +5,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "game/model/Play.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/GameBoard.h"
@@ -22,38 +23,29 @@ constexpr float kGameOverAfterBlastSeconds = 0.5f;
 
 }  // namespace
 
-// Squares are emptied before any chained blast starts, so a chain never visits a square twice and ends.
+// A blast the rules play at once (chains included); the screen shows its removals and pays its points.
 void GameBoard::clearBomb(float delay, const eng::Vec2& square) {
-  const int r = static_cast<int>(square.x);
-  const int c = static_cast<int>(square.y);
-  int destroyed = 0;
-  for (int row = std::max(0, r - 1); row <= std::min(kRows - 1, r + 1); ++row) {
-    for (int col = std::max(0, c - 1); col <= std::min(kCols - 1, c + 1); ++col) {
-      if (!boardGirds[row][col]) continue;
-      clearGrid(delay, row, col);
-      ++destroyed;
-    }
-  }
-  if (destroyed == 0) return;
-  if (GameLayer* layer = getGameLayer()) {
-    layer->updateScore(destroyed);
-  } else {
-    eng::log("GameBoard: no game screen to receive %d blast points", destroyed);
-  }
+  const model::Outcome outcome = model::blast(getModel(), static_cast<int>(square.x), static_cast<int>(square.y), delay);
+  showRemovals(outcome);
 }
 
+// One square destroyed as part of a blast: it leaves the rules' board, and the screen shows it go.
 void GameBoard::clearGrid(float delay, int row, int col) {
-  eng::Sprite* gird = getGirdAt(row, col);
-  if (!gird) return;
-  const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  // As on a line: the star first, since a square destroyed at once is gone after its removal starts.
-  if (gird->getChildByName("star")) flyStar(eng::Vec2(row, col), delay);
-  playRemoveGirdEffect(gird, delay, true);
-  boardGirds[row][col] = nullptr;
-  if (hadBomb) clearBomb(delay, eng::Vec2(row, col));
+  if (!getModel().board.isOccupied(row, col)) return;
+  model::Removal removal;
+  removal.at = {static_cast<int8_t>(row), static_cast<int8_t>(col)};
+  removal.colour = getModel().board.colourAt(row, col);
+  removal.delay = delay;
+  removal.byBlast = true;
+  removal.mark = getModel().board.take(row, col);
+  if (removal.mark == model::Mark::Star) {
+    getModel().stars = std::min(getModel().stars + 1, model::kMaxStars);
+    getModel().starsInFlight = std::min(getModel().starsInFlight + 1, getModel().stars);
+  }
+  removeShownGird(removal);
 }
 
-// The star is counted only when it arrives, so a game that ends meanwhile never pays for it.
+// The rules counted the star when its square went; the rotation power can use it once it has arrived.
 void GameBoard::flyStar(const eng::Vec2& square, float delay) {
   eng::Sprite* gird = getGirdAt(static_cast<int>(square.x), static_cast<int>(square.y));
   eng::Node* star = gird ? gird->getChildByName("star") : nullptr;
@@ -86,9 +78,9 @@ void GameBoard::star_callBack(eng::Node* node) {
   if (TouchBoard* tray = getTouchBoard()) tray->updateStar();
 }
 
-// The video piece leaves nothing behind: it only blasts the 3 x 3 area it was dropped on.
+// The video piece leaves nothing behind: the rules blasted the 3 x 3 area it was dropped on, shown here.
 void GameBoard::afterAddVideoCell(float delta) {
-  clearBomb(0, eng::Vec2(videoCellRow - 1, videoCellCol + 1));
+  showRemovals(lastOutcome);
   Audio::getInstance()->playEffect("audio/bomb.mp3");
   int noLines = 0;
   eng::NotificationCenter::shared().postNotification("movePlayed", &noLines);
@@ -119,7 +111,7 @@ eng::Vec2 GameBoard::getMostVec() {
     for (int col = 0; col < kCols; ++col) {
       int count = 0;
       for (int r = std::max(0, row - 1); r <= std::min(kRows - 1, row + 1); ++r) {
-        for (int c = std::max(0, col - 1); c <= std::min(kCols - 1, col + 1); ++c) count += boardGirds[r][c] != nullptr;
+        for (int c = std::max(0, col - 1); c <= std::min(kCols - 1, col + 1); ++c) count += getModel().board.isOccupied(r, c);
       }
       if (count <= bestCount) continue;
       bestCount = count;

@@ -18,54 +18,50 @@ constexpr float kWaveStepSeconds = 0.06f;
 constexpr float kGameOverAfterClearSeconds = 0.5f;
 constexpr float kRewardAboveScoreText = 32;
 
-// Consecutive runs of a sorted list that share a line.
-template <class SameLine>
-std::vector<std::vector<Pos>> groupsOf(std::vector<Pos> squares, bool (*order)(const Pos&, const Pos&),
-                                       SameLine sameLine) {
-  std::sort(squares.begin(), squares.end(), order);
-  std::vector<std::vector<Pos>> groups;
-  for (const Pos& p : squares) {
-    if (groups.empty() || !sameLine(groups.back().front(), p)) groups.emplace_back();
-    groups.back().push_back(p);
-  }
-  return groups;
-}
-
 }  // namespace
 
 bool GameBoard::comparer_row(const Pos& p, const Pos& q) { return p.row < q.row || (p.row == q.row && p.col < q.col); }
 bool GameBoard::comparer_col(const Pos& p, const Pos& q) { return p.col < q.col || (p.col == q.col && p.row < q.row); }
 
+// The rules have already played the drop (commitCell); here its lines leave the screen in the order and at
+// the delays the outcome gives, and its points are paid.
 void GameBoard::afterAddCell(float delta) {
-  std::vector<Pos> rowList, colList;
+  const model::Outcome& outcome = lastOutcome;
   eng::Vec2 effectPoint;
-  auto noteEffectPoint = [&](const Pos& p) {
-    if (effectPoint != eng::Vec2()) return;
+  if (outcome.firstClearing >= 0 && static_cast<size_t>(outcome.firstClearing) < placedGirds.size()) {
+    const Pos& p = placedGirds[static_cast<size_t>(outcome.firstClearing)];
     effectPoint = p.girdSprite ? p.girdSprite->getPosition() : getPositionByRowCol(p.row, p.col);
-  };
-  for (const Pos& p : placedGirds) {
-    if (canClearRow(p.row)) {
-      rowList.push_back(p);
-      noteEffectPoint(p);
-    }
-    if (canClearCol(p.col)) {
-      colList.push_back(p);
-      noteEffectPoint(p);
-    }
   }
-
-  // Every row goes before any column: a square shared with a full column is gone when the column runs.
-  const auto rows = groupsOf(rowList, comparer_row, [](const Pos& a, const Pos& b) { return a.row == b.row; });
-  const auto cols = groupsOf(colList, comparer_col, [](const Pos& a, const Pos& b) { return a.col == b.col; });
-  for (const auto& group : rows) clearRow(group);
-  for (const auto& group : cols) clearCol(group);
-
-  const int lines = static_cast<int>(rows.size() + cols.size());
+  showRemovals(outcome);
+  const int lines = outcome.lineCount;
   if (lines > 0) payLines(lines, effectPoint);
   // Watchers beyond the rules (statistics, practice undo) learn of every move and its lines here.
   eng::NotificationCenter::shared().postNotification("movePlayed", const_cast<int*>(&lines));
   pendingPlaceScore = 0;
   decideWhatsNext(lines);
+}
+
+void GameBoard::showRemovals(const model::Outcome& outcome) {
+  for (int i = 0; i < outcome.removalCount; ++i) removeShownGird(outcome.removals[static_cast<size_t>(i)]);
+  GameLayer* layer = getGameLayer();
+  for (int i = 0; i < outcome.blastCount; ++i) {
+    const int points = outcome.blastAwards[static_cast<size_t>(i)];
+    if (layer) {
+      layer->updateScore(points);
+    } else {
+      eng::log("GameBoard: no game screen to receive %d blast points", points);
+    }
+  }
+}
+
+// The star leaves before the removal starts: a square removed at once is gone when that call returns.
+void GameBoard::removeShownGird(const model::Removal& removal) {
+  const int row = removal.at.row, col = removal.at.col;
+  eng::Sprite* gird = getGirdAt(row, col);
+  if (!gird) return;
+  if (removal.mark == model::Mark::Star) flyStar(eng::Vec2(row, col), removal.delay);
+  playRemoveGirdEffect(gird, removal.delay, removal.byBlast);
+  boardGirds[row][col] = nullptr;
 }
 
 // One piece completing `lines` lines earns 5 a (a + 1) with its own held-back squares on top.
@@ -123,46 +119,6 @@ void GameBoard::decideWhatsNext(int lines) {
 void GameBoard::carryOn() {
   if (TouchBoard* tray = getTouchBoard()) tray->createNextCells(false);
   if (GameLayer* layer = getGameLayer()) layer->moveSettled();
-}
-
-void GameBoard::clearRow(const std::vector<Pos>& group) {
-  if (group.empty()) return;
-  clearLine(true, group.front().row, group.front().col, group.back().col);
-}
-
-void GameBoard::clearCol(const std::vector<Pos>& group) {
-  if (group.empty()) return;
-  clearLine(false, group.front().col, group.front().row, group.back().row);
-}
-
-// The span the piece covers goes at once; each side goes one square per step outward. Squares a bomb
-// has already taken are skipped and do not count as a step.
-void GameBoard::clearLine(bool isRow, int line, int first, int last) {
-  auto at = [&](int i) { return isRow ? std::make_pair(line, i) : std::make_pair(i, line); };
-  int k = 0;
-  for (int i = first - 1; i >= 0; --i) {
-    const auto [row, col] = at(i);
-    if (boardGirds[row][col]) removeLineGird(row, col, kWaveStepSeconds * static_cast<float>(++k));
-  }
-  for (int i = first; i <= last; ++i) {
-    const auto [row, col] = at(i);
-    if (boardGirds[row][col]) removeLineGird(row, col, 0);
-  }
-  k = 0;
-  for (int i = last + 1; i < (isRow ? kCols : kRows); ++i) {
-    const auto [row, col] = at(i);
-    if (boardGirds[row][col]) removeLineGird(row, col, kWaveStepSeconds * static_cast<float>(++k));
-  }
-}
-
-// The star leaves before the removal starts: a square removed at once is gone when that call returns.
-void GameBoard::removeLineGird(int row, int col, float delay) {
-  eng::Sprite* gird = boardGirds[row][col];
-  const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  if (gird->getChildByName("star")) flyStar(eng::Vec2(row, col), delay);
-  playRemoveGirdEffect(gird, delay, false);
-  boardGirds[row][col] = nullptr;
-  if (hadBomb) clearBomb(delay, eng::Vec2(row, col));
 }
 
 void GameBoard::startGameOver(float delta) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Actions.h"
+#include "game/model/Fits.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
@@ -16,18 +17,7 @@ namespace {
 
 constexpr int kVideoOfferKind = 18;  // the 3 x 3 square
 constexpr float kHintFadeSeconds = 0.7f;
-constexpr int kTurnAngles[] = {0, 90, 180, 270};
 
-
-Pos square(int row, int col) {
-  Pos p;
-  p.row = row;
-  p.col = col;
-  return p;
-}
-
-// The head is every kind's top square, so a piece `height` rows tall never has its head below row height - 1.
-int lowestHeadRow(int height) { return std::max(0, height - 1); }
 
 // What both tray scans start from: the pieces in the tray and the board's longest free runs.
 struct TrayView {
@@ -50,21 +40,11 @@ bool fitsOnceTurned(GameBoard& board, const TouchBoard& tray, const TrayView& vi
   return false;
 }
 
-// The longest run of empty squares along any of `lines` lines of `length` squares each.
-template <class Occupied>
-int longestEmptyRun(int lines, int length, Occupied occupied) {
-  int longest = 0;
-  for (int line = 0; line < lines; ++line) {
-    int run = 0;
-    for (int at = 0; at < length; ++at) {
-      run = occupied(line, at) ? 0 : run + 1;
-      longest = std::max(longest, run);
-    }
-  }
-  return longest;
-}
-
 }  // namespace
+
+void GameBoard::adoptTray() const {
+  if (const TouchBoard* tray = getTouchBoard()) tray->model();
+}
 
 TouchBoard* GameBoard::getTouchBoard() const {
   const GameLayer* layer = getGameLayer();
@@ -73,60 +53,33 @@ TouchBoard* GameBoard::getTouchBoard() const {
 
 // --- longest empty runs -----------------------------------------------------------------------------
 
-int GameBoard::getMaxRow_continuousBlank() const {
-  return longestEmptyRun(kRows, kCols, [this](int row, int col) { return boardGirds[row][col] != nullptr; });
-}
+int GameBoard::getMaxRow_continuousBlank() const { return getModel().board.longestEmptyRowRun(); }
 
-int GameBoard::getMaxCol_continuousBlank() const {
-  return longestEmptyRun(kCols, kRows, [this](int col, int row) { return boardGirds[row][col] != nullptr; });
-}
+int GameBoard::getMaxCol_continuousBlank() const { return getModel().board.longestEmptyColRun(); }
 
 // --- single-piece tests -----------------------------------------------------------------------------
+// The rules' fit tests (game/model/Fits.h) on the piece's current kind. The empty runs are the board's own;
+// the arguments are kept for the callers' shape.
 
-// The size filter is part of the rule: a piece wider or taller than every empty run counts as unplaceable
-// even where its shape (a diagonal pair) could still be fitted.
-bool GameBoard::testCanPlayCell(Cell* piece, int maxRowBlank, int maxColBlank) {
+bool GameBoard::testCanPlayCell(Cell* piece, int, int) {
+  return piece && model::fitsSomewhere(getModel().board, piece->getType());
+}
+
+bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return piece && model::shapeFits(getModel().board, piece->getType()); }
+
+bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) {
+  return testCanPlay_erraticCellByRotate(piece, 0, showHint);
+}
+
+bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int, bool showHint) {
   if (!piece) return false;
-  if (piece->getRowGirdsNum() > maxRowBlank || piece->getColGirdsNum() > maxColBlank) return false;
-  return testCanPlay_erraticCell(piece, piece->getColGirdsNum());
-}
-
-bool GameBoard::testCanPlay_erraticCell(Cell* piece, int height) {
-  if (!piece || height - 1 > kRows - 1) return false;
-  for (int row = kRows - 1; row >= lowestHeadRow(height); --row) {
-    for (int col = 0; col < kCols; ++col) {
-      if (boardGirds[row][col]) continue;
-      if (isBoardEmptyFor(piece->getCoodsByHeadCood(square(row, col)))) return true;
-    }
-  }
-  return false;
-}
-
-// A quarter turn swaps width and height, so only a piece too big both ways is ruled out at once.
-bool GameBoard::testCanPlayCellByRotate(Cell* piece, int maxRowBlank, int maxColBlank, bool showHint) {
-  if (!piece) return false;
-  if (piece->getRowGirdsNum() > maxRowBlank && piece->getColGirdsNum() > maxColBlank) return false;
-  return testCanPlay_erraticCellByRotate(piece, piece->getColGirdsNum(), showHint);
-}
-
-bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int height, bool showHint) {
-  if (!piece || height - 1 > kRows - 1) return false;
-  // A kind that does not turn keeps its shape under the power, so its turned shapes are out of reach: counting
-  // them would keep a game going that has no move left.
-  const bool turns = rotationSuccessor(piece->getType()) != piece->getType();
-  for (int row = kRows - 1; row >= lowestHeadRow(height); --row) {
-    for (int col = 0; col < kCols; ++col) {
-      if (boardGirds[row][col]) continue;
-      for (int angle : kTurnAngles) {
-        if (angle != 0 && !turns) break;
-        const std::vector<Pos> placement = piece->getCoodsByHeadCood(square(row, col), angle);
-        if (!isBoardEmptyFor(placement)) continue;
-        if (showHint) showHintSprites(placement);
-        return true;
-      }
-    }
-  }
-  return false;
+  const model::Head head = model::fitsTurned(getModel().board, piece->getType());
+  if (!head.found()) return false;
+  Pos at;
+  at.row = head.row;
+  at.col = head.col;
+  if (showHint) showHintSprites(piece->getCoodsByHeadCood(at, head.angle));
+  return true;
 }
 
 // --- the whole tray ---------------------------------------------------------------------------------
@@ -195,25 +148,15 @@ bool GameBoard::testCanAllCellsPlaced() {
 
 // --- the placement hint -----------------------------------------------------------------------------
 
+// Only a spot the player might miss is worth pointing at.
 void GameBoard::showHint(Cell* piece) {
   if (!piece) return;
-  const int height = piece->getColGirdsNum();
-  if (piece->getRowGirdsNum() > getMaxRow_continuousBlank() || height > getMaxCol_continuousBlank()) return;
-  if (height - 1 > kRows - 1) return;
-
-  int fits = 0;
-  std::vector<Pos> lastFit;
-  for (int row = kRows - 1; row >= lowestHeadRow(height); --row) {
-    for (int col = 0; col < kCols; ++col) {
-      if (boardGirds[row][col]) continue;
-      std::vector<Pos> placement = piece->getCoodsByHeadCood(square(row, col));
-      if (!isBoardEmptyFor(placement)) continue;
-      ++fits;
-      lastFit = std::move(placement);
-    }
-  }
-  // Only a spot the player might miss is worth pointing at.
-  if (fits == 1) showHintSprites(lastFit);
+  const model::Head head = model::singleFit(getModel().board, piece->getType());
+  if (!head.found()) return;
+  Pos at;
+  at.row = head.row;
+  at.col = head.col;
+  showHintSprites(piece->getCoodsByHeadCood(at));
 }
 
 void GameBoard::hideHint() {

@@ -4,37 +4,24 @@
 #include "game/rules/BoardPosition.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
-#include "game/state/GameData.h"
-
-namespace {
-
-const char* markerName(GAMEMODE mode) {
-  if (mode == GAMEMODE_SURVIVAL) return "star";
-  if (mode == GAMEMODE_BOMB) return "bomb";
-  return nullptr;
-}
-
-}  // namespace
 
 BoardPosition GameBoard::captureBoardPosition() const {
-  const GAMEMODE mode = GameData::getInstance()->getGameMode();
-  const char* marker = markerName(mode);
   BoardPosition position;
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const eng::Sprite* gird = boardGirds[row][col];
       const size_t square = static_cast<size_t>(row * kCols + col);
-      position.colours[square] = gird ? gird->getTag() : -1;
-      position.marks[square] = gird && marker && gird->getChildByName(marker) ? 1 : 0;
+      position.colours[square] = getModel().board.colourAt(row, col);
+      position.marks[square] = getModel().board.markAt(row, col) != model::Mark::None ? 1 : 0;
     }
   }
-  position.score = GameData::getInstance()->getCurScoreNum();
-  position.moveSteps = moveSteps;
-  if (TouchBoard* tray = getTouchBoard()) {
-    for (const Cell* piece : tray->getNextCellsVec()) {
-      position.kinds.push_back(piece ? piece->getType() : -1);
-      position.fileNums.push_back(piece ? piece->getFileNum() : -1);
-      position.markBits.push_back(piece && (mode == GAMEMODE_SURVIVAL ? piece->getHasStar() : piece->getIsBomb()));
+  position.score = getModel().score;
+  position.moveSteps = getModel().moveSteps;
+  if (const TouchBoard* tray = getTouchBoard()) {
+    for (int slot = 0; slot < tray->getNextCellsNum() && slot < model::kTraySlots; ++slot) {
+      const model::Piece& piece = getModel().tray[static_cast<size_t>(slot)];
+      position.kinds.push_back(piece.present() ? piece.kind : -1);
+      position.fileNums.push_back(piece.present() ? piece.colour : -1);
+      position.markBits.push_back(piece.present() && piece.mark != model::Mark::None);
     }
   }
   return position;
@@ -51,6 +38,7 @@ bool GameBoard::resumeBoardPosition(const BoardPosition& position) {
       // Every block is rebuilt, so no grey, highlight or marker of the later position survives.
       if (eng::Sprite* gird = boardGirds[row][col]) gird->removeFromParent();
       boardGirds[row][col] = nullptr;
+      getModel().board.take(row, col);
     }
   }
   preScore = position.score;

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/model/Dealer.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -94,15 +96,10 @@ void setWaitingFlag(GameData& data, GAMEMODE mode, bool waiting) {
   }
 }
 
-// A piece's marker bit as the mode stores it: the star in survival, the bomb in bomb mode.
-bool markOf(const Cell& piece, GAMEMODE mode) {
-  return mode == GAMEMODE_SURVIVAL ? piece.getHasStar() : piece.getIsBomb();
-}
-
 // Each slot's current kind, so a piece turned by the rotation power comes back turned. The buffers take
 // the tray's slot count; without a tray the saved tray is empty.
-void saveTray(TouchBoard* tray, GAMEMODE mode, const ModeBuffers& buffers) {
-  const std::size_t slots = tray ? tray->getNextCellsVec().size() : buffers.kinds->size();
+void saveTray(const model::GameState& game, const TouchBoard* tray, const ModeBuffers& buffers) {
+  const std::size_t slots = tray ? std::min<std::size_t>(tray->getNextCellsNum(), model::kTraySlots) : buffers.kinds->size();
   buffers.kinds->assign(slots, -1);
   buffers.fileNums->assign(slots, -1);
   if (buffers.markBits) buffers.markBits->assign(slots, false);
@@ -110,13 +107,12 @@ void saveTray(TouchBoard* tray, GAMEMODE mode, const ModeBuffers& buffers) {
     eng::log("GameBoard: saving without a tray; the saved tray is empty");
     return;
   }
-  const std::vector<Cell*>& pieces = tray->getNextCellsVec();
   for (std::size_t i = 0; i < slots; ++i) {
-    const Cell* piece = pieces[i];
-    if (!piece) continue;
-    (*buffers.kinds)[i] = piece->getType();
-    (*buffers.fileNums)[i] = piece->getFileNum();
-    if (buffers.markBits) (*buffers.markBits)[i] = markOf(*piece, mode);
+    const model::Piece& piece = game.tray[i];
+    if (!piece.present()) continue;
+    (*buffers.kinds)[i] = piece.kind;
+    (*buffers.fileNums)[i] = piece.colour;
+    if (buffers.markBits) (*buffers.markBits)[i] = piece.mark != model::Mark::None;
   }
 }
 
@@ -125,72 +121,13 @@ T entryOr(const std::vector<T>& list, std::size_t i, T fallback) {
   return i < list.size() ? list[i] : fallback;
 }
 
-void addMarker(eng::Sprite* gird, const char* name, const char* frame) {
-  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(frame);
-  if (!marker) return;
-  marker->setName(name);
-  marker->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
-  gird->addChild(marker);
-}
-
-using Girds = std::array<std::array<eng::Sprite*, GameBoard::kCols>, GameBoard::kRows>;
-using Colours = std::array<std::array<int, GameBoard::kCols>, GameBoard::kRows>;
-using Marks = std::array<std::array<bool, GameBoard::kCols>, GameBoard::kRows>;
-
-// Saved squares appear, squares the save left empty are emptied, and a square that is occupied on both
-// sides keeps its own block and markers. `marks` is the mode's marker grid, null in classic. A stored
-// colour that is no colour still means an occupied square; its block takes the first colour.
-void restoreSquares(GameBoard& board, Girds& girds, const Colours& colours, const Marks* marks,
-                    const ModeBuffers& buffers) {
-  int foreignColours = 0;
-  for (int row = 0; row < GameBoard::kRows; ++row) {
-    for (int col = 0; col < GameBoard::kCols; ++col) {
-      eng::Sprite*& gird = girds[row][col];
-      const int colour = colours[row][col];
-      if (colour == -1) {
-        if (gird) gird->removeFromParent();
-        gird = nullptr;
-        continue;
-      }
-      if (gird) continue;
-      if (colour < 1 || colour > 7) ++foreignColours;
-      gird = Cell::createGird(colour);
-      if (!gird) continue;
-      gird->setPosition(board.getPositionByRowCol(row, col));
-      board.addChild(gird);
-      if (marks && (*marks)[row][col]) addMarker(gird, buffers.markerName, buffers.markerFrame);
-    }
-  }
-  if (foreignColours > 0) {
-    eng::log("GameBoard: the saved board has %d squares without a valid colour; shown in the first colour",
-             foreignColours);
-  }
-}
-
-// Slot by slot: a saved piece replaces whatever the slot holds, a saved empty slot is emptied.
-void restoreTray(TouchBoard& tray, const std::vector<eng::Vec2>& homes, const std::vector<int>& kinds,
-                 const std::vector<int>& fileNums, const std::vector<bool>& markBits, GAMEMODE mode) {
-  const std::size_t slots = std::min(homes.size(), tray.getNextCellsVec().size());
-  for (std::size_t i = 0; i < slots; ++i) {
-    const int slot = static_cast<int>(i);
-    tray.removeCellFromSlot(slot);
-    const int kind = kinds[i];
-    if (kind == -1) continue;
-    // A kind outside the catalogue would make a piece without squares that can never be placed.
-    if (!findCellKind(kind)) {
-      eng::log("GameBoard: saved tray slot %d holds kind %d, which is no piece; the slot stays empty", slot, kind);
-      continue;
-    }
-    const bool marked = entryOr(markBits, i, false);
-    Cell* piece = Cell::create(kind, entryOr(fileNums, i, -1), mode == GAMEMODE_SURVIVAL && marked,
-                               mode == GAMEMODE_BOMB && marked);
-    if (!piece) continue;  // logged by Cell
-    piece->setScale(tray.getCellScale());
-    piece->setTag(slot);
-    piece->setPosition(homes[i]);
-    tray.addChild(piece);
-    tray.getNextCellsVec()[i] = piece;
-  }
+// A colour as a saved square's block shows it: a stored value that is no colour still means an occupied
+// square, shown in the first colour.
+int shownColour(int stored) { return stored >= 1 && stored <= 7 ? stored : 1; }
+// A tray piece's colour: a missing one is drawn, one that is no colour becomes the last.
+int trayColour(int stored) {
+  if (stored == -1) return model::drawColour(eng::randomEngine());
+  return stored >= 1 && stored <= 7 ? stored : 7;
 }
 
 }  // namespace
@@ -202,7 +139,7 @@ void GameBoard::saveGameInfo() {
   const GAMEMODE mode = data->getGameMode();
   ModeBuffers buffers;
   if (!buffersOf(*data, mode, buffers)) return;
-  const int score = data->getCurScoreNum();
+  const int score = getModel().score;
   const bool empty = score < 1;  // a game without a point is not offered again
 
   eng::SettingsStore::Transaction wholeSave(eng::SettingsStore::shared());
@@ -211,21 +148,21 @@ void GameBoard::saveGameInfo() {
 
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const eng::Sprite* gird = empty ? nullptr : boardGirds[row][col];
       const std::size_t square = static_cast<std::size_t>(row * kCols + col);
-      (*buffers.colours)[square] = gird ? gird->getTag() : -1;
-      if (buffers.marks) (*buffers.marks)[square] = gird && gird->getChildByName(buffers.markerName) ? 1 : 0;
+      const bool occupied = !empty && getModel().board.isOccupied(row, col);
+      (*buffers.colours)[square] = occupied ? getModel().board.colourAt(row, col) : -1;
+      if (buffers.marks) (*buffers.marks)[square] = occupied && getModel().board.markAt(row, col) != model::Mark::None ? 1 : 0;
     }
   }
-  storeScoreAndSteps(*data, mode, score, moveSteps);
+  storeScoreAndSteps(*data, mode, score, getModel().moveSteps);
 
   TouchBoard* tray = getTouchBoard();
   if (mode == GAMEMODE_SURVIVAL) {
-    const GameLayer* layer = getGameLayer();
-    data->setSurvivalStarCount(tray ? tray->getStarCount() : 0);
-    data->setInContinueBombState(layer && layer->getIsContinueWithBomb());
+    // Stars still flying to the gauge are the game's already.
+    data->setSurvivalStarCount(getModel().stars);
+    data->setInContinueBombState(getModel().videoPieces);
   }
-  saveTray(tray, mode, buffers);
+  saveTray(getModel(), tray, buffers);
 
   data->saveGameBoard();
   data->saveGame_nextBoard();
@@ -259,14 +196,37 @@ void GameBoard::copyGameInfoToPreState() {
 
 // --- rebuild ----------------------------------------------------------------------------------------
 
+// The saved position becomes the game's, then the screen shows it.
 bool GameBoard::resumePreState() {
   GameData* data = GameData::getInstance();
   const GAMEMODE mode = data->getGameMode();
   ModeBuffers buffers;
   if (!buffersOf(*data, mode, buffers)) return false;
 
-  const Marks* marks = mode == GAMEMODE_SURVIVAL ? &preStars : mode == GAMEMODE_BOMB ? &preBombs : nullptr;
-  restoreSquares(*this, boardGirds, preFileNums, marks, buffers);
+  // Saved squares appear, squares the save left empty are emptied, and a square that is occupied on both
+  // sides keeps its own block and marker.
+  int foreignColours = 0;
+  model::Board& squares = getModel().board;
+  const model::Mark mark = getModel().modeMark();
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      const int colour = preFileNums[row][col];
+      if (colour == -1) {
+        squares.take(row, col);
+        continue;
+      }
+      if (squares.isOccupied(row, col)) continue;
+      if (shownColour(colour) != colour) ++foreignColours;
+      const bool marked = mode == GAMEMODE_SURVIVAL ? preStars[row][col] : mode == GAMEMODE_BOMB && preBombs[row][col];
+      squares.put(row, col, shownColour(colour), marked ? mark : model::Mark::None);
+    }
+  }
+  if (foreignColours > 0) {
+    eng::log("GameBoard: the saved board has %d squares without a valid colour; shown in the first colour",
+             foreignColours);
+  }
+  showModelBoard();
+  getModel().score = preScore;
   GameLayer* layer = getGameLayer();
   ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
   if (display) {
@@ -280,17 +240,50 @@ bool GameBoard::resumePreState() {
     eng::log("GameBoard: no tray to restore the saved pieces into");
     return false;
   }
-  const std::vector<eng::Vec2> homes = tray->getNextCellsVecPos();
-  if (homes.size() != preCellKinds.size()) {
+  const std::size_t slots = tray->getNextCellsVecPos().size();
+  if (slots != preCellKinds.size()) {
     eng::log("GameBoard: the saved tray has %zu pieces but the tray %zu slots; the tray is kept",
-             preCellKinds.size(), homes.size());
+             preCellKinds.size(), slots);
     return false;
   }
+  tray->model();  // the tray hands its own pieces to this game first, so they do not come back later
   const std::vector<bool>& markBits = mode == GAMEMODE_SURVIVAL ? preCellHasStar : preCellIsBomb;
-  restoreTray(*tray, homes, preCellKinds, preCellFileNums, markBits, mode);
+  for (std::size_t i = 0; i < slots && i < model::kTraySlots; ++i) {
+    const int slot = static_cast<int>(i);
+    tray->removeCellFromSlot(slot);
+    const int kind = preCellKinds[i];
+    if (kind == -1) continue;
+    // A kind outside the catalogue would make a piece without squares that can never be placed.
+    if (!findCellKind(kind)) {
+      eng::log("GameBoard: saved tray slot %d holds kind %d, which is no piece; the slot stays empty", slot, kind);
+      continue;
+    }
+    const bool marked = entryOr(markBits, i, false) && mode != GAMEMODE_CLASSIC;
+    getModel().tray[i] = model::Piece{kind, trayColour(entryOr(preCellFileNums, i, -1)), marked ? mark : model::Mark::None, false};
+    tray->showSlot(slot);
+  }
 
-  moveSteps = preMoveSteps;
+  getModel().moveSteps = moveSteps = preMoveSteps;
   if (display) display->setCanResetGameBoard(false);
   testHasLoactionToPlayCells();  // greys what cannot be placed; the answer is not needed here
   return true;
+}
+
+// A block already shown on a square the model keeps occupied stays as it is.
+void GameBoard::showModelBoard() {
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      eng::Sprite*& gird = boardGirds[row][col];
+      const bool occupied = getModel().board.isOccupied(row, col);
+      if (gird && occupied) continue;
+      if (gird) gird->removeFromParent();
+      gird = nullptr;
+      if (!occupied) continue;
+      gird = Cell::createGird(getModel().board.colourAt(row, col));
+      if (!gird) continue;
+      gird->setPosition(getPositionByRowCol(row, col));
+      addChild(gird);
+      showMarker(gird, getModel().board.markAt(row, col));
+    }
+  }
 }

@@ -124,10 +124,7 @@ void GameBoard::addPresetGirds(const std::vector<std::pair<int, int>>& squares,
   for (const auto& [row, col] : squares) {
     eng::Sprite* gird = addGirdAt(row, col, Cell::randomFileNum());
     if (!gird || std::find(stars.begin(), stars.end(), std::make_pair(row, col)) == stars.end()) continue;
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("game_collect_star.png");
-    star->setName("star");
-    star->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
-    gird->addChild(star);
+    addMarkerAt(row, col, model::Mark::Star);
   }
 }
 

@@ -37,8 +37,10 @@ constexpr const char* kEffects[] = {
     "audio/star_4.mp3",     "audio/star_5.mp3",  "audio/star_enough.mp3",      "audio/useRotate.mp3",
     "audio/bomb.mp3"};
 
-constexpr const char* kScoreFonts[] = {"fonts/clear_add_score1.fnt", "fonts/clear_add_score2.fnt",
-                                       "fonts/clear_add_score3.fnt"};
+// Every bitmap font a screen shows: read here with its pages, no screen decodes an image as it appears.
+constexpr const char* kFonts[] = {"fonts/clear_add_score1.fnt", "fonts/clear_add_score2.fnt",
+                                  "fonts/clear_add_score3.fnt", "fonts/fnt_add_score.fnt",
+                                  "fonts/fnt_best_score.fnt",   "fonts/fnt_rotate_count.fnt"};
 
 constexpr float kGlowY = 0.502f;
 constexpr float kDotGap = 10;
@@ -152,7 +154,7 @@ void SplashLayer::finishLoading() {
   if (barGlow) barGlow->setVisible(false);
   registerSpriteFrames();
   preloadSounds();
-  preloadScoreFonts();
+  preloadFonts();
   GameBoard::preloadEffects();
   checkTime();
   SceneManager::getInstance()->replaceScene("HomeLayer");
@@ -180,10 +182,10 @@ void SplashLayer::preloadSounds() {
   Audio::getInstance()->loadEffects(kEffects, int(sizeof kEffects / sizeof kEffects[0]));
 }
 
-// The score texts of big clears use fonts no screen shows before; read now, they cost the first big clear
-// nothing.
-void SplashLayer::preloadScoreFonts() {
-  for (const char* file : kScoreFonts) {
+// Decoding a font's page is milliseconds of the frame that first shows it (the result screen's best score,
+// the score text of a first big clear); here it costs the loading screen instead.
+void SplashLayer::preloadFonts() {
+  for (const char* file : kFonts) {
     if (std::shared_ptr<eng::BitmapFont> font = eng::BitmapFont::load(file)) {
       for (size_t page = 0; page < font->pageCount(); ++page) font->pageTexture(page);
     }

@@ -40,7 +40,7 @@ class SplashLayer : public BasicLayer {
   void finishLoading();
   void registerSpriteFrames();
   void preloadSounds();
-  void preloadScoreFonts();
+  void preloadFonts();
 
   eng::ProgressTimer* progressBar = nullptr;  // a child, not owned
   eng::Sprite* barGlow = nullptr;             // a child of the bar, not owned

@@ -83,17 +83,17 @@ void GameData::setCurScoreNum(int score) { curScoreNum = score; }
 int GameData::getBestScoreClassicNum() const { return bestScoreClassicNum; }
 void GameData::setBestScoreClassicNum(int score) {
   bestScoreClassicNum = score;
-  store().setInt("bestScoreNum", score);
+  store().raiseInt("bestScoreNum", score);  // the file's best is never lowered, not even by another copy of the game
 }
 int GameData::getBestScoreSurvivalNum() const { return bestScoreSurvivalNum; }
 void GameData::setBestScoreSurvivalNum(int score) {
   bestScoreSurvivalNum = score;
-  store().setInt("bestScoreStairNum", score);
+  store().raiseInt("bestScoreStairNum", score);  // the file's best is never lowered, not even by another copy of the game
 }
 int GameData::getBestScoreBombNum() const { return bestScoreBombNum; }
 void GameData::setBestScoreBombNum(int score) {
   bestScoreBombNum = score;
-  store().setInt("bestScoreBombNum", score);
+  store().raiseInt("bestScoreBombNum", score);  // the file's best is never lowered, not even by another copy of the game
 }
 
 bool GameData::getIsFirstIn() const { return isFirstIn; }

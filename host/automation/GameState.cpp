@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/input/FocusRing.h"
 #include "game/input/PlayIntents.h"
+#include "game/model/Pieces.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
@@ -33,16 +34,15 @@ int bestOf(GAMEMODE mode) {
   return 0;
 }
 
-json boardRows(GameBoard* board, bool marks) {
+json boardRows(const model::Board* board, bool marks) {
   json rows = json::array();
   for (int row = 0; row < kSide; ++row) {
     json line = json::array();
     for (int col = 0; col < kSide; ++col) {
-      const eng::Sprite* gird = board ? board->getGirdAt(row, col) : nullptr;
       if (!marks) {
-        line.push_back(gird ? gird->getTag() : -1);
+        line.push_back(board ? board->colourAt(row, col) : -1);
       } else {
-        line.push_back(!gird ? 0 : gird->getChildByName("star") ? 1 : gird->getChildByName("bomb") ? 2 : 0);
+        line.push_back(board ? static_cast<int>(board->markAt(row, col)) : 0);
       }
     }
     rows.push_back(std::move(line));
@@ -50,13 +50,16 @@ json boardRows(GameBoard* board, bool marks) {
   return rows;
 }
 
-json trayEntry(const Cell* piece) {
-  if (!piece) return nullptr;
+// The game's piece in a slot, with whether the screen shows it greyed (it cannot be played now).
+json trayEntry(const model::Piece& piece, const Cell* shown) {
+  if (!piece.present()) return nullptr;
   json squares = json::array();
-  for (const Pos& square : piece->getGirds()) squares.push_back({square.row, square.col});
-  const char* mark = piece->getHasStar() ? "star" : piece->getIsBomb() ? "bomb" : "none";
-  return {{"kind", piece->getType()}, {"colour", piece->getFileNum()}, {"mark", mark}, {"grey", piece->isGray()},
-          {"video", piece->getIsVideoCell()}, {"squares", std::move(squares)}};
+  if (const model::PieceKind* kind = model::findPieceKind(piece.kind)) {
+    for (int i = 0; i < kind->count; ++i) squares.push_back({kind->squares[i].row, kind->squares[i].col});
+  }
+  const char* mark = piece.mark == model::Mark::Star ? "star" : piece.mark == model::Mark::Bomb ? "bomb" : "none";
+  return {{"kind", piece.kind}, {"colour", piece.colour}, {"mark", mark}, {"grey", shown && shown->isGray()},
+          {"video", piece.video}, {"squares", std::move(squares)}};
 }
 
 json tutorial(const GameLayer* screen) {
@@ -94,22 +97,25 @@ void describeGame(GameLayer* screen, json& state) {
   GameData* data = GameData::getInstance();
   TouchBoard* tray = screen->getTouchBoard();
   GameBoard* board = screen->getGameBoard();
+  const model::GameState* game = board ? &board->getModel() : tray ? &tray->model() : nullptr;
   state["mode"] = PlayVariant::shared().automationName();
-  state["score"] = data->getCurScoreNum();
+  state["score"] = game ? game->score : data->getCurScoreNum();
   state["best"] = bestOf(data->getGameMode());
-  state["stars"] = tray ? tray->getStarCount() : 0;
+  state["stars"] = game ? game->stars : 0;
   state["gameOver"] = screen->getIsGameOver();
   state["tutorial"] = tutorial(screen);
-  state["board"] = boardRows(board, false);
-  state["marks"] = boardRows(board, true);
+  state["board"] = boardRows(game ? &game->board : nullptr, false);
+  state["marks"] = boardRows(game ? &game->board : nullptr, true);
   json slots = json::array();
   for (size_t slot = 0; slot < 3; ++slot) {
-    slots.push_back(tray && slot < tray->getNextCellsVec().size() ? trayEntry(tray->getNextCellsVec()[slot]) : nullptr);
+    const bool shown = tray && slot < tray->getNextCellsVec().size();
+    slots.push_back(game && shown ? trayEntry(game->tray[slot], tray->getNextCellsVec()[slot]) : nullptr);
   }
   state["tray"] = std::move(slots);
   const bool survival = data->getGameMode() == GAMEMODE_SURVIVAL;
+  // The power is bought with stars that have reached the gauge.
   state["rotation"] = {{"available", survival && tray && tray->canRotate()},
-                       {"active", survival && tray && tray->getIsRotating()}};
+                       {"active", survival && game && game->rotationActive}};
   PlayIntents& play = PlayIntents::shared();
   state["held"] = play.hasSelection() ? json{{"slot", play.selectedSlot()}, {"row", play.cursor().row},
                                              {"col", play.cursor().col}}

@@ -1,7 +1,8 @@
 // The desktop's analytics: every event the game reports is appended as one JSON object per line to
 // events.jsonl in the state folder (eng::stateDirectory()). The log is capped: a line that would take it past
 // kRotateBytes first renames it to events.jsonl.1 (replacing the older one), so at most about two megabytes
-// are ever kept. Main thread only.
+// are ever kept. Only a regular file is written; anything else in its place is left alone (and logged once).
+// Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -27,9 +28,12 @@ class AnalyticsLog {
  private:
   // One line {"time": UTC ISO 8601, "kind": kind, "name": name[, "value": value]}. A failed write is logged.
   void append(const char* kind, const std::string& name, std::optional<int> value);
-  void rotateBefore(size_t lineBytes);
+  bool appendLine(const std::string& text, std::string& problem) const;
+  bool rotateBefore(size_t lineBytes);
+  void complainOnce(const std::string& problem);  // one log line per run of failures
 
   std::filesystem::path file_;
+  bool complained_ = false;
 };
 
 }  // namespace host::toolkit

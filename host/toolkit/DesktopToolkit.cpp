@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
+#include "engine/core/SettingsStore.h"
 #include "game/platform/GameCenterPlatform.h"
 #include "game/shell/GameConfig.h"
 #include "host/toolkit/AnalyticsLog.h"
@@ -60,10 +61,17 @@ DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(opti
   eng::setMessageBoxHook([](const std::string& text, const std::string& title) {
     eng::Director::shared().performOnMainThread([text, title] { showMessageBox(text, title); });
   });
+  // Texts are looked up when the box is built, on a frame: the string table is loaded by then.
+  eng::SettingsStore::setSalvageTeller([](const eng::SettingsStore::Salvage& salvage) {
+    eng::Director::shared().performOnMainThread([salvage] {
+      eng::messageBox(storeRepairedText(salvage.kept, salvage.complete), hostText("host_store_repaired"));
+    });
+  });
   eng::log("host: desktop toolkit ready (ads: %s; data in %s)", adSettingName(options_.ads), data.c_str());
 }
 
 DesktopToolkit::~DesktopToolkit() {
+  eng::SettingsStore::setSalvageTeller({});
   eng::setMessageBoxHook({});
   for (const auto& [classPath, name, signature] : registered_) {
     HostRegistry::shared().remove(classPath, name, signature);

@@ -16,4 +16,12 @@ std::string rewardCountdownText(int wholeSecondsLeft) {
   return text;
 }
 
+std::string storeRepairedText(size_t kept, bool complete) {
+  std::string text = hostText(complete ? "host_store_kept_all" : "host_store_kept_some");
+  static const std::string kPlaceholder = "{count}";
+  if (const size_t at = text.find(kPlaceholder); at != std::string::npos)
+    text.replace(at, kPlaceholder.size(), std::to_string(kept));
+  return text;
+}
+
 }  // namespace host::toolkit

@@ -2,6 +2,7 @@
 // table that the game loaded at start-up, so a translation lives in one place for game and host alike.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace host::toolkit {
@@ -10,5 +11,7 @@ namespace host::toolkit {
 std::string hostText(const std::string& key);
 // "Reward in 3 s" in the player's language; "Reward earned" from 0 on.
 std::string rewardCountdownText(int wholeSecondsLeft);
+// What a repair of the damaged save file kept: all of it, or `kept` values with some lost.
+std::string storeRepairedText(size_t kept, bool complete);
 
 }  // namespace host::toolkit

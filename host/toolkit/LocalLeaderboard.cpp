@@ -36,10 +36,52 @@ std::vector<LeaderboardEntry> readEntries(const json& list) {
   return entries;
 }
 
+using Boards = std::map<std::string, std::vector<LeaderboardEntry>>;
+
+// The boards of a leaderboard file's text; nullopt and why for text that is not one.
+std::optional<Boards> parseBoards(const std::string& text, std::string& why);
+
 void keepBest(std::vector<LeaderboardEntry>& entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
   if (entries.size() > LocalLeaderboard::kKeptScores) entries.resize(LocalLeaderboard::kKeptScores);
+}
+
+std::optional<Boards> parseBoards(const std::string& text, std::string& why) {
+  try {
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("leaderboards") ||
+        !document["leaderboards"].is_object()) {
+      why = "is not a leaderboard file";
+      return std::nullopt;
+    }
+    Boards boards;
+    for (const auto& [leaderboard, list] : document["leaderboards"].items()) {
+      if (leaderboard.empty()) continue;
+      std::vector<LeaderboardEntry> entries = readEntries(list);
+      keepBest(entries);
+      if (!entries.empty()) boards[leaderboard] = std::move(entries);
+    }
+    return boards;
+  } catch (const std::exception& error) {  // the JSON library's own limits (e.g. memory): treated as bad JSON
+    why = std::string("is not a leaderboard file (") + error.what() + ")";
+    return std::nullopt;
+  }
+}
+
+bool sameEntry(const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score == b.score && a.date == b.date; }
+
+// Every row of either side, an entry made twice counted as often as the side that has it more often.
+void mergeInto(std::vector<LeaderboardEntry>& mine, const std::vector<LeaderboardEntry>& theirs) {
+  std::vector<LeaderboardEntry> extra;
+  for (const LeaderboardEntry& entry : theirs) {
+    auto count = [&](const std::vector<LeaderboardEntry>& list) {
+      return std::count_if(list.begin(), list.end(), [&](const LeaderboardEntry& e) { return sameEntry(e, entry); });
+    };
+    if (count(theirs) > count(mine) + count(extra)) extra.push_back(entry);
+  }
+  mine.insert(mine.end(), extra.begin(), extra.end());
+  keepBest(mine);
 }
 
 }  // namespace
@@ -67,23 +109,13 @@ void LocalLeaderboard::load() {
     moveAside(("cannot be read (" + read.problem + ")").c_str());
     return;
   }
-  try {
-    const json document = json::parse(read.bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("leaderboards") ||
-        !document["leaderboards"].is_object()) {
-      moveAside("is not a leaderboard file");
-      return;
-    }
-    for (const auto& [leaderboard, list] : document["leaderboards"].items()) {
-      if (leaderboard.empty()) continue;
-      std::vector<LeaderboardEntry> entries = readEntries(list);
-      keepBest(entries);
-      if (!entries.empty()) boards_[leaderboard] = std::move(entries);
-    }
-  } catch (const std::exception& error) {  // the JSON library's own limits (e.g. memory): treated as bad JSON
-    boards_.clear();
-    moveAside((std::string("is not a leaderboard file (") + error.what() + ")").c_str());
+  std::string why;
+  std::optional<Boards> boards = parseBoards(read.bytes, why);
+  if (!boards) {
+    moveAside(why.c_str());
+    return;
   }
+  boards_ = std::move(*boards);
 }
 
 void LocalLeaderboard::moveAside(const char* why) {
@@ -107,7 +139,19 @@ bool LocalLeaderboard::submit(const std::string& leaderboard, int score) {
   return save();
 }
 
-bool LocalLeaderboard::save() const {
+// Another copy of the game, or this one before a restore, may have written rows this one never saw: the file
+// on disk is read again and merged in, so no row is ever lost by a write.
+void LocalLeaderboard::mergeWithFile() {
+  const eng::FileRead read = eng::readRegularFile(file_, kMaxFileBytes);
+  if (!read.ok()) return;
+  std::string why;
+  std::optional<Boards> onDisk = parseBoards(read.bytes, why);
+  if (!onDisk) return;
+  for (const auto& [leaderboard, entries] : *onDisk) mergeInto(boards_[leaderboard], entries);
+}
+
+bool LocalLeaderboard::save() {
+  mergeWithFile();
   json boards = json::object();
   for (const auto& [leaderboard, entries] : boards_) {
     json list = json::array();

@@ -27,7 +27,8 @@ class LocalLeaderboard {
   // `today` gives the date stored with a score; the local calendar date when empty.
   explicit LocalLeaderboard(std::filesystem::path file, std::function<std::string()> today = {});
 
-  // Records a score and writes the file. False (and one log line) for an empty identifier, a negative
+  // Records a score and writes the file, merged with the rows the file holds by then (another copy of the
+  // game may have added some): the union of both, best kept. False (and one log line) for an empty identifier, a negative
   // score, or a file that could not be written (the score is still kept for this run).
   bool submit(const std::string& leaderboard, int score);
   // Best first; equal scores keep the order they were made in.
@@ -42,7 +43,8 @@ class LocalLeaderboard {
  private:
   void load();
   void moveAside(const char* why);
-  bool save() const;
+  void mergeWithFile();
+  bool save();
 
   std::filesystem::path file_;
   std::function<std::string()> today_;

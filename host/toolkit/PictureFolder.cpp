@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <system_error>
 
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMostNumberedCopies = 999;
 constexpr size_t kMaxPictureBytes = 64u << 20;
+constexpr size_t kMaxUserDirsBytes = 64u << 10;  // a dozen lines in practice
 
 bool isPlainFileName(const std::string& name) {
   static const std::string kSeparatorsAndNul("/\\\0", 3);
@@ -62,7 +63,16 @@ std::optional<std::filesystem::path> picturesLine(const std::string& line, const
 }  // namespace
 
 std::filesystem::path picturesFolderFromUserDirs(const std::filesystem::path& file, const std::filesystem::path& home) {
-  std::ifstream in(file);
+  // The file is the desktop's, so it may be anything: a FIFO must not block, a link to a device not fill memory.
+  const eng::FileRead read = eng::readRegularFile(file, kMaxUserDirsBytes);
+  if (read.status == eng::FileRead::Status::unreadable) {
+    eng::log("host: %s is not read (%s); pictures go to the default folder", file.c_str(), read.problem.c_str());
+  }
+  return read.ok() ? picturesFolderFromUserDirsText(read.bytes, home) : std::filesystem::path();
+}
+
+std::filesystem::path picturesFolderFromUserDirsText(const std::string& text, const std::filesystem::path& home) {
+  std::istringstream in(text);
   std::filesystem::path found;
   for (std::string line; std::getline(in, line);) {
     if (auto folder = picturesLine(line, home)) found = *folder;  // the last assignment wins, as in a shell

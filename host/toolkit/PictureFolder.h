@@ -13,7 +13,10 @@ std::filesystem::path picturesDirectory();
 
 // The pictures folder a user-dirs.dirs file names ("$HOME/..." or an absolute path); empty when it names none
 // or names the home folder itself (its way of saying "none").
+// Only a regular file of at most 64 KiB is read; anything else names none (and is logged).
 std::filesystem::path picturesFolderFromUserDirs(const std::filesystem::path& file, const std::filesystem::path& home);
+// The same for the file's text.
+std::filesystem::path picturesFolderFromUserDirsText(const std::string& text, const std::filesystem::path& home);
 
 // Copies the regular file `source` into `folder` (created if missing) under `name`. A name that is empty, "."
 // or "..", or holds a path separator or a NUL, is refused. An existing picture is never overwritten: the copy

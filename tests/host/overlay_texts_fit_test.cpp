@@ -36,6 +36,10 @@ class OverlayTextsFitTest : public ToolkitFixture {
     director().getOverlayRoot()->addChild(host::toolkit::VideoAdOverlay::create(5, [](bool) {}), 1);
     host::toolkit::showToast(host::toolkit::hostText("host_no_sharing"));
     host::toolkit::showMessageBox(host::toolkit::hostText("saveTip"), "");
+    for (bool complete : {true, false}) {
+      host::toolkit::showMessageBox(host::toolkit::storeRepairedText(30001, complete),
+                                    host::toolkit::hostText("host_store_repaired"));
+    }
   }
 
   std::unique_ptr<eng::test::RealFonts> fonts_;

@@ -24,7 +24,7 @@ class TrayCommandsTest : public ScreenFixture {
     square->setScale(tray->getCellScale());
     square->setTag(0);
     tray->addChild(square);
-    tray->getNextCellsVec()[0] = square;
+    tray->setSlotPiece(static_cast<int>(0), square);
   }
 };
 

@@ -1,5 +1,6 @@
 // An SQLite VFS over the real one that can fail like a sick disk: while `full` is set every write and every
-// growth of a file answers SQLITE_FULL; while `readErrors` is set every read answers SQLITE_IOERR_READ. It is
+// growth of a file answers SQLITE_FULL; while `readErrors` is set every read answers SQLITE_IOERR_READ; the next
+// `corruptWrites` writes answer SQLITE_CORRUPT. It is
 // the default VFS while the object lives, so the code under test needs no hook. One at a time; main thread.
 #pragma once
 
@@ -14,6 +15,7 @@ class FaultyDisk {
  public:
   static inline std::atomic<bool> full{false};
   static inline std::atomic<bool> readErrors{false};
+  static inline std::atomic<int> corruptWrites{0};  // so many next writes answer SQLITE_CORRUPT
 
   FaultyDisk() {
     real_ = sqlite3_vfs_find(nullptr);
@@ -27,6 +29,7 @@ class FaultyDisk {
   ~FaultyDisk() {
     full = false;
     readErrors = false;
+    corruptWrites = 0;
     sqlite3_vfs_unregister(&vfs_);
   }
   FaultyDisk(const FaultyDisk&) = delete;
@@ -64,6 +67,7 @@ class FaultyDisk {
     };
     forward.xWrite = [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
       if (full) return SQLITE_FULL;
+      if (corruptWrites > 0 && corruptWrites-- > 0) return SQLITE_CORRUPT;
       return realOf(f)->pMethods->xWrite(realOf(f), data, amount, offset);
     };
     forward.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {

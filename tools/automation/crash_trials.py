@@ -9,8 +9,8 @@ move and some frames without waiting for the answers, and kills the process a ra
 later — in the middle of the drop, the clearing, the refill or the save. Then:
 
 - the store passes SQLite's `PRAGMA integrity_check`;
-- the restarted game resumes the position after the last settled move or the one before it: with the kill
-  during move j, the position after move j, j - 1 or j - 2 (never a mix, never an older one);
+- the restarted game resumes the position after the move in flight or after the last settled move: with the
+  kill during move j, the position after move j or after move j - 1 (never a mix, never an older one);
 - no best score went down.
 
 Prints one line per failure and the totals; exits 1 when any trial failed.
@@ -33,8 +33,8 @@ from bot import Bot, ranked_moves  # noqa: E402
 
 MODES = ("classic", "survival", "bomb")
 LONGEST_GAME = 60  # moves of a reference game at most, so a trial replays little
-# How many trials resumed the move in flight (0), the last settled one (1) or the one before (2).
-OUTCOMES = [0, 0, 0]
+# How many trials resumed the move in flight (0) or the last settled one (1).
+OUTCOMES = [0, 0]
 
 
 def position(state):
@@ -113,15 +113,23 @@ def trial(binary, template, mode, seed, reference, rng, scratch, number):
     with Game(binary=binary, seed=seed + 1, data_dir=data) as game:
         open_mode(game, mode)
         state = game.state()
-    allowed = {killed_during + 1, killed_during, killed_during - 1}
-    found = [index for index in sorted(allowed) if 0 <= index < len(positions) and positions[index] == position(state)]
+    found = resumed_move(killed_during, positions, position(state))
     shutil.rmtree(data, ignore_errors=True)
-    if not found:
+    if found is None:
         return "trial %d (%s, killed during move %d): resumed a position that is none of moves %s (score %d)" % (
-            number, mode, killed_during, sorted(allowed), state["score"])
+            number, mode, killed_during, [killed_during, killed_during + 1], state["score"])
     if state["best"] < best_before:
         return "trial %d (%s): the best score went down from %d to %d" % (number, mode, best_before, state["best"])
-    OUTCOMES[killed_during + 1 - found[-1]] += 1
+    OUTCOMES[killed_during + 1 - found] += 1
+    return None
+
+
+def resumed_move(in_flight, positions, resumed):
+    """Which position a game stopped during move `in_flight` resumed: the one after that move, or the one
+    after the last settled move (before it); None for anything else, an older position above all."""
+    for index in (in_flight + 1, in_flight):
+        if 0 <= index < len(positions) and positions[index] == resumed:
+            return index
     return None
 
 
@@ -148,7 +156,7 @@ def main(argv=None):
                 print(failure, flush=True)
     seconds = time.monotonic() - started
     print("crash trials: %d kills, %d failures, in %.0f s (reference games of %s moves); resumed the move in "
-          "flight %d times, the last settled move %d, the one before %d"
+          "flight %d times, the last settled move %d"
           % (args.trials, len(failures), seconds, "/".join(str(len(references[m][0])) for m in MODES), *OUTCOMES))
     return 1 if failures else 0
 

@@ -102,7 +102,14 @@ bool initImageDecoding() {
   return true;
 }
 
+namespace {
+thread_local size_t decodesOnThisThread = 0;
+}  // namespace
+
+size_t imagesDecodedOnThisThread() { return decodesOnThisThread; }
+
 std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes, const std::string& name) {
+  ++decodesOnThisThread;
   const Format format = formatOf(bytes);
   if (const char* why = refusal(bytes, format)) {
     log("ImageDecoder: '%s' is refused: an image %s", name.c_str(), why);
@@ -110,7 +117,9 @@ std::optional<DecodedImage> decodeImage(const std::vector<unsigned char>& bytes,
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* decoded = nullptr;
-  if (stream) decoded = IMG_LoadTyped_RW(stream, 1, format == Format::png ? "PNG" : "JPG");
+  // The loaders themselves: IMG_LoadTyped_RW takes the type as a hint and tries every loader it has.
+  if (stream) decoded = format == Format::png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+  if (stream) SDL_RWclose(stream);
   if (!decoded) {
     log("ImageDecoder: '%s' is not a readable image: %s", name.c_str(), IMG_GetError());
     return std::nullopt;

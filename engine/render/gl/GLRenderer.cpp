@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -134,9 +135,9 @@ void GLRenderer::setFramebufferSize(int pixelsWide, int pixelsHigh) {
 
 void GLRenderer::beginFrame() {
   BatchRenderer::beginFrame();
-  if (pictureCopyPending_) copyPicture();
   streamBuffersUsed_ = 0;
   backdropReused_ = 0;
+  backdropTaken_ = false;
   Size design = Director::shared().getWinSize();
   Size frame{float(framebufferWidth_), float(framebufferHeight_)};
   if (design.width <= 0 || design.height <= 0) design = frame;
@@ -210,6 +211,15 @@ void GLRenderer::bindTarget(const Target& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(target.viewport.x, target.viewport.y, target.viewport.width, target.viewport.height);
   orthographic(target.projection.width, target.projection.height, projection_);
+  noteDrawTarget(target.framebuffer, target.viewport);
+}
+
+void GLRenderer::noteDrawTarget(uint32_t framebuffer, const Viewport& viewport) {
+  drawing_.framebuffer = framebuffer;
+  drawing_.viewport[0] = viewport.x;
+  drawing_.viewport[1] = viewport.y;
+  drawing_.viewport[2] = viewport.width;
+  drawing_.viewport[3] = viewport.height;
 }
 
 Texture2D* GLRenderer::createTexture(const std::string& path, int pixelsWide, int pixelsHigh, const uint8_t* rgba) {
@@ -226,6 +236,7 @@ Texture2D* GLRenderer::createTexture(const std::string& path, int pixelsWide, in
   Texture2D* texture = Texture2D::create(path, pixelsWide, pixelsHigh);
   if (!texture) return nullptr;
   GLuint id = uploadTexture(pixelsWide, pixelsHigh, rgba);
+  ++textureUploads_;
   std::shared_ptr<Resources> resources = resources_;
   texture->setBackendHandle(id, [resources](uint32_t handle) { resources->deleteTexture(handle); });
   return texture;
@@ -373,6 +384,10 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
 
 void GLRenderer::useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture,
                             const BlendFunc& blend) {
+  drawing_.program = &program;
+  drawing_.matrix = matrix;
+  drawing_.texture = texture;
+  drawing_.blend = blend;
   glUseProgram(program.program);
   glUniformMatrix4fv(program.mvpMatrix, 1, GL_FALSE, matrix);
   glUniform1i(program.texture, 0);
@@ -390,6 +405,12 @@ void GLRenderer::useProgram(const gl::LinkedProgram& program, const float* matri
 // Quads take their indices from the buffer made once for them.
 void GLRenderer::drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices,
                               size_t indexCount, bool quads) {
+  drawing_.vertices = vertices;
+  drawing_.vertexCount = vertexCount;
+  drawing_.indices = quads ? nullptr : indices;
+  drawing_.indexCount = indexCount;
+  drawing_.stencil = !targets_.empty() && clipDepth() > targets_.back().clipBase;
+  observeDraw(drawing_);
   StreamBuffers& buffers = nextStreamBuffers();
   glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
   fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, vertices, vertexCount * sizeof(Vertex2D));
@@ -474,12 +495,10 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
 
 // The picture's batches are drawn into a render target rather than into the window, on the window's clear
 // colour and through the window's viewport, and that target is drawn into the window: the window gets the
-// pixels it would have had (8-bit colour both), with no read back from the window. At the next frame's start
-// the target is copied into the picture, which the frames after draw. The picture is a texture of its own
-// because sampling a texture that was a render target makes the software GPU finish its work in flight
-// first: drawn every frame, that cost about as much main-thread time as the rest of the frame. The copy waits
-// a frame so that the frame taking the picture does not pay for it too. (Copying from the window instead
-// would need no target, but the first such copy costs the software GPU some 50 ms.)
+// pixels it would have had (8-bit colour both), with no read back from the window. The target then becomes the
+// picture and the old picture the next target: the two textures swap roles, so no pixel is copied. The picture
+// is sampled only in the frames after its capture and is no longer attached to a framebuffer then, so the
+// software GPU has no drawing into it in flight to finish first.
 bool GLRenderer::beginBackdropPicture() {
   if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
     for (uint32_t* texture : {&backdropPicture_, &captureTexture_}) {
@@ -503,21 +522,19 @@ bool GLRenderer::beginBackdropPicture() {
   setGLClearColor(clearColor_);
   glClear(GL_COLOR_BUFFER_BIT);
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  noteDrawTarget(pictureFramebuffer_, viewport_);
   return true;
 }
 
 void GLRenderer::onLeadingBatchesDrawn() {
   bindTarget(targets_.back());
   drawBackdropPicture(captureTexture_);
-  pictureCopyPending_ = true;
-  backdrop_.captured();
-}
-
-void GLRenderer::copyPicture() {
+  std::swap(backdropPicture_, captureTexture_);
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-  glBindTexture(GL_TEXTURE_2D, backdropPicture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pictureWidth_, pictureHeight_);
-  pictureCopyPending_ = false;
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
+  bindTarget(targets_.back());
+  backdrop_.captured();
+  backdropTaken_ = true;
 }
 
 // Nearest sampling, one texel to a pixel, no blending, no colour: exactly the picture's pixels.
@@ -528,6 +545,7 @@ void GLRenderer::drawBackdropPicture(uint32_t texture) {
   float pixels[16];
   orthographic(w, h, pixels);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  noteDrawTarget(0, Viewport{0, 0, framebufferWidth_, framebufferHeight_});
   useProgram(untintedProgram_, pixels, texture, BlendFunc::opaque());
   drawVertices(corners, 4, nullptr, 6, true);
   bindTarget(targets_.back());

@@ -56,10 +56,30 @@ class GLRenderer : public BatchRenderer {
   // quad would show, and a custom program need not take its colour from the vertices.
   void prepareDrawState(const DrawState& state) override;
 
+  // Textures created with pixels (images, run-time text, render targets) since the renderer was made.
+  size_t getTextureUploadCount() const { return textureUploads_; }
+
+  // One draw call as handed to GL, for benchmarks that count a frame's work or replay it by hand.
+  struct DrawRecord {
+    uint32_t framebuffer = 0;
+    int viewport[4] = {0, 0, 0, 0};
+    const gl::LinkedProgram* program = nullptr;
+    const float* matrix = nullptr;  // the program's 4 x 4 projection
+    uint32_t texture = 0;
+    BlendFunc blend;
+    const Vertex2D* vertices = nullptr;
+    size_t vertexCount = 0;
+    const uint16_t* indices = nullptr;  // null: quads, 0 1 2, 2 1 3 for each four vertices
+    size_t indexCount = 0;
+    bool stencil = false;  // inside a clip or shaping its mask
+  };
+
   // On by default: a frame's settled first batches are drawn from a picture of them (BackdropTracker).
   void setBackdropPictures(bool enabled);
   // How many of the last frame's batches the picture stood for (0: none was used).
   size_t getBackdropBatchesReused() const { return backdropReused_; }
+  // Whether the last frame took a new picture (drawing its batches twice: into the picture, then it).
+  bool tookBackdropPicture() const { return backdropTaken_; }
 
  protected:
   void submitBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
@@ -71,6 +91,8 @@ class GLRenderer : public BatchRenderer {
   void onRenderTargetEnd() override;
   LeadingPlan planLeadingBatches(const PendingBatch* batches, size_t count) override;
   void onLeadingBatchesDrawn() override;
+  // Every draw call, just before it is made (benchmarks; nothing by default).
+  virtual void observeDraw(const DrawRecord& draw) {}
 
  public:
   // GPU objects that textures and programs free when they go; shared with their deleters so a texture
@@ -95,8 +117,8 @@ class GLRenderer : public BatchRenderer {
   LeadingPlan planBackdrop(const PendingBatch* batches, size_t count);
   bool beginBackdropPicture();
   void drawBackdropPicture(uint32_t texture);
-  void copyPicture();
   void bindTarget(const Target& target);
+  void noteDrawTarget(uint32_t framebuffer, const Viewport& viewport);
   void drawPreparedStates();
   void applyClipState();
   int relativeLevel(int level) const { return level - targets_.back().clipBase; }
@@ -125,17 +147,20 @@ class GLRenderer : public BatchRenderer {
   BackdropTracker backdrop_;
   bool backdropPictures_ = true;
   uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
-  uint32_t captureTexture_ = 0;   // where they are drawn, to be copied into the picture
-  bool pictureCopyPending_ = false;
+  uint32_t captureTexture_ = 0;   // where the next picture is drawn; the two swap once it is taken
   uint32_t pictureFramebuffer_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   size_t backdropReused_ = 0;
+  bool backdropTaken_ = false;
   // States to draw once at the next frame's start; held so that their texture outlives the wait.
   struct PreparedState {
     RefPtr<Texture2D> texture;
     BlendFunc blend;
   };
   std::vector<PreparedState> statesToPrepare_;
+  size_t textureUploads_ = 0;
+  // What the next draw call draws with, for observeDraw.
+  DrawRecord drawing_;
 };
 
 }  // namespace eng

@@ -213,3 +213,15 @@ TEST(ImageDecoder, OnlyPngAndJpegWithinTheSizeLimitAreDecoded) {
     EXPECT_NE(capture.lines()[0].find("refused"), std::string::npos) << c.name;
   }
 }
+
+// SDL2_image takes the type it is given as a hint only and asks every loader it has, so a file that starts
+// like a JPEG and ends like an SVG would reach the SVG loader: only the PNG and JPEG loaders may decode.
+TEST(ImageDecoder, AJpegHeaderInFrontOfAnotherFormatIsNotDecodedByThatFormatsLoader) {
+  ASSERT_TRUE(eng::initImageDecoding());
+  std::vector<unsigned char> jpegThenSvg = {0xFF, 0xD8, 0xFF, 0xC0, 0x01, 0x01, 0x08, 0x01, 0x01, 0x01, 0x01};
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" )"
+                          R"(height="4" fill="red"/></svg>)";
+  jpegThenSvg.insert(jpegThenSvg.end(), svg.begin(), svg.end());
+  testing_support::LogCapture capture;
+  EXPECT_EQ(eng::decodeImage(jpegThenSvg, "jpeg-then-svg.jpg"), std::nullopt);
+}

@@ -481,7 +481,7 @@ class WholeGameFixture : public RulesFixture {
       piece->setScale(tray->getCellScale());
       piece->setTag(static_cast<int>(slot));
       tray->addChild(piece);
-      slots[slot] = piece;
+      tray->setSlotPiece(static_cast<int>(slot), piece);
     }
   }
 

@@ -41,7 +41,7 @@ class TrayTouchFixture : public TrayFixture {
     piece->setScale(tray->getCellScale());
     piece->setTag(slot);
     tray->addChild(piece);
-    tray->getNextCellsVec()[slot] = piece;
+    tray->setSlotPiece(static_cast<int>(slot), piece);
     return piece;
   }
 

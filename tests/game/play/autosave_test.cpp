@@ -52,6 +52,7 @@ TEST_F(AutosaveTest, NothingIsSavedDuringATutorialOrOnceTheGameIsOver) {
     SCOPED_TRACE(c.name);
     buildWithTray(GAMEMODE_CLASSIC, {0, 0, 0});
     GameData::getInstance()->setCurScoreNum(12);
+    layer->getGameBoard()->getModel().score = 12;
     c.arrange(*layer);
     layer->moveSettled();
     EXPECT_FALSE(stored());
@@ -59,6 +60,7 @@ TEST_F(AutosaveTest, NothingIsSavedDuringATutorialOrOnceTheGameIsOver) {
   }
   buildWithTray(GAMEMODE_CLASSIC, {0, 0, 0});
   GameData::getInstance()->setCurScoreNum(12);
+  layer->getGameBoard()->getModel().score = 12;
   layer->moveSettled();
   EXPECT_TRUE(stored()) << "the same screen in play saves";
 }

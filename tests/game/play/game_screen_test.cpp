@@ -125,7 +125,7 @@ TEST_F(GameScreenTest, OnlyAResumedGameTakesOverTheStoredContinueState) {
       tray->removeCellFromSlot(0);
       Cell* square = Cell::create(TouchBoard::kVideoPieceKind, 2, false, false);
       tray->addChild(square);
-      tray->getNextCellsVec()[0] = square;
+      tray->setSlotPiece(static_cast<int>(0), square);
       layer->updateScore(77);
       step(1);
       layer->setRewardVideoUsed(true);
@@ -466,6 +466,7 @@ TEST_F(GameScreenTest, LeavingByTheHomeButtonSavesAGameInProgressButNotAFinished
     buildFullScreen();
     fill(2, 5, 3);
     display->resetInfoLabel(25);  // a game without a point is not kept
+    board->getModel().score = 25;
     layer->setRewardVideoUsed(true);
     layer->setRewardCounter(2);
     if (finished) layer->gameOver();

@@ -346,7 +346,7 @@ TEST_F(GuideTest, TheVideoPieceTutorialPointsFromThePieceToTheDensestAreaOnce) {
     piece->setScale(tray->getCellScale());
     piece->setTag(slot);
     tray->addChild(piece);
-    tray->getNextCellsVec()[slot] = piece;
+    tray->setSlotPiece(static_cast<int>(slot), piece);
     if (slot == 1) square = piece;
   }
   setRewardedVideoReady(true);

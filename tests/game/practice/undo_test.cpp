@@ -54,18 +54,14 @@ TEST_F(UndoTest, UndoAfterABombChainPutsBackEveryBlastedSquare) {
   for (int col = 1; col < 8; ++col) fill(0, col, 2);
   for (int col = 0; col < 6; ++col) fill(1, col, 3);
   fill(2, 5, 4);
-  for (auto [row, col] : {std::pair{0, 3}, {1, 4}}) {
-    eng::Sprite* mark = eng::Sprite::createWithSpriteFrameName("game_collect_bomb.png");
-    mark->setName("bomb");
-    board->getGirdAt(row, col)->addChild(mark);
-  }
+  for (auto [row, col] : {std::pair{0, 3}, {1, 4}}) board->addMarkerAt(row, col, model::Mark::Bomb);
   // The tray's slot 0 holds a single square, which can only complete row 0 at (0, 0) first.
   tray->removeCellFromSlot(0);
   Cell* single = Cell::create(TouchBoard::kSingleSquareKind, 5, false, false);
   single->setScale(tray->getCellScale());
   single->setPosition(tray->getNextCellsVecPos()[0]);
   tray->addChild(single);
-  tray->getNextCellsVec()[0] = single;
+  tray->setSlotPiece(static_cast<int>(0), single);
   layer->removeChildByName(PlayWatcher::kName);
   watcher = PlayWatcher::attachTo(layer, false);
   const GameSnapshot before = now();

@@ -67,7 +67,7 @@ class BoardFixture : public RulesFixture {
       Cell* piece = Cell::create(kinds[i], 3, false, false);
       piece->setPosition(200.0f * static_cast<float>(i) + 150, 140);
       tray->addChild(piece, 1);
-      slots[i] = piece;
+      tray->setSlotPiece(static_cast<int>(i), piece);
     }
     return slots;
   }
@@ -83,18 +83,10 @@ class BoardFixture : public RulesFixture {
         const int row = 7 - i;
         eng::Sprite* gird = board->addGirdAt(row, col, 1 + (row + col) % 7);
         ASSERT_NE(gird, nullptr);
-        if (mark == 'B') addMarker(gird, "bomb");
-        if (mark == 'S') addMarker(gird, "star");
+        if (mark == 'B') board->addMarkerAt(row, col, model::Mark::Bomb);
+        if (mark == 'S') board->addMarkerAt(row, col, model::Mark::Star);
       }
     }
-  }
-
-  static void addMarker(eng::Sprite* gird, const char* name) {
-    eng::Sprite* marker =
-        eng::Sprite::createWithSpriteFrameName(std::string(name) == "bomb" ? "game_collect_bomb.png" : "game_collect_star.png");
-    marker->setName(name);
-    marker->setPosition(40, 40);
-    gird->addChild(marker);
   }
 
   // The occupancy in the same notation (markers shown as 'B' and 'S').

@@ -9,6 +9,7 @@
 #include "RulesFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/text/Label.h"
+#include "game/model/Pieces.h"
 #include "game/play/ItemLayer.h"
 
 namespace {
@@ -139,9 +140,7 @@ class SnapshotTest : public RulesFixture {
     for (const Square& s : squares) {
       fill(s.row, s.col, s.colour);
       if (!s.marked || !markerOf(mode)) continue;
-      eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("game_collect_star.png");
-      marker->setName(markerOf(mode));
-      board->getGirdAt(s.row, s.col)->addChild(marker);
+      board->addMarkerAt(s.row, s.col, mode == GAMEMODE_SURVIVAL ? model::Mark::Star : model::Mark::Bomb);
     }
   }
 
@@ -155,8 +154,12 @@ class SnapshotTest : public RulesFixture {
       piece->setScale(tray->getCellScale());
       piece->setPosition(homes[i]);
       tray->addChild(piece);
-      tray->getNextCellsVec()[i] = piece;
-      if (slots[i].turned) piece->rotateGird(false);
+      tray->setSlotPiece(static_cast<int>(i), piece);
+      if (slots[i].turned) {
+        // A turn the power made: the game's piece turns at once, the screen's one spins after it.
+        tray->model().tray[i].kind = model::turnedKind(slots[i].kind);
+        piece->rotateGird(false);
+      }
     }
     step(0.2);  // a quarter turn takes 0.1 s
   }
@@ -216,6 +219,7 @@ TEST_F(SnapshotTest, EveryModeContinuesExactlyWhereItWasSaved) {
     setTray(slots, c.mode);
     ASSERT_EQ(tray->getNextCellsVec()[0]->getType(), turnedKind);
     GameData::getInstance()->setCurScoreNum(1234);
+    board->getModel().score = 1234;
     GameData::getInstance()->setIsStartNewGame(true);
     tray->setStarCount(4);
     layer->setIsContinueWithBomb(true);
@@ -275,6 +279,7 @@ TEST_F(SnapshotTest, SavingOneModeLeavesTheOthersUnchanged) {
   layOut(survivalSquares, GAMEMODE_SURVIVAL);
   setTray({{2, 5, true}, {8, 1}, {-1}}, GAMEMODE_SURVIVAL);
   GameData::getInstance()->setCurScoreNum(300);
+  board->getModel().score = 300;
   tray->setStarCount(2);
   board->saveGameInfo();
   closeGame();
@@ -282,6 +287,7 @@ TEST_F(SnapshotTest, SavingOneModeLeavesTheOthersUnchanged) {
   layOut({{3, 3, 2, true}}, GAMEMODE_BOMB);
   setTray({{-1}, {-1}, {11, 7, true}}, GAMEMODE_BOMB);
   GameData::getInstance()->setCurScoreNum(45);
+  board->getModel().score = 45;
   board->saveGameInfo();
   closeGame();
   const auto survivalBefore = storedGame(GAMEMODE_SURVIVAL);
@@ -291,6 +297,7 @@ TEST_F(SnapshotTest, SavingOneModeLeavesTheOthersUnchanged) {
   openGame(GAMEMODE_CLASSIC);
   layOut({{0, 0, 1}, {5, 5, 2}}, GAMEMODE_CLASSIC);
   GameData::getInstance()->setCurScoreNum(900);
+  board->getModel().score = 900;
   board->saveGameInfo();
 
   EXPECT_NE(storedGame(GAMEMODE_CLASSIC), classicBefore);
@@ -305,12 +312,14 @@ TEST_F(SnapshotTest, AGameWithoutPointsSavesAnEmptyBoardButStillItsTray) {
   openGame(GAMEMODE_SURVIVAL);
   layOut({{2, 5, 3, true}, {0, 1, 6}}, GAMEMODE_SURVIVAL);
   GameData::getInstance()->setCurScoreNum(80);
+  board->getModel().score = 80;
   board->saveGameInfo();
   ASSERT_TRUE(GameData::getInstance()->getIsNeedTipLoadStairGameInfo());
 
   setTray({{13, 2}, {-1}, {1, 5, true}}, GAMEMODE_SURVIVAL);
   tray->setStarCount(3);
   GameData::getInstance()->setCurScoreNum(0);
+  board->getModel().score = 0;
   GameData::getInstance()->setIsStartNewGame(true);
   board->saveGameInfo();
 
@@ -382,6 +391,7 @@ TEST_F(SnapshotTest, ATrayWithTwoPiecesUsedResumesWithOnlyTheThird) {
   openGame(GAMEMODE_CLASSIC);
   setTray({{-1}, {-1}, {13, 4}}, GAMEMODE_CLASSIC);
   GameData::getInstance()->setCurScoreNum(12);
+  board->getModel().score = 12;
   board->saveGameInfo();
   EXPECT_EQ(GameData::getInstance()->game_nextBoard, (std::vector<int>{-1, -1, 13}));
   EXPECT_EQ(GameData::getInstance()->game_nextBoardFileNum, (std::vector<int>{-1, -1, 4}));
@@ -405,6 +415,7 @@ TEST_F(SnapshotTest, AStoredTrayOfAnotherSizeKeepsTheTrayButRestoresTheBoard) {
     openGame(GAMEMODE_CLASSIC);
     layOut(squares, GAMEMODE_CLASSIC);
     GameData::getInstance()->setCurScoreNum(70);
+    board->getModel().score = 70;
     board->saveGameInfo();
     closeGame();
     GameData::resetInstance();
@@ -431,6 +442,7 @@ TEST_F(SnapshotTest, ResumingOverOccupiedSquaresKeepsThemAndEmptiesWhatTheSaveLe
   openGame(GAMEMODE_SURVIVAL);
   layOut({{0, 0, 5, true}, {2, 2, 4}}, GAMEMODE_SURVIVAL);
   GameData::getInstance()->setCurScoreNum(30);
+  board->getModel().score = 30;
   board->saveGameInfo();
   closeGame();
   GameData::resetInstance();

@@ -94,6 +94,7 @@ TEST_F(AppDelegateTest, BackgroundSavesAGameInProgressOnly) {
     game->addChild(TouchBoard::create(eng::Size(720, 280)), 101);
   }
   GameData::getInstance()->setCurScoreNum(25);
+  game->getGameBoard()->getModel().score = 25;
   app.applicationDidEnterBackground();
   EXPECT_TRUE(GameData::getInstance()->getIsNeedTipLoadGameInfo());
   GameData::resetInstance();

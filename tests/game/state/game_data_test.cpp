@@ -370,3 +370,15 @@ TEST(GameDataSplit, TokensBetweenDelimiters) {
 }
 
 }  // namespace
+
+// Another copy of the game (or an older one, restored) that ends with a lower score must not lower the
+// best score in the file.
+TEST_F(GameDataTest, AStoredBestScoreIsNeverLowered) {
+  gameData().setBestScoreClassicNum(491);
+  gameData().setBestScoreSurvivalNum(50);
+  gameData().setBestScoreClassicNum(329);
+  gameData().setBestScoreSurvivalNum(60);
+  restart();
+  EXPECT_EQ(gameData().getBestScoreClassicNum(), 491);
+  EXPECT_EQ(gameData().getBestScoreSurvivalNum(), 60);
+}

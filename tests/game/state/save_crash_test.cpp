@@ -183,6 +183,7 @@ class SaveCrashTest : public EngineFixture {
     int saves = 0;
     auto save = [&](GameBoard* board, const Game& game) {
       data->setCurScoreNum(game.score);
+      board->getModel().score = game.score;
       board->saveGameInfo();
       ++saves;
       if (write(progress, &saves, sizeof saves) != sizeof saves) _exit(3);
@@ -207,10 +208,7 @@ class SaveCrashTest : public EngineFixture {
     for (const Square& s : game.squares) {
       eng::Sprite* gird = board->addGirdAt(s.row, s.col, s.colour);
       if (!gird) return nullptr;
-      if (!s.star) continue;
-      eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("game_collect_star.png");
-      star->setName("star");
-      gird->addChild(star);
+      if (s.star) board->addMarkerAt(s.row, s.col, model::Mark::Star);
     }
     for (size_t i = 0; i < game.slots.size(); ++i) {
       tray->removeCellFromSlot(static_cast<int>(i));
@@ -218,7 +216,7 @@ class SaveCrashTest : public EngineFixture {
       Cell* piece = Cell::create(game.slots[i].kind, game.slots[i].colour, game.slots[i].star, false);
       if (!piece) return nullptr;
       tray->addChild(piece);
-      tray->getNextCellsVec()[i] = piece;
+      tray->setSlotPiece(static_cast<int>(i), piece);
     }
     tray->setStarCount(game.stars);
     layer->setIsContinueWithBomb(game.continueWithBomb);

@@ -22,19 +22,21 @@ Emitter fog() {
   Emitter s;
   s.name = "particle_fog";
   s.texture = "fx_smoke.png";
-  s.maxParticles = 8;
+  // A cleared line bursts on every square at once, and a six-line clear on 39: two small puffs a square read
+  // as one cloud along the line, where eight large ones drew five screens of overlapping fog in one frame.
+  s.maxParticles = 2;
   s.life = 0.55;
   s.lifeVariance = 0.15;
   s.speed = 40;
   s.speedVariance = 20;
   s.positionVarianceX = s.positionVarianceY = 18;
-  s.startSize = 80;
-  s.startSizeVariance = 20;
-  s.endSize = 140;
+  s.startSize = 46;
+  s.startSizeVariance = 8;
+  s.endSize = 76;
   s.startSpinVariance = 180;
   s.endSpinVariance = 180;
-  s.startColor = {0.85, 0.9, 1.0, 0.45};
-  s.endColor = {0.85, 0.9, 1.0, 0};
+  s.startColor = {0.92, 0.95, 1.0, 0.9};  // two puffs as bright as eight fainter overlapping ones
+  s.endColor = {0.92, 0.95, 1.0, 0};
   return s;
 }
 
@@ -42,13 +44,13 @@ Emitter centerGlow(int k) {
   Emitter s;
   s.name = "particle_center_glow_" + std::to_string(k);
   s.texture = "fx_glow.png";
-  s.maxParticles = 3;
+  s.maxParticles = 1;  // three at one spot, added, only made one flash brighter
   s.life = 0.32;
   s.lifeVariance = 0.05;
   s.speed = 0;
-  s.startSize = 130;
-  s.endSize = 40;
-  s.startColor = withAlpha(lighten(blockColor(k), 0.45), 0.9);
+  s.startSize = 104;
+  s.endSize = 32;
+  s.startColor = withAlpha(lighten(blockColor(k), 0.6), 1.0);
   s.endColor = withAlpha(blockColor(k), 0);
   s.additive = true;
   return s;
@@ -58,7 +60,7 @@ Emitter down(int k) {
   Emitter s;
   s.name = "particle_down_" + std::to_string(k);
   s.texture = "fx_shard.png";
-  s.maxParticles = 14;
+  s.maxParticles = 8;
   s.life = 0.7;
   s.lifeVariance = 0.15;
   s.angle = 90;
@@ -84,15 +86,15 @@ Emitter bombFire() {
   fire.name = "particle_bomb_1";
   fire.texture = "fx_glow.png";
   fire.duration = 0.08;
-  fire.maxParticles = 20;
+  fire.maxParticles = 8;
   fire.life = 0.5;
   fire.lifeVariance = 0.15;
   fire.speed = 180;
   fire.speedVariance = 60;
   fire.radialAccel = -150;
-  fire.startSize = 80;
-  fire.startSizeVariance = 20;
-  fire.endSize = 24;
+  fire.startSize = 64;
+  fire.startSizeVariance = 14;
+  fire.endSize = 20;
   fire.startColor = {1.0, 0.85, 0.35, 1};
   fire.endColor = {1.0, 0.25, 0.05, 0};
   fire.additive = true;
@@ -104,16 +106,16 @@ Emitter bombSmoke() {
   smoke.name = "particle_bomb_2";
   smoke.texture = "fx_smoke.png";
   smoke.duration = 0.1;
-  smoke.maxParticles = 16;
+  smoke.maxParticles = 6;
   smoke.life = 0.75;
   smoke.lifeVariance = 0.15;
   smoke.speed = 120;
   smoke.speedVariance = 40;
-  smoke.startSize = 60;
-  smoke.endSize = 130;
+  smoke.startSize = 48;
+  smoke.endSize = 96;
   smoke.startSpinVariance = 180;
   smoke.endSpinVariance = 90;
-  smoke.startColor = {0.3, 0.28, 0.35, 0.65};
+  smoke.startColor = {0.3, 0.28, 0.35, 0.75};
   smoke.endColor = {0.2, 0.2, 0.25, 0};
   return smoke;
 }
@@ -122,7 +124,7 @@ Emitter bombSparks() {
   Emitter sparks;
   sparks.name = "particle_bomb_3";
   sparks.texture = "fx_sparkle.png";
-  sparks.maxParticles = 30;
+  sparks.maxParticles = 16;
   sparks.life = 0.5;
   sparks.lifeVariance = 0.2;
   sparks.speed = 380;

@@ -1,0 +1,18 @@
+# Fails when a file of game/model includes a project header outside game/model (quoted includes only: the
+# standard library is included with angle brackets, and nothing else may be).
+file(GLOB FILES "${DIR}/*.h" "${DIR}/*.cpp")
+foreach(file IN LISTS FILES)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      if(NOT CMAKE_MATCH_1 MATCHES "^game/model/")
+        message(FATAL_ERROR "${file}: game/model may not include ${CMAKE_MATCH_1}")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      if(CMAKE_MATCH_1 MATCHES "[./]")
+        message(FATAL_ERROR "${file}: game/model may include only the standard library, not <${CMAKE_MATCH_1}>")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+file(WRITE "${STAMP}" "")
