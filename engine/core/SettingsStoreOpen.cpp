@@ -246,11 +246,10 @@ void SettingsStore::salvageAfterFailedCommit(const Failure& why) {
   rising_.clear();
   writesFailing_ = false;
   if (!salvage(why, &current)) {
-    values_ = current;
     log("SettingsStore: settings are kept in memory only this run");
     tellPlayer("the saved data is damaged");
   }
-  values_ = current;
+  values_ = current;  // what this run reads on, saved or not
 }
 
 // The file may be perfectly good: it is read as far as it can be and never touched.
