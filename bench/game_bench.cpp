@@ -186,8 +186,9 @@ int replayPairs(const std::string& scenario, int pairs) {
     for (int i = 0; i < 3; ++i) replays.push_back(game.replay(game.worstRecordedFrame()));
     const double replayMs = bench::spreadOf(replays).median;
     ratios.push_back(engineMs / replayMs);
-    std::printf("pair scenario=%s engine_ms=%.3f replay_ms=%.3f ratio=%.3f draws=%zu\n", scenario.c_str(),
-                engineMs, replayMs, ratios.back(), game.worstRecordedFrame().draws.size());
+    std::printf("pair scenario=%s engine_ms=%.3f engine_submit_ms=%.3f replay_ms=%.3f ratio=%.3f draws=%zu\n",
+                scenario.c_str(), engineMs, game.worstRecordedSubmitCpuMs(), replayMs, ratios.back(),
+                game.worstRecordedFrame().draws.size());
   }
   std::sort(ratios.begin(), ratios.end());
   std::printf("replay scenario=%s pairs=%d ratio_median=%.3f ratio_min=%.3f ratio_max=%.3f\n", scenario.c_str(),
