@@ -35,3 +35,6 @@ std::optional<Journal> journalFromText(const std::string& text, std::string* err
 
 // Where the best ordinary game of a mode is kept: <data folder>/replays/best-<mode>.journal.
 std::string bestJournalPath(GAMEMODE mode);
+// A journal file read and checked: a regular file of at most a few MiB that is a whole journal this game can
+// play back. Null with a reason in `error` otherwise.
+std::optional<Journal> readJournalFile(const std::string& path, std::string* error);

@@ -2,8 +2,6 @@
 #include "game/journal/JournalRecorder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -16,8 +14,6 @@
 
 namespace {
 
-constexpr std::uintmax_t kLargestJournal = 4u << 20;  // far beyond any game's; a bigger file is not ours
-
 bool anyTutorialPending() {
   const GameData* data = GameData::getInstance();
   return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
@@ -26,14 +22,7 @@ bool anyTutorialPending() {
 }  // namespace
 
 int storedJournalScore(const std::string& path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored) || std::filesystem::file_size(path, ignored) > kLargestJournal)
-    return -1;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string error;
-  const std::optional<Journal> journal = journalFromText(text.str(), &error);
+  const std::optional<Journal> journal = readJournalFile(path, nullptr);
   return journal ? journal->score : -1;
 }
 

@@ -6,7 +6,7 @@ import os
 import subprocess
 from pathlib import Path
 
-from support import GameTestCase
+from support import GameTestCase, button_ids
 from bot import Bot
 
 
@@ -49,6 +49,22 @@ class JournalTest(GameTestCase):
                 shown.wait("scene:game")
                 self.assertIsNotNone(shown.state()["tutorial"], "a replay leaves the player's tutorials due")
                 shown.close()
+
+    def test_the_statistics_page_plays_the_best_game(self):
+        self.record_best("survival", 8, games=1)
+        game = self.start()
+        game.wait("scene:home")
+        game.tap("home.more")
+        game.advance(0.6)
+        game.tap("more.stats")
+        game.advance(0.6)
+        game.tap("stats.classic")
+        self.assertNotIn("stats.watch", button_ids(game.state()), "no classic game is kept")
+        game.tap("stats.survival")
+        self.assertIn("stats.watch", button_ids(game.state()))
+        game.tap("stats.watch")
+        game.wait("scene:game")
+        self.assertEqual(game.state()["mode"], "replay-survival")
 
     def test_a_journal_that_cannot_be_played_is_refused_clearly(self):
         journal, _ = self.record_best("classic", 6)

@@ -88,6 +88,7 @@ const Row kRows[] = {
     {"stats_chart", {"Last 100 scores and the best so far", "Últimas 100 puntuaciones y el récord",
                      "Últimas 100 pontuações e o recorde", "Последние 100 результатов и рекорд"}},
     {"stats_none", {"No games yet", "Aún no hay partidas", "Ainda não há partidas", "Игр пока нет"}},
+    {"stats_watch", {"Watch the best game", "Ver la mejor partida", "Ver a melhor partida", "Лучшая игра"}},
     {"saveTip",
      {"The picture was saved to your photos.", "La imagen se guardó en tus fotos.", "A imagem foi salva nas suas fotos.",
       "Изображение сохранено в фото."}},
