@@ -80,19 +80,8 @@ Pos PlayIntents::startSquare(Cell* piece) const {
   return onGrid.row >= 0 ? onGrid : Pos{kBoardSide / 2, kBoardSide / 2};
 }
 
-namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
-}  // namespace
-
 bool PlayIntents::apply(const model::Intent& intent) {
-  return std::visit(Overloaded{
+  return std::visit(model::Overloaded{
                         [&](const model::Select& i) { return selectSlot(i.slot); },
                         [&](const model::MoveTo& i) { return moveCursorTo({i.row, i.col}); },
                         [&](const model::Place& i) {

@@ -26,12 +26,6 @@ std::optional<Journal>& queued() {
   return journal;
 }
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 }  // namespace
 
@@ -110,7 +104,7 @@ void ReplayPlayer::update(float delta) {
 }
 
 bool ReplayPlayer::playStep() {
-  return std::visit(Overloaded{
+  return std::visit(model::Overloaded{
                         [&](const model::Place& place) { return playPlace(place); },
                         [&](const model::Turn& turn) { return playTurn(turn); },
                         [&](const model::Press& press) { return playPress(press); },

@@ -11,13 +11,6 @@ namespace model {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
 bool validSlot(int slot) { return slot >= 0 && slot < kTraySlots; }
 
 // Button ids are words of letters, digits, dots and underscores.

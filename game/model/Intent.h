@@ -43,6 +43,15 @@ struct Press {  // press a button by its id ("video.watch", "tray.video", ...)
 
 using Intent = std::variant<Select, MoveTo, Place, PutBack, Turn, Pause, Back, Press>;
 
+// One visitor of lambdas, one per kind of intent: std::visit(Overloaded{...}, intent).
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+
 // One line: "place 0 3 4", "turn 1", "press video.watch", ...
 std::string intentToText(const Intent& intent);
 // Null for a line that is not an intent (an unknown word, a missing or out-of-range number, a bad id).
