@@ -5,6 +5,7 @@
 #include "PracticeFixture.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/PracticeBar.h"
+#include "game/shell/MySprite.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlacementHint.h"
 #include "game/stats/ModeStats.h"
@@ -144,4 +145,23 @@ TEST_F(PracticeGameTest, ReplayingTheDaysAttemptEndsItAndDealsTheSamePuzzleAsPra
   ASSERT_NO_FATAL_FAILURE(buildFullScreen());
   EXPECT_EQ(now().position.kinds, start.position.kinds);
   EXPECT_EQ(now().position.fileNums, start.position.fileNums);
+}
+
+// The bar hides while the pause menu is open; the menu's buttons open right where its buttons sit, and a
+// hidden button must take nothing: the taps reach the menu.
+TEST_F(PracticeGameTest, ThePauseMenuButtonsOverTheHiddenBarAnswerTheirTaps) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 56));
+  PracticeBar* bar = PracticeBar::attachTo(layer);
+  ASSERT_NE(bar, nullptr);
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  const int before = score();
+  tap(display->getPauseBtn());
+  step(0.6f);
+  ASSERT_TRUE(display->isOnPuaseOn());
+  ASSERT_FALSE(bar->isVisible());
+  GameData::getInstance()->setIsStartNewGame(false);
+  tap(display->getHomeBtn());
+  EXPECT_EQ(score(), before) << "no move was undone";
+  tap(display->getReplayBtn());
+  EXPECT_TRUE(GameData::getInstance()->getIsStartNewGame()) << "replay asked for a new game";
 }
