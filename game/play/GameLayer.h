@@ -185,6 +185,7 @@ class GameLayer : public BasicLayer {
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();
   void readPracticeState();
+  void seedDailyDeal();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();

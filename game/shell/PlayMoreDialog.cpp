@@ -1,7 +1,6 @@
 // Layout of the extras dialog and the starts of practice and daily games.
 #include "game/shell/PlayMoreDialog.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/SettingsStore.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlayVariant.h"
@@ -88,7 +87,6 @@ void PlayMoreDialog::startDaily() {
     return;
   }
   if (counted) daily::markAttempted(today);
-  eng::seedRandom(seed);
   startGame(GAMEMODE_CLASSIC, true);
 }
 

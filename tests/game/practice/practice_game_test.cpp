@@ -141,6 +141,7 @@ TEST_F(PracticeGameTest, ReplayingTheDaysAttemptEndsItAndDealsTheSamePuzzleAsPra
   EXPECT_EQ(daily::history().size(), 1u) << "the attempt counts with its score so far";
   EXPECT_TRUE(PlayVariant::shared().isPractice());
   EXPECT_TRUE(PlayVariant::shared().hasDailySeed());
+  GameData::getInstance()->setIsStartNewGame(true);  // as the replay button asks
   layer->removeFromParent();
   ASSERT_NO_FATAL_FAILURE(buildFullScreen());
   EXPECT_EQ(now().position.kinds, start.position.kinds);
@@ -164,4 +165,28 @@ TEST_F(PracticeGameTest, ThePauseMenuButtonsOverTheHiddenBarAnswerTheirTaps) {
   EXPECT_EQ(score(), before) << "no move was undone";
   tap(display->getReplayBtn());
   EXPECT_TRUE(GameData::getInstance()->getIsStartNewGame()) << "replay asked for a new game";
+}
+
+// Everyone gets the same deal on a date: whatever drew from the shared engine before the game starts (the
+// tutorial a fresh install opens with, an earlier game), the day's first set is the same.
+TEST_F(PracticeGameTest, TheDaysDealDependsOnTheDateAlone) {
+  GameData* data = GameData::getInstance();
+  const uint32_t seed = daily::seedFor(kDay);
+  std::vector<int> firstKinds, firstColours;
+  for (int drawsBefore : {0, 117, 3}) {
+    SCOPED_TRACE(drawsBefore);
+    setMode(GAMEMODE_CLASSIC);
+    PlayVariant::shared().startDaily(kDay, seed, true);
+    data->setIsStartNewGame(true);
+    eng::seedRandom(seed);
+    for (int draw = 0; draw < drawsBefore; ++draw) eng::randomU32();
+    ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+    if (firstKinds.empty()) {
+      firstKinds = now().position.kinds;
+      firstColours = now().position.fileNums;
+    }
+    EXPECT_EQ(now().position.kinds, firstKinds);
+    EXPECT_EQ(now().position.fileNums, firstColours);
+    layer->removeFromParent();
+  }
 }
