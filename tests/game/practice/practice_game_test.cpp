@@ -42,13 +42,20 @@ TEST_F(PracticeGameTest, APracticeGameOverTouchesNoRecord) {
 
 TEST_F(PracticeGameTest, AnOrdinaryGameCountsInItsStatisticsWhenItEnds) {
   ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::NORMAL, 52));
-  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  int biggestGain = 0;
+  for (int move = 0; move < 4; ++move) {
+    const int before = score();
+    ASSERT_TRUE(playOneMove());
+    biggestGain = std::max(biggestGain, score() - before);
+  }
+  ASSERT_LT(biggestGain, score()) << "the moves scored apart, so the best move is not the whole score";
   EXPECT_EQ(stats::loadRun("bomb").moves, 4) << "the tally is kept after every move";
   watcher->finishGame();
   const ModeStats s = stats::load("bomb");
   EXPECT_EQ(s.played, 1);
   EXPECT_EQ(s.longest, 4);
   EXPECT_EQ(s.best(), score());
+  EXPECT_EQ(s.bestMove, biggestGain);
 }
 
 TEST_F(PracticeGameTest, APracticeGameResumesFromItsOwnSavedGame) {
@@ -187,6 +194,43 @@ TEST_F(PracticeGameTest, TheDaysDealDependsOnTheDateAlone) {
     }
     EXPECT_EQ(now().position.kinds, firstKinds);
     EXPECT_EQ(now().position.fileNums, firstColours);
+    layer->removeFromParent();
+  }
+}
+
+// The move that ends the game counts like every other: its move and its lines are in the game's statistics.
+TEST_F(PracticeGameTest, TheMoveThatEndsTheGameCountsInTheStatistics) {
+  for (PLAYKIND kind : {PLAYKIND::NORMAL, PLAYKIND::DAILY}) {
+    const std::string table = kind == PLAYKIND::DAILY ? "daily" : "classic";
+    SCOPED_TRACE(table);
+    setRewardedVideoReady(false);
+    ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, kind, 57));
+    ASSERT_TRUE(playOneMove());
+    ASSERT_TRUE(playOneMove());
+    const RunTally before = stats::loadRun(table);
+    // Full but for (0, 0) and (3, 0): a single square at (0, 0) clears row 0, and then no 3 x 3 fits.
+    ASSERT_EQ(board->getGirdAt(0, 0), nullptr);
+    ASSERT_EQ(board->getGirdAt(3, 0), nullptr);
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (!(col == 0 && (row == 0 || row == 3)) && !board->getGirdAt(row, col)) fill(row, col);
+    for (int slot = 0; slot < 3; ++slot) {
+      tray->removeCellFromSlot(slot);
+      Cell* piece = Cell::create(slot == 0 ? TouchBoard::kSingleSquareKind : 18, 5, false, false);
+      piece->setScale(tray->getCellScale());
+      piece->setPosition(tray->getNextCellsVecPos()[size_t(slot)]);
+      tray->addChild(piece);
+      tray->setSlotPiece(slot, piece);
+    }
+    ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+    ASSERT_TRUE(placeHeldWhereItFits());
+    for (int frame = 0; frame < 900 && !layer->getChildByName(GameLayer::kOverLayerName); ++frame) step(kFrame);
+    ASSERT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+    const ModeStats s = stats::load(table);
+    EXPECT_EQ(s.played, 1);
+    EXPECT_EQ(s.longest, before.moves + 1);
+    EXPECT_EQ(s.lines, before.lines + 1);
+    EXPECT_EQ(s.scores.back(), score());
     layer->removeFromParent();
   }
 }
