@@ -12,12 +12,7 @@
 
 // The mode's best is only shown; the continue video is never offered, so no stored offer state is read.
 void GameLayer::readPracticeState() {
-  GameData* data = GameData::getInstance();
-  switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC: bestScoreAtStart = data->getBestScoreClassicNum(); break;
-    case GAMEMODE_SURVIVAL: bestScoreAtStart = data->getBestScoreSurvivalNum(); break;
-    case GAMEMODE_BOMB: bestScoreAtStart = data->getBestScoreBombNum(); break;
-  }
+  bestScoreAtStart = PlayVariant::shared().bestScore();
   rewardVideoUsed = true;
   rewardCounter = 0;
   seedDailyDeal();

@@ -78,6 +78,7 @@ class ItemLayer : public BasicLayer {
 
  private:
   void buildScorePanels();
+  void addDailyName();
   void buildMenu();
   MySprite* addMenuButton(const char* icon, float barX, void (ItemLayer::*action)());
   eng::Vec2 onBar(float px, float py) const;

@@ -5,6 +5,8 @@
 #include "PracticeFixture.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/PracticeBar.h"
+#include "engine/text/Label.h"
+#include "game/shell/ExtrasPanel.h"
 #include "game/shell/MySprite.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlacementHint.h"
@@ -233,4 +235,24 @@ TEST_F(PracticeGameTest, TheMoveThatEndsTheGameCountsInTheStatistics) {
     EXPECT_EQ(s.scores.back(), score());
     layer->removeFromParent();
   }
+}
+
+// The day's puzzle shows its own best, the best counted day, and says on the screen that it is the puzzle.
+TEST_F(PracticeGameTest, TheDaysPuzzleShowsItsOwnBestAndItsName) {
+  GameData::getInstance()->setBestScoreClassicNum(900);
+  daily::recordScore({2026, 5, 15}, 120);
+  daily::recordScore({2026, 5, 16}, 75);
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  EXPECT_EQ(display->getBestScoreNum(), 120);
+  EXPECT_EQ(display->getBestScoreLabel()->getString(), "120");
+  EXPECT_EQ(PlayVariant::shared().bestScore(), 120);
+  const auto* name = dynamic_cast<const eng::Label*>(display->getChildByName("dailyName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_EQ(name->getString(), ExtrasPanel::text("daily_title"));
+  layer->removeFromParent();
+
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::NORMAL, 58));
+  EXPECT_EQ(display->getBestScoreNum(), 900);
+  EXPECT_EQ(display->getChildByName("dailyName"), nullptr);
 }
