@@ -16,6 +16,9 @@
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/LeaderboardOverlay.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "game/play/GameLayer.h"
 #include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/PictureFolder.h"
 #include "host/toolkit/UrlOpener.h"
@@ -120,6 +123,52 @@ TEST_F(HostServicesTest, AnUnreadableLeaderboardFileIsMovedAsideAndPlayGoesOn) {
   EXPECT_EQ(host::toolkit::LocalLeaderboard(file).topScoreText("classic"), "5");
   EXPECT_FALSE(scores.submit("", 5));
   EXPECT_FALSE(scores.submit("classic", -1));
+}
+
+// A game continued after its video submits at both game overs; the board keeps that game once, at its best,
+// also when the file is merged with another copy's rows.
+TEST_F(HostServicesTest, AContinuedGameKeepsOneRowOnTheLocalBoard) {
+  const std::filesystem::path file = dataDir() / "leaderboards.json";
+  host::toolkit::LocalLeaderboard scores(file, [] { return std::string("2027-01-05"); });
+  EXPECT_TRUE(scores.submit("classic", 300, "game-1"));
+  EXPECT_TRUE(scores.submit("classic", 450, "game-1"));
+  EXPECT_TRUE(scores.submit("classic", 200, "game-2"));
+  EXPECT_TRUE(scores.submit("classic", 200));
+  EXPECT_TRUE(scores.submit("classic", 200));
+  auto scoresOf = [](const std::vector<host::toolkit::LeaderboardEntry>& rows) {
+    std::vector<int> list;
+    for (const auto& row : rows) list.push_back(row.score);
+    return list;
+  };
+  EXPECT_EQ(scoresOf(scores.top("classic")), (std::vector<int>{450, 200, 200, 200})) << "rows without a game stay apart";
+  host::toolkit::LocalLeaderboard other(file, [] { return std::string("2027-01-05"); });
+  EXPECT_TRUE(other.submit("classic", 100, "game-3"));
+  EXPECT_TRUE(scores.submit("classic", 460, "game-1"));
+  EXPECT_EQ(scoresOf(host::toolkit::LocalLeaderboard(file).top("classic")), (std::vector<int>{460, 200, 200, 200, 100}));
+}
+
+// Both game overs of one game screen submit under that screen's game; the next screen is another game.
+TEST_F(HostServicesTest, TheGameOnScreenNamesItsRowsOnTheLocalBoard) {
+  if (!eng::Director::shared().getRunningScene()) eng::Director::shared().runWithScene(eng::Scene::create());
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  GameData& data = *GameData::getInstance();
+  data.setGameMode(GAMEMODE_CLASSIC);
+  for (int best : {300, 450}) {
+    if (best == 450) {
+      GameLayer* screen = GameLayer::createBare();
+      screen->setName("GameLayer");
+      scene->addChild(screen);
+    }
+    for (int gameOver : {0, 1}) {
+      data.setBestScoreClassicNum(best + 10 * gameOver);
+      data.submitScore(0);
+    }
+  }
+  std::vector<int> rows;
+  for (const auto& row : toolkit().leaderboard().top(board(0))) rows.push_back(row.score);
+  EXPECT_EQ(rows, (std::vector<int>{460, 310, 300})) << "no game screen: no game to keep together";
+  scene->removeChildByName("GameLayer");
 }
 
 // What may sit in the data folder under the file's name: none may block, stall or end the start-up.
