@@ -1,6 +1,8 @@
 // The head-up display's score panels, the score count-up and the new-best check.
 #include "game/play/ItemLayer.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -102,6 +104,16 @@ void ItemLayer::buildScorePanels() {
   crown->setScale(0.8f);
   crown->setVisible(false);
   scoreBg->addChild(crown);
+}
+
+float ItemLayer::getLowestEdge() const {
+  float lowest = std::numeric_limits<float>::max();
+  const eng::Node* edges[] = {topBg, getChildByName("dailyName")};
+  for (const eng::Node* node : edges) {
+    if (!node) continue;
+    lowest = std::min(lowest, convertToWorldSpace(node->getBoundingBox().origin).y);
+  }
+  return getParent() ? getParent()->convertToNodeSpace(eng::Vec2(0, lowest)).y : lowest;
 }
 
 // The day's puzzle says so on its screen, just under the strip.

@@ -54,6 +54,8 @@ class ItemLayer : public BasicLayer {
   eng::Label* getBestScoreLabel() const { return bestScoreLabel; }
   eng::Sprite* getScoreBg() const { return scoreBg; }
   eng::Sprite* getBestScoreBg() const { return bestScoreBg; }
+  // The lowest point of the display's strip and its captions, in its parent's space: pop-ups stay below.
+  float getLowestEdge() const;
 
   // Disabled while the game is over, enabled again when play continues.
   void setPauseEnable(bool enabled);
