@@ -20,6 +20,8 @@
 #include "engine/core/Scene.h"
 #include "game/play/GameLayer.h"
 #include "host/toolkit/LocalLeaderboard.h"
+#include "host/toolkit/HostTexts.h"
+#include "support/LanguageTables.h"
 #include "host/toolkit/PictureFolder.h"
 #include "host/toolkit/UrlOpener.h"
 #include "ToolkitFixture.h"
@@ -267,7 +269,19 @@ TEST_F(HostServicesTest, RatingWithThePlaceholderStoreThanksThePlayerAndOpensNot
   EXPECT_THAT(spawned_, IsEmpty());
   eng::Node* toast = overlay("toast");
   ASSERT_NE(toast, nullptr) << "the player is thanked instead";
-  EXPECT_NE(labelText(toast->getChildByName("text")).find("Thank"), std::string::npos);
+  EXPECT_EQ(labelText(toast->getChildByName("text")), host::toolkit::hostText("host_rating_thanks"));
+  EXPECT_GT(toast->getPositionY(), 640.0f) << "up above the home and result screens' buttons";
+  toast->removeFromParent();
+  for (const char* code : {"en", "ru"}) {
+    eng::test::useLanguage(code);
+    facade().doRate();
+    const std::string thanks = labelText(overlay("toast")->getChildByName("text"));
+    EXPECT_EQ(thanks, host::toolkit::hostText("host_rating_thanks")) << code;
+    EXPECT_NE(thanks, host::toolkit::hostText("thanks_for_feedback")) << "a rating is no feedback";
+    EXPECT_NE(thanks.rfind("host_", 0), 0u) << "the text is in the table";
+    overlay("toast")->removeFromParent();
+  }
+  eng::test::forgetLanguage();
 }
 
 TEST_F(HostServicesTest, RatingWithARealStoreSettingOpensItsPage) {
