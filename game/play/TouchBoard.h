@@ -145,6 +145,8 @@ class TouchBoard : public eng::Node {
   void beginRotate();
   // Pays for the power once a piece has been placed, however many turns were made.
   void endRotate();
+  // Switches the power off unpaid and shows the gauge at the stars held: the position was put back.
+  void cancelRotate();
   // Shows the circles under the occupied slots, or hides them all.
   void setCircleVisible(bool visible);
   // Called by a piece when its quarter turn has finished.

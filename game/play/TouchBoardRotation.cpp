@@ -256,6 +256,15 @@ void TouchBoard::endRotate() {
   setCircleVisible(false);
 }
 
+void TouchBoard::cancelRotate() {
+  model().rotationActive = false;
+  powerOnShown = false;
+  rotatePending = false;
+  turningCells.clear();
+  setCircleVisible(false);
+  displayedPercent = getStarCount() * 100 / kStarsPerRotation;
+}
+
 void TouchBoard::setCircleVisible(bool visible) {
   for (size_t slot = 0; slot < circles.size(); ++slot) {
     const bool occupied = slot < nextCellsVec.size() && nextCellsVec[slot];

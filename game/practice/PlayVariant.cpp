@@ -1,6 +1,8 @@
 // The kind of the current game.
 #include "game/practice/PlayVariant.h"
 
+#include "game/practice/DailyPuzzle.h"
+
 PlayVariant& PlayVariant::shared() {
   static PlayVariant instance;
   return instance;
@@ -29,6 +31,17 @@ void PlayVariant::startDaily(const LocalDate& date, uint32_t seed, bool counted)
 void PlayVariant::startReplay() {
   kind = PLAYKIND::REPLAY;
   dailySeeded = false;
+}
+
+int PlayVariant::bestScore() const {
+  if (dailySeeded) return daily::best();
+  const GameData* data = GameData::getInstance();
+  switch (data->getGameMode()) {
+    case GAMEMODE_CLASSIC: return data->getBestScoreClassicNum();
+    case GAMEMODE_SURVIVAL: return data->getBestScoreSurvivalNum();
+    case GAMEMODE_BOMB: return data->getBestScoreBombNum();
+  }
+  return 0;
 }
 
 std::string PlayVariant::savedGameKey() const {

@@ -25,6 +25,8 @@ class PlayVariant {
   bool hasDailySeed() const { return dailySeeded; }
   const LocalDate& getDailyDate() const { return dailyDate; }
   uint32_t getDailySeed() const { return dailySeed; }
+  // The best this game is measured against: the best counted day for the day's puzzle, else the mode's.
+  int bestScore() const;
   // Where this game's own saved game is kept ("" for an ordinary game).
   std::string savedGameKey() const;
 

@@ -91,16 +91,20 @@ void PlayWatcher::keepSettledMove() {
   onMoveSettled();
 }
 
-void PlayWatcher::onMoveSettled() {
-  GameLayer* layer = screen();
+void PlayWatcher::countPlayedMoves() {
   const int score = gameScore();
   tally.moves += unsettledMoves;
   tally.lines += linesSinceSettled;
-  tally.bestMove = std::max(tally.bestMove, score - settledScore);
+  if (unsettledMoves > 0) tally.bestMove = std::max(tally.bestMove, score - settledScore);
   tally.score = score;
   unsettledMoves = 0;
   settledScore = score;
   linesSinceSettled = 0;
+}
+
+void PlayWatcher::onMoveSettled() {
+  GameLayer* layer = screen();
+  countPlayedMoves();
   // Once a move, like the autosave: the writer thread commits it, so the frame does not wait for the disk.
   eng::SettingsStore::Transaction whole(eng::SettingsStore::shared(), /*inBackground=*/true);
   stats::saveRun(table, tally);
@@ -121,7 +125,7 @@ void PlayWatcher::finishGame() {
     eng::SettingsStore::shared().remove(variant.savedGameKey());
     return;
   }
-  tally.score = gameScore();
+  countPlayedMoves();  // the move that ended the game never settled
   stats::recordGame(table, tally);
   if (variant.isDaily()) {
     daily::recordScore(variant.getDailyDate(), tally.score);

@@ -42,6 +42,8 @@ class PlayWatcher : public eng::Node {
   int gameScore() const;
   void keepSettledMove();
   void onMoveSettled();
+  // Adds the moves played since the last count to the tally.
+  void countPlayedMoves();
   void saveOwnGame();
 
   std::vector<GameSnapshot> history;  // settled positions, the newest last

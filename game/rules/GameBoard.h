@@ -210,6 +210,7 @@ class GameBoard : public eng::Sprite {
   // The sprites rebuilt from the model's board: squares it left empty go, squares it fills appear.
   void showModelBoard();
   GameLayer* getGameLayer() const;
+  eng::Rect popUpArea() const;
   TouchBoard* getTouchBoard() const;
   bool mayOfferVideo() const;
   // clearing

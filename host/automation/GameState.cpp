@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kSide = 8;
 
-int bestOf(GAMEMODE mode) {
-  const GameData* data = GameData::getInstance();
-  switch (mode) {
-    case GAMEMODE_CLASSIC: return data->getBestScoreClassicNum();
-    case GAMEMODE_SURVIVAL: return data->getBestScoreSurvivalNum();
-    case GAMEMODE_BOMB: return data->getBestScoreBombNum();
-  }
-  return 0;
-}
-
 json boardRows(const model::Board* board, bool marks) {
   json rows = json::array();
   for (int row = 0; row < kSide; ++row) {
@@ -100,7 +90,7 @@ void describeGame(GameLayer* screen, json& state) {
   const model::GameState* game = board ? &board->getModel() : tray ? &tray->model() : nullptr;
   state["mode"] = PlayVariant::shared().automationName();
   state["score"] = game ? game->score : data->getCurScoreNum();
-  state["best"] = bestOf(data->getGameMode());
+  state["best"] = PlayVariant::shared().bestScore();
   state["stars"] = game ? game->stars : 0;
   state["gameOver"] = screen->getIsGameOver();
   state["tutorial"] = tutorial(screen);

@@ -116,6 +116,10 @@ const Row kRows[] = {
     {"host_mode_classic", {"Classic", "Clásico", "Clássico", "Классика"}},
     {"host_mode_survival", {"Survival", "Supervivencia", "Sobrevivência", "Выживание"}},
     {"host_mode_bomb", {"Bomb", "Bomba", "Bomba", "Бомба"}},
+    // A four- or five-star rating when there is no store page to open.
+    {"host_rating_thanks",
+     {"Thank you for your rating!", "¡Gracias por tu valoración!", "Obrigado pela sua avaliação!",
+      "Спасибо за оценку!"}},
     {"host_no_sharing",
      {"Sharing is not available on the desktop", "No se puede compartir en el escritorio",
       "Não é possível compartilhar no computador", "На компьютере нельзя поделиться"}},
