@@ -191,17 +191,4 @@ toolkit::AdSetting adSetting(const HostOptions& options) {
   return options.ads ? toolkit::AdSetting::kStandIns : toolkit::AdSetting::kNoFill;
 }
 
-std::string desktopLanguage() {
-  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    std::string code(value);
-    code = code.substr(0, code.find_first_of("_.:@"));
-    if (code == "C" || code == "POSIX" || code.size() < 2) continue;
-    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return code;
-  }
-  return "en";
-}
-
 }  // namespace host

@@ -42,8 +42,4 @@ std::string usageText(const std::string& program);
 // The text of --version: the version, the copyright and the licences.
 std::string versionText(const std::string& version);
 
-// The language to use when none was asked for: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
-// that names one ("pt_BR.UTF-8" gives "pt"), else "en".
-std::string desktopLanguage();
-
 }  // namespace host

@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.language.empty()) options.language = host::desktopLanguage();
   if (const std::string problem = host::prepareDisplay(options); !problem.empty()) {
     std::fprintf(stderr, "blockgrid: %s\n", problem.c_str());
     return 1;

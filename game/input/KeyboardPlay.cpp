@@ -7,6 +7,7 @@
 #include "game/input/FocusRing.h"
 #include "game/input/KeyHelp.h"
 #include "game/input/PlayIntents.h"
+#include "game/shell/Shortcuts.h"
 
 namespace {
 
@@ -51,7 +52,19 @@ bool KeyboardPlay::keyPressed(eng::KeyCode key) {
   if (key == eng::KeyCode::NONE || key == eng::KeyCode::OTHER) return false;
   if (!eng::findControls().overlayModals.empty()) return focusKey(key);
   if (PlayIntents::gameScreen() && key != eng::KeyCode::BACK) showHelpOnce();
-  return gameKey(key) || focusKey(key);
+  return shortcutKey(key) || gameKey(key) || focusKey(key);
+}
+
+// The desktop's keys, on every screen; the back key here only closes the desktop's own dialogs (help,
+// settings, questions), the screens answer it otherwise. A held piece goes back before anything else.
+bool KeyboardPlay::shortcutKey(eng::KeyCode key) {
+  switch (key) {
+    case eng::KeyCode::HELP: return Shortcuts::toggleHelp();
+    case eng::KeyCode::NEW_GAME: return Shortcuts::newGame();
+    case eng::KeyCode::UNDO: return Shortcuts::undo();
+    case eng::KeyCode::BACK: return !PlayIntents::shared().hasSelection() && Shortcuts::closeTopDialog();
+    default: return false;
+  }
 }
 
 // The tray's keys on the game screen. Arrows and Enter fall through to the focus ring when no piece is held.

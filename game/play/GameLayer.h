@@ -89,6 +89,8 @@ class GameLayer : public BasicLayer {
   void setRewardCounter(int count);
   // The game-over sequence has started and no continue has followed.
   bool getIsGameOver() const { return isGameOver; }
+  // A tutorial step is on screen (its mode's tutorial is pending).
+  bool inTutorial() const { return anyGuidePending(); }
   // How often the sequence was asked for on this screen (a second call while over counts too).
   int getGameOverCount() const { return gameOverCount; }
   // The mode's best score when the screen was built.
@@ -185,6 +187,7 @@ class GameLayer : public BasicLayer {
 
  private:
   void listenToBackKey();
+  void leaveTutorial();
   void readModeState();
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();

@@ -71,12 +71,14 @@ class ItemLayer : public BasicLayer {
   void replay_callBack();
   void home_callBack();
   void shake_callBack();
+  void settings_callBack();
   // Null when the button's frame is missing.
   MySprite* getPauseBtn() const { return pauseBtn; }
   MySprite* getSoundBtn() const { return soundBtn; }
   MySprite* getReplayBtn() const { return replayBtn; }
   MySprite* getHomeBtn() const { return homeBtn; }
   MySprite* getShakeBtn() const { return shakeBtn; }
+  MySprite* getSettingsBtn() const { return settingsBtn; }
 
  private:
   void buildScorePanels();
@@ -87,6 +89,7 @@ class ItemLayer : public BasicLayer {
   void openMenu();
   void closeMenu();
   void showSoundState(bool on);
+  void refreshMenuIcons();
   void countUpStep();
   void showScore(int score);
   GameLayer* gameScreen() const;
@@ -106,6 +109,7 @@ class ItemLayer : public BasicLayer {
   MySprite* soundBtn = nullptr;
   MySprite* replayBtn = nullptr;
   MySprite* shakeBtn = nullptr;
+  MySprite* settingsBtn = nullptr;
   MySprite* homeBtn = nullptr;
   eng::Sprite* crown = nullptr;
   MySprite* pauseBtn = nullptr;

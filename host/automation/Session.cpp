@@ -29,7 +29,9 @@ const std::map<std::string, eng::KeyCode>& keyNames() {
       {"right", eng::KeyCode::RIGHT},   {"up", eng::KeyCode::UP},           {"down", eng::KeyCode::DOWN},
       {"enter", eng::KeyCode::ENTER},   {"space", eng::KeyCode::SPACE},     {"tab", eng::KeyCode::TAB},
       {"shift+tab", eng::KeyCode::BACKTAB}, {"1", eng::KeyCode::DIGIT1},    {"2", eng::KeyCode::DIGIT2},
-      {"3", eng::KeyCode::DIGIT3},      {"r", eng::KeyCode::ROTATE},        {"p", eng::KeyCode::PAUSE}};
+      {"3", eng::KeyCode::DIGIT3},      {"r", eng::KeyCode::ROTATE},        {"p", eng::KeyCode::PAUSE},
+      {"f1", eng::KeyCode::HELP},       {"?", eng::KeyCode::HELP},          {"ctrl+n", eng::KeyCode::NEW_GAME},
+      {"ctrl+z", eng::KeyCode::UNDO}};
   return names;
 }
 

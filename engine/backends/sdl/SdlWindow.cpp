@@ -141,8 +141,13 @@ bool SdlWindow::isFullscreenToggle(const SDL_Event& event) {
   return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
 }
 
+// Ctrl+Q is the close button's twin.
+bool SdlWindow::isQuitShortcut(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0;
+}
+
 void SdlWindow::handleEvent(const SDL_Event& event, const WindowHooks& hooks) {
-  if (event.type == SDL_QUIT) return quit(hooks);
+  if (event.type == SDL_QUIT || isQuitShortcut(event)) return quit(hooks);
   if (isFullscreenToggle(event)) {
     setFullscreen(!isFullscreen());
     return;

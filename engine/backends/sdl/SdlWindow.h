@@ -79,6 +79,7 @@ class SdlWindow {
   SdlWindow() = default;
   void quit(const WindowHooks& hooks);
   static bool isFullscreenToggle(const SDL_Event& event);
+  static bool isQuitShortcut(const SDL_Event& event);
   void noteWindowedGeometry();
 
   SDL_Window* window_ = nullptr;

@@ -430,10 +430,10 @@ TEST_F(GameScreenTest, AVideoStartedButNotFinishedNeverLeadsToAFullScreenAd) {
 
 // --- leaving and the back key -----------------------------------------------------------------------------
 
-TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogLeavesTheResultForHomeAndIsIgnoredOtherwise) {
+TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogDeclinesTheVideoOfferAndLeavesTheResultForHome) {
   struct Case {
     const char* what;
-    bool over, rate, video;
+    bool over, rate, offer;
     const char* screenAfter;
     bool overShown;
   } cases[] = {
@@ -447,11 +447,11 @@ TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogLeavesTheResultForHomeAndI
     buildFullScreen();
     if (c.over) layer->createOverLayer(0);
     if (c.rate) layer->onFullAdClosed(true);
-    if (c.video) layer->addChild(VideoAdsConfirmDialog::create(false), 400, "video_ads_dialog");
+    if (c.offer) layer->addChild(VideoAdsConfirmDialog::create(false), 400, "video_ads_dialog");
     pressBack();
     EXPECT_EQ(layer->getChildByName("rate_dialog"), nullptr);
     EXPECT_EQ(layer->getChildByName("overLayer") != nullptr, c.overShown);
-    EXPECT_EQ(layer->getChildByName("video_ads_dialog") != nullptr, c.video) << "the offer is not closed";
+    EXPECT_EQ(layer->getChildByName("video_ads_dialog"), nullptr) << "back is the offer's no thanks";
     EXPECT_EQ(runningScreen(), c.screenAfter);
     if (std::string(c.screenAfter) != "GameLayer") break;  // the fixture's scene is gone
     layer->removeFromParent();
