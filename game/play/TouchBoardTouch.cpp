@@ -77,6 +77,12 @@ bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   return true;
 }
 
+bool TouchBoard::mayPlaySlot(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
+  const Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+  return piece && !piece->isGray() && tutorialGateAllows(piece);
+}
+
 bool TouchBoard::isPlayPausedByMenu() const {
   const GameLayer* layer = getGameLayer();
   const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
