@@ -1,5 +1,6 @@
-// Drawing the tray's pieces: the first set, and each new set with its kind limits, markers and the two
-// playability guarantees. The order of random draws is part of the behaviour: a seeded game repeats.
+// The tray's pieces as the model's dealer deals them: the first set, the tutorial sets and each new set (its
+// kind limits, markers and playability guarantees are the model's, game/model/Dealer.h). The order of random
+// draws is part of the behaviour: a seeded game repeats.
 #include <algorithm>
 
 #include "engine/core/Actions.h"
@@ -59,12 +60,7 @@ int TouchBoard::getNextCellKind() {
 
 bool TouchBoard::canCreateThisCell(int kind) { return model::mayDeal(model(), kind); }
 
-int TouchBoard::getLShapeNums() {
-  int count = 0;
-  for (int kind : getLastSetKinds()) count += (kind >= 14 && kind <= model::kBigSquareKind) || kind == 23;
-  for (const model::Piece& piece : model().tray) count += piece.present() && ((piece.kind >= 14 && piece.kind <= 18) || piece.kind == 23);
-  return count;
-}
+int TouchBoard::getLShapeNums() { return model::largePieces(model()); }
 
 std::vector<int> TouchBoard::getLastSetKinds() const {
   const auto& kinds = model().lastSetKinds;
