@@ -7,6 +7,7 @@
 #include "game/input/FocusRing.h"
 #include "game/input/KeyHelp.h"
 #include "game/input/PlayIntents.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/Shortcuts.h"
 
 namespace {
@@ -71,6 +72,8 @@ bool KeyboardPlay::shortcutKey(eng::KeyCode key) {
 bool KeyboardPlay::gameKey(eng::KeyCode key) {
   PlayIntents& play = PlayIntents::shared();
   if (!PlayIntents::gameScreen()) return false;
+  // A replay is watched: its journal plays the pieces; the keys still reach the buttons (pause, home).
+  if (PlayVariant::shared().isReplay() && key != eng::KeyCode::PAUSE) return false;
   const bool held = play.hasSelection();
   if (held || slotOfKey(key) >= 0 || key == eng::KeyCode::TAB || key == eng::KeyCode::BACKTAB) {
     FocusRing::shared().hide();

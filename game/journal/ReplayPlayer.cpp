@@ -7,6 +7,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/practice/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
@@ -97,6 +98,9 @@ void ReplayPlayer::update(float delta) {
     ++next;
   }
   if (isFinished() || wait > 0) return;
+  // The pause menu holds the replay where it is.
+  GameLayer* layer = screen();
+  if (layer && layer->getItemLayer() && layer->getItemLayer()->isOnPuaseOn()) return;
   if (playStep()) {
     ++next;
     phase = 0;

@@ -9,6 +9,7 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
@@ -119,6 +120,7 @@ void TouchBoard::selMoveEnd_callBack(eng::Node*) {
 
 bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (isBusy || isSelSellMoving || isPlayPausedByMenu()) return false;
+  if (PlayVariant::shared().isReplay()) return false;  // a replay is watched: its journal plays the pieces
   const bool rotating = inSurvival() && model().rotationActive;
   // One piece at a time; while turning, a piece stays selected between taps.
   if (selectCell && !rotating) return false;
