@@ -32,6 +32,7 @@ testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' | head -n1
 testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" | head -n1; }
+fields() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }  # one a line
 # The largest of the numbers on stdin ("n/a" if there are none).
 maximum() { awk 'NF && $1 != "n/a" { if (!n++ || $1 > m) m = $1 } END { print (n ? m : "n/a") }'; }
 # Median, lowest and highest of the numbers on stdin, as "median min max".
@@ -57,11 +58,11 @@ for scenario in clear6 bombs video gameover screens; do
   counts+=$runs
   # The whole run of each scenario (the screens it passed through and its move), worst over the runs.
   whole=$(echo "$runs" | grep "^counts scenario=$scenario ")
-  printf "%-14s %7s %10s %9s %9s %12s %8s %8s %9s\n" "$scenario" "$(echo "$whole" | field frames)" \
-    "$(echo "$whole" | field draw_calls_max | maximum)" "$(echo "$whole" | field vertices_max | maximum)" \
-    "$(echo "$whole" | field overdraw_max | maximum)" "$(echo "$whole" | field allocations_max | maximum)" \
-    "$(echo "$whole" | field uploads | maximum)" "$(echo "$whole" | field decodes | maximum)" \
-    "$(echo "$whole" | field pictures_taken | maximum)"
+  printf "%-14s %7s %10s %9s %9s %12s %8s %8s %9s\n" "$scenario" "$(echo "$whole" | fields frames | maximum)" \
+    "$(echo "$whole" | fields draw_calls_max | maximum)" "$(echo "$whole" | fields vertices_max | maximum)" \
+    "$(echo "$whole" | fields overdraw_max | maximum)" "$(echo "$whole" | fields allocations_max | maximum)" \
+    "$(echo "$whole" | fields uploads | maximum)" "$(echo "$whole" | fields decodes | maximum)" \
+    "$(echo "$whole" | fields pictures_taken | maximum)"
 done
 play=$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario play 2>/dev/null)
 counts+=$(echo "$play" | grep '^counts ')$'\n'
@@ -84,7 +85,7 @@ printf "%-10s %8s %8s %8s\n" scenario median min max
 worst_replay=0
 for scenario in clear6 bombs video gameover; do
   read -r median low high <<<"$("$game" --scenario replay "$scenario" "$pairs" 2>/dev/null | grep '^pair ' |
-    field ratio | spread)"
+    fields ratio | spread)"
   printf "%-10s %8s %8s %8s\n" "$scenario" "$median" "$low" "$high"
   worst_replay=$(printf '%s\n%s\n' "$worst_replay" "$median" | maximum)
 done

@@ -24,6 +24,7 @@ struct HostOptions {
   std::optional<uint32_t> seed;  // --seed: the shared random engine's seed; empty: a fresh one each run
   bool automation = false;       // JSON lines on stdin/stdout over a virtual clock
   bool automationDraw = false;   // with automation: draw every frame, not only for screenshots
+  std::string replay;            // --replay: a game journal to play back once the game has loaded
   bool showHelp = false, showVersion = false;
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -49,12 +50,12 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // An absent key yields the fallback.
-  bool getBool(const std::string& key, bool fallback) const;
-  int getInt(const std::string& key, int fallback) const;
-  float getFloat(const std::string& key, float fallback) const;
+  // An absent key yields the fallback. Reading takes a view, so a key written out costs no allocation.
+  bool getBool(std::string_view key, bool fallback) const;
+  int getInt(std::string_view key, int fallback) const;
+  float getFloat(std::string_view key, float fallback) const;
   std::string getString(const std::string& key, const std::string& fallback) const;
-  bool contains(const std::string& key) const;
+  bool contains(std::string_view key) const;
 
   // A failed write (disk full) keeps the value for this run and is retried with the next write (see above).
   void setBool(const std::string& key, bool value);
@@ -131,7 +132,7 @@ class SettingsStore {
   void replaceUnusableFile(const Failure& why);
   // Replaces the damaged file by what can be read of it, or by `current` (this run's values) when given;
   // false when nothing was changed.
-  bool salvage(const Failure& why, const std::map<std::string, Stored>* current);
+  bool salvage(const Failure& why, const std::map<std::string, Stored, std::less<>>* current);
   void salvageAfterFailedCommit(const Failure& why);
   void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
@@ -140,7 +141,7 @@ class SettingsStore {
   static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
 
   // Values and writes (SettingsStore.cpp).
-  const Stored* find(const std::string& key) const;
+  const Stored* find(std::string_view key) const;
   void store(const std::string& key, Stored value, bool neverLower = false);
   void beginTransaction(bool inBackground);
   void endTransaction();
@@ -148,7 +149,7 @@ class SettingsStore {
   void noticeWriteFailures();
 
   std::filesystem::path file_;
-  std::map<std::string, Stored> values_;
+  std::map<std::string, Stored, std::less<>> values_;
   std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
   std::set<std::string> rising_;  // dirty keys written by raiseInt
   Database db_;  // declared before the statements so they are finalized first

@@ -7,6 +7,7 @@
 #include "game/input/FocusRing.h"
 #include "game/input/KeyHelp.h"
 #include "game/input/PlayIntents.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/Shortcuts.h"
 
 namespace {
@@ -71,6 +72,8 @@ bool KeyboardPlay::shortcutKey(eng::KeyCode key) {
 bool KeyboardPlay::gameKey(eng::KeyCode key) {
   PlayIntents& play = PlayIntents::shared();
   if (!PlayIntents::gameScreen()) return false;
+  // A replay is watched: its journal plays the pieces; the keys still reach the buttons (pause, home).
+  if (PlayVariant::shared().isReplay() && key != eng::KeyCode::PAUSE) return false;
   const bool held = play.hasSelection();
   if (held || slotOfKey(key) >= 0 || key == eng::KeyCode::TAB || key == eng::KeyCode::BACKTAB) {
     FocusRing::shared().hide();
@@ -79,19 +82,21 @@ bool KeyboardPlay::gameKey(eng::KeyCode key) {
     case eng::KeyCode::DIGIT1:
     case eng::KeyCode::DIGIT2:
     case eng::KeyCode::DIGIT3:
-      play.selectSlot(slotOfKey(key));
+      play.apply(model::Select{slotOfKey(key)});
       return true;
     case eng::KeyCode::TAB: play.cycleSlot(1); return true;
     case eng::KeyCode::BACKTAB: play.cycleSlot(-1); return true;
-    case eng::KeyCode::PAUSE: play.togglePause(); return true;
-    case eng::KeyCode::ROTATE: play.turn(); return true;
+    case eng::KeyCode::PAUSE: play.apply(model::Pause{}); return true;
+    case eng::KeyCode::ROTATE:
+      if (held) play.apply(model::Turn{play.selectedSlot()});
+      return true;
     case eng::KeyCode::LEFT: return held && (play.moveCursor(0, -1), true);
     case eng::KeyCode::RIGHT: return held && (play.moveCursor(0, 1), true);
     case eng::KeyCode::UP: return held && (play.moveCursor(1, 0), true);
     case eng::KeyCode::DOWN: return held && (play.moveCursor(-1, 0), true);
     case eng::KeyCode::ENTER:
-    case eng::KeyCode::SPACE: return held && play.place();
-    case eng::KeyCode::BACK: return held && play.cancel();
+    case eng::KeyCode::SPACE: return held && play.apply(model::Place{play.selectedSlot(), play.cursor().row, play.cursor().col});
+    case eng::KeyCode::BACK: return held && play.apply(model::PutBack{});
     default: return false;
   }
 }

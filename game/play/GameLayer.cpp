@@ -1,8 +1,12 @@
 // The game screen: building it, the children's accessors, saving and leaving, the back key and the shake.
 #include "game/play/GameLayer.h"
 
+#include <chrono>
+#include <random>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -48,6 +52,14 @@ T* findChild(const eng::Node* parent, T* remembered) {
   return first;
 }
 
+// This run's part is drawn outside the shared engine, so seeded runs on two machines still name games apart.
+std::string newGameKey() {
+  static const std::string run = std::to_string(std::random_device{}()) + "." +
+                                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  static unsigned serial = 0;
+  return run + "-" + std::to_string(++serial);
+}
+
 // Puts the node at `from`; a moment after the screen appears it springs to `to`.
 void slideIn(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to) {
   node->setPosition(from);
@@ -64,6 +76,7 @@ bool GameLayer::init() { return init(true); }
 
 bool GameLayer::init(bool buildScreen) {
   if (!BasicLayer::init()) return false;
+  gameKey = newGameKey();
   inVideoCellGuide = false;
   guidePoint1 = guidePoint2 = eng::Vec2();
   if (!buildScreen) return true;
@@ -79,6 +92,12 @@ GameLayer::~GameLayer() {
   stopSubtreeActions(this);
   Audio::getInstance()->pauseBackgroundMusic();
   Audio::getInstance()->stopAllEffects();
+}
+
+std::string GameLayer::runningGameKey() {
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  const auto* screen = scene ? dynamic_cast<const GameLayer*>(scene->getChildByName("GameLayer")) : nullptr;
+  return screen ? screen->getGameKey() : "";
 }
 
 GameBoard* GameLayer::getGameBoard() const { return findChild(this, gameBoard); }

@@ -54,6 +54,10 @@ class GameLayer : public BasicLayer {
   // The layer alone: no stored state is read and no child is built, so a caller (tests, tools) can assemble
   // the screen piece by piece with the setters below.
   static GameLayer* createBare();
+  // Names the game on the running screen for the local leaderboard, so that a game continued after its
+  // video keeps one row; unique across runs. Empty without a game screen.
+  static std::string runningGameKey();
+  const std::string& getGameKey() const { return gameKey; }
   bool init() override;
   bool init(bool buildScreen);
   ~GameLayer() override;
@@ -193,6 +197,7 @@ class GameLayer : public BasicLayer {
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();
   void readPracticeState();
+  void seedDailyDeal();
   bool anyGuidePending() const;
   void addHeadUpDisplay(bool slideIn);
   void addBoard();
@@ -237,4 +242,5 @@ class GameLayer : public BasicLayer {
   eng::Vec2 guidePoint1;
   eng::Vec2 guidePoint2;
   eng::Sprite* crown = nullptr;  // a child, not owned
+  std::string gameKey;
 };

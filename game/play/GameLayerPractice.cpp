@@ -12,14 +12,18 @@
 
 // The mode's best is only shown; the continue video is never offered, so no stored offer state is read.
 void GameLayer::readPracticeState() {
-  GameData* data = GameData::getInstance();
-  switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC: bestScoreAtStart = data->getBestScoreClassicNum(); break;
-    case GAMEMODE_SURVIVAL: bestScoreAtStart = data->getBestScoreSurvivalNum(); break;
-    case GAMEMODE_BOMB: bestScoreAtStart = data->getBestScoreBombNum(); break;
-  }
+  bestScoreAtStart = PlayVariant::shared().bestScore();
   rewardVideoUsed = true;
   rewardCounter = 0;
+  seedDailyDeal();
+}
+
+// The day's deal depends on the date alone: the engine is seeded as the game itself starts, after whatever
+// drew from it before (a tutorial the attempt opened with, the screens before it).
+void GameLayer::seedDailyDeal() {
+  const PlayVariant& variant = PlayVariant::shared();
+  if (!variant.hasDailySeed() || !GameData::getInstance()->getIsStartNewGame() || anyGuidePending()) return;
+  eng::seedRandom(variant.getDailySeed());
 }
 
 // The day's attempt counts the moment it ends, so leaving before the result cannot bring it back to play on.
@@ -45,7 +49,6 @@ void GameLayer::replay() {
   if (!variant.hasDailySeed()) return;
   if (auto* watcher = dynamic_cast<PlayWatcher*>(getChildByName(PlayWatcher::kName))) watcher->finishGame();
   variant.startDaily(variant.getDailyDate(), variant.getDailySeed(), false);
-  eng::seedRandom(variant.getDailySeed());
 }
 
 void GameLayer::cancelGameOver() {

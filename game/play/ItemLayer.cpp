@@ -1,6 +1,8 @@
 // The head-up display's score panels, the score count-up and the new-best check.
 #include "game/play/ItemLayer.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "game/play/GameLayer.h"
 #include "game/practice/PlayVariant.h"
 #include "game/shell/Audio.h"
+#include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NumberFormat.h"
 #include "game/state/GameData.h"
@@ -22,6 +25,8 @@ constexpr float kLabelScale = 0.55f;
 constexpr float kScoreFitWidth = 0.8f;
 constexpr float kBestFitWidth = 0.64f;
 constexpr const char* kCountUpKey = "scoreCountUp";
+constexpr float kDailyNameSize = 30, kDailyNameY = -0.12f;
+constexpr eng::Color4B kDailyNameColour{255, 255, 255, 255};
 
 // A point given as fractions of a node's content size, in that node's space.
 eng::Vec2 fractionOf(const eng::Node* node, float px, float py) {
@@ -44,14 +49,10 @@ ItemLayer* ItemLayer::create() { return eng::createAutoreleased<ItemLayer>(); }
 
 bool ItemLayer::init() {
   if (!BasicLayer::init()) return false;
-  const GameData* data = GameData::getInstance();
-  switch (data->getGameMode()) {
-    case GAMEMODE_CLASSIC: bestScoreNum = data->getBestScoreClassicNum(); break;
-    case GAMEMODE_SURVIVAL: bestScoreNum = data->getBestScoreSurvivalNum(); break;
-    case GAMEMODE_BOMB: bestScoreNum = data->getBestScoreBombNum(); break;
-  }
+  bestScoreNum = PlayVariant::shared().bestScore();
   oldScoreNum = curScoreNum = 0;
   buildScorePanels();
+  if (PlayVariant::shared().hasDailySeed()) addDailyName();
   buildMenu();
   setPauseEnable(!anyGuidePending());
   return true;
@@ -104,6 +105,27 @@ void ItemLayer::buildScorePanels() {
   crown->setScale(0.8f);
   crown->setVisible(false);
   scoreBg->addChild(crown);
+}
+
+float ItemLayer::getLowestEdge() const {
+  float lowest = std::numeric_limits<float>::max();
+  const eng::Node* edges[] = {topBg, getChildByName("dailyName")};
+  for (const eng::Node* node : edges) {
+    if (!node) continue;
+    lowest = std::min(lowest, convertToWorldSpace(node->getBoundingBox().origin).y);
+  }
+  return getParent() ? getParent()->convertToNodeSpace(eng::Vec2(0, lowest)).y : lowest;
+}
+
+// The day's puzzle says so on its screen, just under the strip.
+void ItemLayer::addDailyName() {
+  eng::Label* name = eng::Label::createWithTTF(GameConfig::getInstance()->getLocalString("daily_title"),
+                                               GameConfig::getFontName(), kDailyNameSize);
+  if (!name) return;
+  name->setName("dailyName");
+  name->setTextColor(kDailyNameColour);
+  name->setPosition(onBar(0.5f, kDailyNameY));
+  addChild(name, kPanelZ);
 }
 
 void ItemLayer::updateScore(int delta) {

@@ -55,6 +55,8 @@ class ItemLayer : public BasicLayer {
   eng::Label* getBestScoreLabel() const { return bestScoreLabel; }
   eng::Sprite* getScoreBg() const { return scoreBg; }
   eng::Sprite* getBestScoreBg() const { return bestScoreBg; }
+  // The lowest point of the display's strip and its captions, in its parent's space: pop-ups stay below.
+  float getLowestEdge() const;
 
   // Disabled while the game is over, enabled again when play continues.
   void setPauseEnable(bool enabled);
@@ -81,6 +83,7 @@ class ItemLayer : public BasicLayer {
 
  private:
   void buildScorePanels();
+  void addDailyName();
   void buildMenu();
   MySprite* addMenuButton(const char* icon, float barX, void (ItemLayer::*action)());
   eng::Vec2 onBar(float px, float py) const;

@@ -73,6 +73,12 @@ void recordScore(const LocalDate& date, int score) {
   eng::SettingsStore::shared().setString(kHistoryKey, stored + text + ":" + std::to_string(score));
 }
 
+int best() {
+  int top = 0;
+  for (const Entry& entry : history()) top = std::max(top, entry.score);
+  return top;
+}
+
 int streak(const LocalDate& today) {
   std::vector<std::string> played;
   for (const Entry& entry : history()) played.push_back(entry.date);

@@ -30,6 +30,8 @@ bool attempted(const LocalDate& date);
 void markAttempted(const LocalDate& date);
 // Enters the day's counted score (once: a second call for the same date is ignored).
 void recordScore(const LocalDate& date, int score);
+// The highest counted score; 0 before the first.
+int best();
 // Days in a row with a counted score, ending today, or yesterday when today is not played yet.
 int streak(const LocalDate& today);
 

@@ -76,6 +76,7 @@ bool restoreSnapshot(GameLayer& screen, const GameSnapshot& snapshot) {
     return false;
   }
   tray->setStarCount(snapshot.starCount);
+  tray->cancelRotate();  // a power switched on after that position was not there then
   tray->setLastSetKinds(snapshot.lastSetKinds);
   screen.setRewardCounter(snapshot.rewardCounter);
   screen.setIsContinueWithBomb(false);

@@ -44,6 +44,13 @@ PlayWatcher::~PlayWatcher() { eng::NotificationCenter::shared().removeAllObserve
 
 GameLayer* PlayWatcher::screen() const { return dynamic_cast<GameLayer*>(getParent()); }
 
+// The game's own score: the head-up display may still be counting up to it.
+int PlayWatcher::gameScore() const {
+  const GameLayer* layer = screen();
+  const GameBoard* board = layer ? layer->getGameBoard() : nullptr;
+  return board ? board->getModel().score : GameData::getInstance()->getCurScoreNum();
+}
+
 bool PlayWatcher::start(GameLayer* layer, bool resume) {
   const PlayVariant& variant = PlayVariant::shared();
   table = stats::currentTable();
@@ -57,7 +64,7 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
     stats::recordUnfinishedRun(table);  // a game left for a new one still counts
     stats::clearRun(table);
   }
-  settledScore = GameData::getInstance()->getCurScoreNum();
+  settledScore = gameScore();
   if (std::optional<GameSnapshot> now = takeSnapshot(*layer)) history.push_back(*now);
   if (!variant.keepsRecords()) saveOwnGame();
   eng::NotificationCenter::shared().addObserver(this, "movePlayed", [this](void* lines) {
@@ -84,16 +91,20 @@ void PlayWatcher::keepSettledMove() {
   onMoveSettled();
 }
 
-void PlayWatcher::onMoveSettled() {
-  GameLayer* layer = screen();
-  const int score = GameData::getInstance()->getCurScoreNum();
+void PlayWatcher::countPlayedMoves() {
+  const int score = gameScore();
   tally.moves += unsettledMoves;
   tally.lines += linesSinceSettled;
-  tally.bestMove = std::max(tally.bestMove, score - settledScore);
+  if (unsettledMoves > 0) tally.bestMove = std::max(tally.bestMove, score - settledScore);
   tally.score = score;
   unsettledMoves = 0;
   settledScore = score;
   linesSinceSettled = 0;
+}
+
+void PlayWatcher::onMoveSettled() {
+  GameLayer* layer = screen();
+  countPlayedMoves();
   // Once a move, like the autosave: the writer thread commits it, so the frame does not wait for the disk.
   eng::SettingsStore::Transaction whole(eng::SettingsStore::shared(), /*inBackground=*/true);
   stats::saveRun(table, tally);
@@ -114,7 +125,7 @@ void PlayWatcher::finishGame() {
     eng::SettingsStore::shared().remove(variant.savedGameKey());
     return;
   }
-  tally.score = GameData::getInstance()->getCurScoreNum();
+  countPlayedMoves();  // the move that ended the game never settled
   stats::recordGame(table, tally);
   if (variant.isDaily()) {
     daily::recordScore(variant.getDailyDate(), tally.score);

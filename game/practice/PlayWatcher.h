@@ -39,8 +39,11 @@ class PlayWatcher : public eng::Node {
  private:
   bool start(GameLayer* screen, bool resume);
   GameLayer* screen() const;
+  int gameScore() const;
   void keepSettledMove();
   void onMoveSettled();
+  // Adds the moves played since the last count to the tally.
+  void countPlayedMoves();
   void saveOwnGame();
 
   std::vector<GameSnapshot> history;  // settled positions, the newest last

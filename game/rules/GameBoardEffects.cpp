@@ -1,6 +1,7 @@
 // What the board shows when its rules act: removal bursts, score texts, praise pop-ups, star trails, the
 // grey-out at game over and the return to colour after a continue. Missing particle files or fonts only
 // leave the effect out.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Actions.h"
@@ -9,6 +10,8 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/text/Label.h"
+#include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
@@ -50,14 +53,13 @@ const char* scoreFontFor(int lines) {
   return "fonts/clear_add_score3.fnt";
 }
 
-// A point moved so that a node of `size` anchored at the middle of its bottom edge lies whole inside the
-// window, preferring its right and top edges when it cannot fit.
-eng::Vec2 keptInWindow(float x, float y, const eng::Size& size) {
-  const eng::Size window = eng::Director::shared().getWinSize();
-  if (x > window.width - 0.5f * size.width) x = window.width - 0.5f * size.width;
-  if (x < 0.5f * size.width) x = 0.5f * size.width;
-  if (y > window.height - size.height) y = window.height - size.height;
-  if (y < 0) y = 0;
+// A start point from which a pop-up of `size`, anchored at the middle of its bottom edge, stays whole inside
+// `area` through its whole animation, preferring the right and top edges when it cannot fit.
+eng::Vec2 keptInside(float x, float y, const eng::Size& size, const eng::Rect& area) {
+  const float halfWidth = 0.5f * Reward::kOvershoot * size.width;
+  const float reach = std::max(Reward::kOvershoot * size.height, size.height + Reward::kRise);
+  x = std::max(std::min(x, area.getMaxX() - halfWidth), area.getMinX() + halfWidth);
+  y = std::max(std::min(y, area.getMaxY() - reach), area.getMinY());
   return eng::Vec2(x, y);
 }
 
@@ -110,6 +112,18 @@ void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBo
   addParticles(this, numbered(kFallFormat, fileNum), centre, kBurstZ);
 }
 
+// The window below the head-up display, in the space of the board's parent (where the pop-ups go).
+eng::Rect GameBoard::popUpArea() const {
+  const eng::Size window = eng::Director::shared().getWinSize();
+  float top = window.height;
+  const GameLayer* layer = getGameLayer();
+  const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
+  if (display && display->getParent() == getParent()) {
+    top = std::min(top, display->getLowestEdge());
+  }
+  return eng::Rect(0, 0, window.width, std::max(top, 0.0f));
+}
+
 void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delayed, bool unused) {
   eng::Node* parent = getParent();
   if (!parent) return;
@@ -117,14 +131,10 @@ void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delaye
   if (!text) return;
   text->setAnchorPoint(eng::Vec2(0.5f, 0));
   // Kept whole inside the window as the praise pop-up is: a text over an edge column loses no digit.
-  text->setPosition(keptInWindow(static_cast<float>(x), static_cast<float>(y), text->getContentSize()));
+  text->setPosition(keptInside(static_cast<float>(x), static_cast<float>(y), text->getContentSize(), popUpArea()));
   text->setScale(0);
   parent->addChild(text, kScoreTextZ);
-  text->runAction(eng::Sequence::create(
-      eng::DelayTime::create(delayed ? 0.3f : 0), eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1)),
-      eng::MoveBy::create(0.4f, eng::Vec2(0, 20)),
-      eng::Spawn::create(eng::MoveBy::create(0.8f, eng::Vec2(0, 40)), eng::FadeOut::create(0.8f)),
-      eng::RemoveSelf::create()));
+  text->runAction(eng::Sequence::create(eng::DelayTime::create(delayed ? 0.3f : 0), Reward::riseAndFade()));
 }
 
 // The pop-up is kept whole inside the window, preferring its right and top edges when it cannot fit.
@@ -135,7 +145,7 @@ void GameBoard::playRewardEffect(int lines, float x, float y) {
   if (!reward) return;
   reward->setAnchorPoint(eng::Vec2(0.5f, 0));
   reward->setScale(0);
-  reward->setPosition(keptInWindow(x, y, reward->getContentSize()));
+  reward->setPosition(keptInside(x, y, reward->getContentSize(), popUpArea()));
   parent->addChild(reward, kRewardZ);
   reward->play();
 }

@@ -86,7 +86,7 @@ void MySprite::attachTouchListener() {
     touchListener->retain();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-      if (!enabled || !containsTouch(touch)) return false;
+      if (!enabled || !shownInTree() || !containsTouch(touch)) return false;
       movedOut = false;
       showPressed();
       if (calledBegin) activate();  // may remove the button: nothing of it is used after this
@@ -106,6 +106,14 @@ void MySprite::attachTouchListener() {
   }
   if (!touchListener->isRegistered())
     eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+// A button under a hidden parent (a bar hidden while a menu covers it) is not there for the player.
+bool MySprite::shownInTree() const {
+  for (const eng::Node* node = this; node; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  return true;
 }
 
 bool MySprite::containsTouch(const eng::Touch* touch) const {

@@ -75,6 +75,7 @@ class MySprite : public eng::Sprite {
   bool initWithFrameName(const std::string& frameName);
   void setUp(const Callback& callback, EClickEffect effect);
   void attachTouchListener();
+  bool shownInTree() const;
   bool containsTouch(const eng::Touch* touch) const;
   void showPressed();
   void showNormal();

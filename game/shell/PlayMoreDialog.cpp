@@ -1,8 +1,8 @@
 // Layout of the extras dialog and the starts of practice and daily games.
 #include "game/shell/PlayMoreDialog.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/text/Label.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/shell/SceneManager.h"
@@ -60,11 +60,14 @@ bool PlayMoreDialog::init() {
               [mode] { startPractice(mode); });
   }
   const LocalDate today = GameData::todayLocalDate();
+  closeEarlierAttempt(today);  // before the streak: that attempt's day counts in it
   addText(text("daily_title") + "  " + daily::dateText(today), 32, eng::Vec2(0, -110), panel_colour::kDim);
   addButton("rate_btn_short.png", text(daily::attempted(today) ? "daily_again" : "daily_play"), eng::Vec2(0, -190),
             "more.daily", [] { startDaily(); });
-  addText(text("daily_streak") + " " + std::to_string(daily::streak(today)), 28, eng::Vec2(0, -260),
-          panel_colour::kText);
+  if (eng::Label* streak = addText(text("daily_streak") + " " + std::to_string(daily::streak(today)), 28,
+                                   eng::Vec2(0, -260), panel_colour::kText)) {
+    streak->setName("dailyStreak");
+  }
   addButton("rate_btn_short.png", text("stats_title"), eng::Vec2(0, -360), "more.stats", [this] { stats_callBack(); });
   return true;
 }
@@ -88,7 +91,6 @@ void PlayMoreDialog::startDaily() {
     return;
   }
   if (counted) daily::markAttempted(today);
-  eng::seedRandom(seed);
   startGame(GAMEMODE_CLASSIC, true);
 }
 

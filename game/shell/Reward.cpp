@@ -51,8 +51,13 @@ bool Reward::init(REWARDMODE kind) {
 
 void Reward::play() {
   Audio::getInstance()->playEffect(kKinds[mode].sound);
-  runAction(eng::Sequence::create(
-      eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1)), eng::MoveBy::create(0.4f, eng::Vec2(0, 20)),
-      eng::Spawn::create(eng::MoveBy::create(0.8f, eng::Vec2(0, 40)), eng::FadeOut::create(0.8f)),
-      eng::RemoveSelf::create()));
+  runAction(riseAndFade());
+}
+
+eng::FiniteTimeAction* Reward::riseAndFade() {
+  constexpr float kFirstRise = 20;
+  return eng::Sequence::create(
+      eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1)), eng::MoveBy::create(0.4f, eng::Vec2(0, kFirstRise)),
+      eng::Spawn::create(eng::MoveBy::create(0.8f, eng::Vec2(0, kRise - kFirstRise)), eng::FadeOut::create(0.8f)),
+      eng::RemoveSelf::create());
 }

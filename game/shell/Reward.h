@@ -1,6 +1,7 @@
 // The short praise pop-up ("good", "cool", "excellent") shown when one placement clears several lines.
 #pragma once
 
+#include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 
 enum REWARDMODE : int {
@@ -22,6 +23,12 @@ class Reward : public eng::Sprite {
 
   // Pops up, rises and fades, then removes itself (about 1.7 s); the kind's sound starts with it.
   void play();
+
+  // That animation, shared with the score texts. On the way it grows to just under kOvershoot of its size
+  // (the back-out ease) and, back at full size, rises kRise.
+  static constexpr float kOvershoot = 1.1f;
+  static constexpr float kRise = 60;
+  static eng::FiniteTimeAction* riseAndFade();
 
  private:
   REWARDMODE mode = GOOD;

@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 #include "engine/text/Label.h"
+#include "game/journal/ReplayPlayer.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NumberFormat.h"
@@ -18,6 +21,8 @@ constexpr float kHeight = 1060;
 constexpr float kChartWidth = 540;
 constexpr float kChartHeight = 260;
 constexpr float kTabScale = 0.8f;
+constexpr float kWatchScale = 0.9f;
+constexpr float kWatchCaptionRoom = 0.84f;  // of the button's width
 
 struct Tab {
   const char* table;
@@ -60,9 +65,38 @@ void StatsLayer::showTable(const std::string& name) {
   table = name;
   for (MySprite* tab : tabs) tab->setOpacity(tab->getName() == name ? 255 : kOtherTabOpacity);
   if (page) page->removeFromParent();
+  // The button belongs to the table it was made for.
+  if (watchButton) watchButton->removeFromParent();
+  watchButton = nullptr;
   page = eng::Node::create();
   getContainer()->addChild(page);
   addNumbers();
+}
+
+// The mode's best game, when one is kept and this game can play it back.
+void StatsLayer::addWatchButton() {
+  std::optional<GAMEMODE> mode;
+  for (GAMEMODE m : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+    if (table == modeName(m)) mode = m;
+  }
+  if (!mode) return;
+  std::optional<Journal> best = readJournalFile(bestJournalPath(*mode), nullptr);
+  if (!best) return;
+  auto journal = std::make_shared<Journal>(std::move(*best));
+  MySprite* watch = addButton("rate_btn_short.png", text("stats_watch"), eng::Vec2(0, -kHeight / 2 + 58), "stats.watch",
+                              [journal] {
+                                ReplayPlayer::queue(*journal);
+                                ReplayPlayer::startQueued();
+                              },
+                              kWatchScale);
+  if (!watch) return;
+  watchButton = watch->getParent();  // the panel's holder of the button
+  // The caption keeps inside the button in every language.
+  if (eng::Label* caption = watch->getTitle()) {
+    const float room = kWatchCaptionRoom * watch->getContentSize().width;
+    const float width = caption->getContentSize().width;
+    if (width > room) caption->setScale(room / width);
+  }
 }
 
 void StatsLayer::addNumbers() {
@@ -91,6 +125,7 @@ void StatsLayer::addNumbers() {
     }
     y -= 46;
   }
+  addWatchButton();
   chart = ScoreChart::create(eng::Size(kChartWidth, kChartHeight), stats.chartScores(), stats.chartRunningBest());
   if (!chart) return;
   chart->setPosition(-kChartWidth / 2, -kHeight / 2 + 110);

@@ -27,7 +27,7 @@ bool ScoreChart::init(const eng::Size& size, const std::vector<int>& scores, con
   for (int value : scores) scaleTop = std::max(scaleTop, value);
   for (int value : best) scaleTop = std::max(scaleTop, value);
   addFrame();
-  addBars(scores);
+  addBars(scores, best);
   addBestLine(best);
   return true;
 }
@@ -49,10 +49,10 @@ void ScoreChart::addFrame() {
   }
 }
 
-// A game that set a new best shows in gold, so the steps of the line meet gold bars.
-void ScoreChart::addBars(const std::vector<int>& scores) {
+// A game that set a new best shows in gold, so the steps of the line meet gold bars: the line knows the
+// best from before the chart's first game.
+void ScoreChart::addBars(const std::vector<int>& scores, const std::vector<int>& best) {
   const float slot = slotWidth(scores.size());
-  int bestSoFar = 0;
   for (size_t i = 0; i < scores.size(); ++i) {
     const float height = std::max(heightOf(scores[i]), 2.0f);
     auto* bar = eng::Scale9Sprite::createWithSpriteFrameName("stats_bar.png", eng::Rect(3, 3, 2, 2));
@@ -60,8 +60,8 @@ void ScoreChart::addBars(const std::vector<int>& scores) {
     bar->setAnchorPoint(eng::Vec2(0, 0));
     bar->setPreferredSize(eng::Size(std::max(slot - kBarGap, 2.0f), height));
     bar->setPosition(slot * float(i), 0);
-    bar->setColor(scores[i] > bestSoFar && i > 0 ? kNewBestColour : kBarColour);
-    bestSoFar = std::max(bestSoFar, scores[i]);
+    const bool newBest = i > 0 && i < best.size() && best[i] > best[i - 1];
+    bar->setColor(newBest ? kNewBestColour : kBarColour);
     addChild(bar, 1);
     bars.push_back(bar);
   }

@@ -22,7 +22,7 @@ class ScoreChart : public eng::Node {
 
  private:
   void addFrame();
-  void addBars(const std::vector<int>& scores);
+  void addBars(const std::vector<int>& scores, const std::vector<int>& best);
   void addBestLine(const std::vector<int>& best);
   eng::Node* addSegment(float x, float y, float width, float height);
   float heightOf(int value) const;

@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kSide = 8;
 
-int bestOf(GAMEMODE mode) {
-  const GameData* data = GameData::getInstance();
-  switch (mode) {
-    case GAMEMODE_CLASSIC: return data->getBestScoreClassicNum();
-    case GAMEMODE_SURVIVAL: return data->getBestScoreSurvivalNum();
-    case GAMEMODE_BOMB: return data->getBestScoreBombNum();
-  }
-  return 0;
-}
-
 json boardRows(const model::Board* board, bool marks) {
   json rows = json::array();
   for (int row = 0; row < kSide; ++row) {
@@ -60,6 +50,23 @@ json trayEntry(const model::Piece& piece, const Cell* shown) {
   const char* mark = piece.mark == model::Mark::Star ? "star" : piece.mark == model::Mark::Bomb ? "bomb" : "none";
   return {{"kind", piece.kind}, {"colour", piece.colour}, {"mark", mark}, {"grey", shown && shown->isGray()},
           {"video", piece.video}, {"squares", std::move(squares)}};
+}
+
+// Every drop the board would take now, as [slot, row, col] with the head square on (row, col): the rules' own
+// fit test with the tutorials' limits, for the pieces a player may pick up.
+json legalMoves(GameBoard* board, TouchBoard* tray) {
+  json moves = json::array();
+  if (!board || !tray) return moves;
+  for (int slot = 0; slot < static_cast<int>(tray->getNextCellsVec().size()); ++slot) {
+    if (!tray->mayPlaySlot(slot)) continue;
+    Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+    for (int row = 0; row < kSide; ++row) {
+      for (int col = 0; col < kSide; ++col) {
+        if (board->canPlaceAt(piece, Pos{row, col})) moves.push_back({slot, row, col});
+      }
+    }
+  }
+  return moves;
 }
 
 json tutorial(const GameLayer* screen) {
@@ -100,7 +107,7 @@ void describeGame(GameLayer* screen, json& state) {
   const model::GameState* game = board ? &board->getModel() : tray ? &tray->model() : nullptr;
   state["mode"] = PlayVariant::shared().automationName();
   state["score"] = game ? game->score : data->getCurScoreNum();
-  state["best"] = bestOf(data->getGameMode());
+  state["best"] = PlayVariant::shared().bestScore();
   state["stars"] = game ? game->stars : 0;
   state["gameOver"] = screen->getIsGameOver();
   state["tutorial"] = tutorial(screen);
@@ -116,6 +123,7 @@ void describeGame(GameLayer* screen, json& state) {
   // The power is bought with stars that have reached the gauge.
   state["rotation"] = {{"available", survival && tray && tray->canRotate()},
                        {"active", survival && game && game->rotationActive}};
+  state["moves"] = legalMoves(board, tray);
   PlayIntents& play = PlayIntents::shared();
   state["held"] = play.hasSelection() ? json{{"slot", play.selectedSlot()}, {"row", play.cursor().row},
                                              {"col", play.cursor().col}}
@@ -183,6 +191,7 @@ json describeState() {
   state["stars"] = 0;
   state["gameOver"] = false;
   state["tutorial"] = nullptr;
+  state["moves"] = json::array();
   state["busy"] = isBusy();
   if (GameLayer* screen = PlayIntents::gameScreen()) describeGame(screen, state);
   state["dialogs"] = openDialogs();

@@ -27,8 +27,6 @@ namespace host::toolkit {
 namespace {
 
 const char* const kModeTitleKeys[] = {"host_mode_classic", "host_mode_survival", "host_mode_bomb"};
-constexpr const char* kRatingThanksKey = "thanks_for_feedback";
-constexpr const char* kRatingThanksFallback = "Thank you for your rating!";
 
 const char* adSettingName(AdSetting ads) {
   switch (ads) {
@@ -119,9 +117,7 @@ void DesktopToolkit::rate() {
   }
   eng::log("host: rating received; the store page is a placeholder (%s), so no browser is opened",
            options_.storeUrl.c_str());
-  std::string thanks = GameConfig::getInstance()->getLocalString(kRatingThanksKey);
-  if (thanks.empty() || thanks == kRatingThanksKey) thanks = kRatingThanksFallback;
-  showToast(thanks);
+  showToast(hostText("host_rating_thanks"));
 }
 
 void DesktopToolkit::vibrate(int milliseconds) {

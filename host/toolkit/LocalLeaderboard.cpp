@@ -31,6 +31,7 @@ std::vector<LeaderboardEntry> readEntries(const json& list) {
     if (score < 0 || score > INT32_MAX) continue;
     LeaderboardEntry entry{static_cast<int>(score), ""};
     if (item.contains("date") && item["date"].is_string()) entry.date = item["date"].get<std::string>();
+    if (item.contains("game") && item["game"].is_string()) entry.game = item["game"].get<std::string>();
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -42,6 +43,16 @@ using Boards = std::map<std::string, std::vector<LeaderboardEntry>>;
 std::optional<Boards> parseBoards(const std::string& text, std::string& why);
 
 void keepBest(std::vector<LeaderboardEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+  // Best first now, so a game's first row is its best; its other rows go.
+  std::vector<std::string> seen;
+  std::erase_if(entries, [&seen](const LeaderboardEntry& entry) {
+    if (entry.game.empty()) return false;
+    if (std::find(seen.begin(), seen.end(), entry.game) != seen.end()) return true;
+    seen.push_back(entry.game);
+    return false;
+  });
   std::stable_sort(entries.begin(), entries.end(),
                    [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
   if (entries.size() > LocalLeaderboard::kKeptScores) entries.resize(LocalLeaderboard::kKeptScores);
@@ -69,7 +80,9 @@ std::optional<Boards> parseBoards(const std::string& text, std::string& why) {
   }
 }
 
-bool sameEntry(const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score == b.score && a.date == b.date; }
+bool sameEntry(const LeaderboardEntry& a, const LeaderboardEntry& b) {
+  return a.score == b.score && a.date == b.date && a.game == b.game;
+}
 
 // Every row of either side, an entry made twice counted as often as the side that has it more often.
 void mergeInto(std::vector<LeaderboardEntry>& mine, const std::vector<LeaderboardEntry>& theirs) {
@@ -128,13 +141,13 @@ void LocalLeaderboard::moveAside(const char* why) {
   }
 }
 
-bool LocalLeaderboard::submit(const std::string& leaderboard, int score) {
+bool LocalLeaderboard::submit(const std::string& leaderboard, int score, const std::string& game) {
   if (leaderboard.empty() || score < 0) {
     eng::log("host: score %d for leaderboard '%s' refused", score, leaderboard.c_str());
     return false;
   }
   std::vector<LeaderboardEntry>& entries = boards_[leaderboard];
-  entries.push_back({score, today_()});
+  entries.push_back({score, today_(), game});
   keepBest(entries);
   return save();
 }
@@ -155,7 +168,11 @@ bool LocalLeaderboard::save() {
   json boards = json::object();
   for (const auto& [leaderboard, entries] : boards_) {
     json list = json::array();
-    for (const LeaderboardEntry& entry : entries) list.push_back({{"score", entry.score}, {"date", entry.date}});
+    for (const LeaderboardEntry& entry : entries) {
+      json row = {{"score", entry.score}, {"date", entry.date}};
+      if (!entry.game.empty()) row["game"] = entry.game;
+      list.push_back(std::move(row));
+    }
     boards[leaderboard] = std::move(list);
   }
   const json document = {{"version", kVersion}, {"leaderboards", std::move(boards)}};

@@ -15,6 +15,7 @@ namespace host::toolkit {
 struct LeaderboardEntry {
   int score = 0;
   std::string date;  // local date of the submission, YYYY-MM-DD
+  std::string game;  // which game submitted it; one game keeps one row, its best ("" for no game named)
 };
 
 class LocalLeaderboard {
@@ -30,7 +31,8 @@ class LocalLeaderboard {
   // Records a score and writes the file, merged with the rows the file holds by then (another copy of the
   // game may have added some): the union of both, best kept. False (and one log line) for an empty identifier, a negative
   // score, or a file that could not be written (the score is still kept for this run).
-  bool submit(const std::string& leaderboard, int score);
+  // A score from a game that has a row already (a game continued after its video) replaces that row when higher.
+  bool submit(const std::string& leaderboard, int score, const std::string& game = "");
   // Best first; equal scores keep the order they were made in.
   const std::vector<LeaderboardEntry>& top(const std::string& leaderboard) const;
   // The best score as text, or empty when the board has none.

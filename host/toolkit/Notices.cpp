@@ -18,6 +18,7 @@ constexpr float kToastSeconds = 2.5f;
 constexpr float kToastFade = 0.4f;
 constexpr float kToastLine = 72;    // height of a one-line toast
 constexpr float kToastMargin = 18;
+constexpr float kToastTop = 150;  // from the window's top edge, below the home screen's corner button
 
 HostOverlay* createOverlay(const eng::Color4B& colour, const eng::Rect& rect, const std::string& name) {
   auto* overlay = new (std::nothrow) HostOverlay();
@@ -37,7 +38,8 @@ HostOverlay* createOverlay(const eng::Color4B& colour, const eng::Rect& rect, co
 HostOverlay* showToast(const std::string& text) {
   const eng::Size win = eng::Director::shared().getWinSize();
   const float width = win.width - 80;
-  HostOverlay* toast = createOverlay(eng::Color4B{20, 20, 28, 220}, eng::Rect(40, 140, width, kToastLine), "toast");
+  // Near the top, over the screens' titles: the buttons of the home and result screens sit lower down.
+  HostOverlay* toast = createOverlay(eng::Color4B{20, 20, 28, 220}, eng::Rect(40, 0, width, kToastLine), "toast");
   if (!toast) return nullptr;
   // A long text wraps, and the strip grows to hold its lines.
   if (eng::Label* label = addText(toast, text, 28, eng::Vec2(width / 2, kToastLine / 2), "text")) {
@@ -47,6 +49,7 @@ HostOverlay* showToast(const std::string& text) {
     toast->setContentSize(eng::Size(width, height));
     label->setPosition(width / 2, height / 2);
   }
+  toast->setPositionY(win.height - kToastTop - toast->getContentSize().height);
   toast->setCascadeOpacityEnabled(true);
   toast->runAction(eng::Sequence::create(eng::DelayTime::create(kToastSeconds), eng::FadeOut::create(kToastFade),
                                          eng::RemoveSelf::create()));

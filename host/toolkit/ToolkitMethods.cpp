@@ -1,6 +1,7 @@
 // What each host method does on the desktop. A method left out here is skipped by the game as on a phone
 // without it (no app wall, no e-mail, no online parameters, no achievements on the desktop).
 #include "engine/core/Log.h"
+#include "game/play/GameLayer.h"
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/DisplayAdService.h"
@@ -72,7 +73,9 @@ void DesktopToolkit::registerGameService() {
   add<bool()>(cls, "isConnected", [] { return true; });
   add<void()>(cls, "reConnectGameService", [] {});
   add<void()>(cls, "connectForcely", [] {});
-  add<void(Text, int)>(cls, "submitScore", [this](Text board, int score) { leaderboard_->submit(board, score); });
+  add<void(Text, int)>(cls, "submitScore", [this](Text board, int score) {
+    leaderboard_->submit(board, score, GameLayer::runningGameKey());
+  });
   add<void(Text)>(cls, "showLeaderboard", [this](Text board) { showLeaderboard(board); });
   add<std::string(Text)>(cls, "getTopScore", [this](Text board) { return leaderboard_->topScoreText(board); });
 }

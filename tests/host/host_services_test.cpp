@@ -16,7 +16,12 @@
 #include "host/toolkit/AnalyticsLog.h"
 #include "host/toolkit/DesktopToolkit.h"
 #include "host/toolkit/LeaderboardOverlay.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "game/play/GameLayer.h"
 #include "host/toolkit/LocalLeaderboard.h"
+#include "host/toolkit/HostTexts.h"
+#include "support/LanguageTables.h"
 #include "host/toolkit/PictureFolder.h"
 #include "host/toolkit/UrlOpener.h"
 #include "ToolkitFixture.h"
@@ -122,6 +127,52 @@ TEST_F(HostServicesTest, AnUnreadableLeaderboardFileIsMovedAsideAndPlayGoesOn) {
   EXPECT_FALSE(scores.submit("classic", -1));
 }
 
+// A game continued after its video submits at both game overs; the board keeps that game once, at its best,
+// also when the file is merged with another copy's rows.
+TEST_F(HostServicesTest, AContinuedGameKeepsOneRowOnTheLocalBoard) {
+  const std::filesystem::path file = dataDir() / "leaderboards.json";
+  host::toolkit::LocalLeaderboard scores(file, [] { return std::string("2027-01-05"); });
+  EXPECT_TRUE(scores.submit("classic", 300, "game-1"));
+  EXPECT_TRUE(scores.submit("classic", 450, "game-1"));
+  EXPECT_TRUE(scores.submit("classic", 200, "game-2"));
+  EXPECT_TRUE(scores.submit("classic", 200));
+  EXPECT_TRUE(scores.submit("classic", 200));
+  auto scoresOf = [](const std::vector<host::toolkit::LeaderboardEntry>& rows) {
+    std::vector<int> list;
+    for (const auto& row : rows) list.push_back(row.score);
+    return list;
+  };
+  EXPECT_EQ(scoresOf(scores.top("classic")), (std::vector<int>{450, 200, 200, 200})) << "rows without a game stay apart";
+  host::toolkit::LocalLeaderboard other(file, [] { return std::string("2027-01-05"); });
+  EXPECT_TRUE(other.submit("classic", 100, "game-3"));
+  EXPECT_TRUE(scores.submit("classic", 460, "game-1"));
+  EXPECT_EQ(scoresOf(host::toolkit::LocalLeaderboard(file).top("classic")), (std::vector<int>{460, 200, 200, 200, 100}));
+}
+
+// Both game overs of one game screen submit under that screen's game; the next screen is another game.
+TEST_F(HostServicesTest, TheGameOnScreenNamesItsRowsOnTheLocalBoard) {
+  if (!eng::Director::shared().getRunningScene()) eng::Director::shared().runWithScene(eng::Scene::create());
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  GameData& data = *GameData::getInstance();
+  data.setGameMode(GAMEMODE_CLASSIC);
+  for (int best : {300, 450}) {
+    if (best == 450) {
+      GameLayer* screen = GameLayer::createBare();
+      screen->setName("GameLayer");
+      scene->addChild(screen);
+    }
+    for (int gameOver : {0, 1}) {
+      data.setBestScoreClassicNum(best + 10 * gameOver);
+      data.submitScore(0);
+    }
+  }
+  std::vector<int> rows;
+  for (const auto& row : toolkit().leaderboard().top(board(0))) rows.push_back(row.score);
+  EXPECT_EQ(rows, (std::vector<int>{460, 310, 300})) << "no game screen: no game to keep together";
+  scene->removeChildByName("GameLayer");
+}
+
 // What may sit in the data folder under the file's name: none may block, stall or end the start-up.
 TEST_F(HostServicesTest, ALeaderboardThatIsNoFileIsMovedAsideWithoutBlockingOrThrowing) {
   struct Case {
@@ -218,7 +269,19 @@ TEST_F(HostServicesTest, RatingWithThePlaceholderStoreThanksThePlayerAndOpensNot
   EXPECT_THAT(spawned_, IsEmpty());
   eng::Node* toast = overlay("toast");
   ASSERT_NE(toast, nullptr) << "the player is thanked instead";
-  EXPECT_NE(labelText(toast->getChildByName("text")).find("Thank"), std::string::npos);
+  EXPECT_EQ(labelText(toast->getChildByName("text")), host::toolkit::hostText("host_rating_thanks"));
+  EXPECT_GT(toast->getPositionY(), 640.0f) << "up above the home and result screens' buttons";
+  toast->removeFromParent();
+  for (const char* code : {"en", "ru"}) {
+    eng::test::useLanguage(code);
+    facade().doRate();
+    const std::string thanks = labelText(overlay("toast")->getChildByName("text"));
+    EXPECT_EQ(thanks, host::toolkit::hostText("host_rating_thanks")) << code;
+    EXPECT_NE(thanks, host::toolkit::hostText("thanks_for_feedback")) << "a rating is no feedback";
+    EXPECT_NE(thanks.rfind("host_", 0), 0u) << "the text is in the table";
+    overlay("toast")->removeFromParent();
+  }
+  eng::test::forgetLanguage();
 }
 
 TEST_F(HostServicesTest, RatingWithARealStoreSettingOpensItsPage) {

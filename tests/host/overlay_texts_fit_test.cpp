@@ -35,6 +35,7 @@ class OverlayTextsFitTest : public ToolkitFixture {
     toolkit().showLeaderboard("");
     director().getOverlayRoot()->addChild(host::toolkit::VideoAdOverlay::create(5, [](bool) {}), 1);
     host::toolkit::showToast(host::toolkit::hostText("host_no_sharing"));
+    host::toolkit::showToast(host::toolkit::hostText("host_rating_thanks"));
     host::toolkit::showMessageBox(host::toolkit::hostText("saveTip"), "");
     for (bool complete : {true, false}) {
       host::toolkit::showMessageBox(host::toolkit::storeRepairedText(30001, complete),

@@ -41,16 +41,6 @@ def landing(piece, row, col):
     return None
 
 
-def takes(board, piece, squares):
-    """Whether the board takes the piece on those squares: all on the board and empty (a video piece may
-    cover anything)."""
-    return squares is not None and (piece["video"] or all(board[r][c] == -1 for r, c in squares))
-
-
-def fits(board, piece, row, col):
-    return takes(board, piece, landing(piece, row, col))
-
-
 class Counts:
     """How many squares each row and column of a board holds, for scoring many drops on it quickly."""
 
@@ -100,15 +90,12 @@ def playable_slots(state):
 
 
 def ranked_moves(state):
-    """Every legal (slot, row, col) of the state, best first."""
-    board, counts, moves = state["board"], Counts(state["board"]), []
-    for slot in playable_slots(state):
+    """Every legal (slot, row, col) of the state, best first. Which drops are legal is the game's own answer
+    (the state's "moves": its fit rule with the tutorials' limits); the bot only ranks them."""
+    counts, moves = Counts(state["board"]), []
+    for slot, row, col in state["moves"]:
         piece = state["tray"][slot]
-        for row in range(SIDE):
-            for col in range(SIDE):
-                squares = landing(piece, row, col)
-                if takes(board, piece, squares):
-                    moves.append((rank(counts, piece, squares), slot, row, col))
+        moves.append((rank(counts, piece, landing(piece, row, col)), slot, row, col))
     moves.sort()
     return [(slot, row, col) for _, slot, row, col in moves]
 

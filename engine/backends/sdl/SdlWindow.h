@@ -98,5 +98,8 @@ void installQuitSignalHandlers();
 bool quitSignalReceived();
 // The signal that asked to quit (SIGINT, SIGTERM), or 0.
 int quitSignalNumber();
+// Readable once a quit signal has come, whichever thread it reached (-1 before the handlers are installed):
+// a loop blocked on other input polls it too.
+int quitSignalDescriptor();
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/shell/MySprite.h"
+#include "game/shell/Reward.h"
 
 namespace {
 
@@ -236,4 +237,26 @@ TEST_F(ItemLayerTest, LongNumbersAreFittedToTheirPanels) {
     }
     layer->removeFromParent();
   }
+}
+
+// A clear on the board's top row: its praise stays below the strip all the way up, so BEST and SCORE stay
+// in sight.
+TEST_F(ItemLayerTest, ThePraiseOfATopRowClearStaysBelowTheStrip) {
+  registerPlaceholderFrames({"game_excellent.png"}, eng::Size(320, 110));
+  buildSettledScreen();
+  EXPECT_NEAR(display->getLowestEdge(), 1069.2f, 0.5f);
+  board->playRewardEffect(4, 360, 1040);
+  eng::Node* praise = nullptr;
+  for (eng::Node* child : layer->getChildren()) {
+    if (dynamic_cast<Reward*>(child)) praise = child;
+  }
+  ASSERT_NE(praise, nullptr);
+  eng::RefPtr<eng::Node> held(praise);
+  float top = 0;
+  for (int frame = 0; frame < 150 && praise->getParent(); ++frame) {
+    step(1.0f / 60);
+    top = std::max(top, praise->getBoundingBox().getMaxY());
+  }
+  EXPECT_GT(top, 900.0f);
+  EXPECT_LE(top, 1069.2f + 0.5f);
 }

@@ -2,13 +2,29 @@
 // streak counts the days in a row.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "../rules/RulesFixture.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/text/Label.h"
 #include "game/practice/DailyPuzzle.h"
+#include "game/shell/PlayMoreDialog.h"
+#include "game/stats/ModeStats.h"
 
 class DailyPuzzleTest : public RulesFixture {};
+
+namespace {
+
+const eng::Node* findDescendant(const eng::Node* node, const std::string& name) {
+  if (node->getName() == name) return node;
+  for (const eng::Node* child : node->getChildren()) {
+    if (const eng::Node* found = findDescendant(child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 TEST_F(DailyPuzzleTest, TheSeedIsFixedForADateAndDiffersBetweenDates) {
   // Fixed values: the seed is the FNV-1a hash of the date text, the same on every machine.
@@ -49,4 +65,31 @@ TEST_F(DailyPuzzleTest, ABrokenHistoryEntryIsSkippedAndTheRestKept) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].date, "2026-01-01");
   EXPECT_EQ(entries[1].score, 30);
+}
+
+// Yesterday's attempt, left running, counts for yesterday as soon as the extras dialog opens, so this
+// morning's streak includes it.
+TEST_F(DailyPuzzleTest, AnAttemptLeftRunningYesterdayCountsInTheStreakShownToday) {
+  const LocalDate today = GameData::todayLocalDate();
+  const std::chrono::year_month_day before(std::chrono::sys_days(std::chrono::year(today.year) /
+                                                                 std::chrono::month(unsigned(today.month)) /
+                                                                 std::chrono::day(unsigned(today.day))) -
+                                           std::chrono::days(1));
+  const LocalDate yesterday{int(before.year()), int(unsigned(before.month())), int(unsigned(before.day()))};
+  eng::SettingsStore& store = eng::SettingsStore::shared();
+  store.setString("dailySavedDate", daily::dateText(yesterday));
+  store.setString("dailySavedGame", "{}");
+  stats::saveRun("daily", RunTally{5, 2, 20, 40});
+
+  PlayMoreDialog* dialog = PlayMoreDialog::create();
+  ASSERT_NE(dialog, nullptr);
+  dialog->retain();
+  const auto* streak = dynamic_cast<const eng::Label*>(findDescendant(dialog, "dailyStreak"));
+  ASSERT_NE(streak, nullptr);
+  EXPECT_TRUE(streak->getString().ends_with(" 1")) << streak->getString();
+  ASSERT_EQ(daily::history().size(), 1u);
+  EXPECT_EQ(daily::history()[0].date, daily::dateText(yesterday));
+  EXPECT_EQ(daily::history()[0].score, 40);
+  EXPECT_EQ(store.getString("dailySavedGame", ""), "") << "yesterday's attempt is not resumed today";
+  dialog->release();
 }

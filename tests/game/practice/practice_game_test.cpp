@@ -5,6 +5,9 @@
 #include "PracticeFixture.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/PracticeBar.h"
+#include "engine/text/Label.h"
+#include "game/shell/ExtrasPanel.h"
+#include "game/shell/MySprite.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlacementHint.h"
 #include "game/stats/ModeStats.h"
@@ -41,13 +44,20 @@ TEST_F(PracticeGameTest, APracticeGameOverTouchesNoRecord) {
 
 TEST_F(PracticeGameTest, AnOrdinaryGameCountsInItsStatisticsWhenItEnds) {
   ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_BOMB, PLAYKIND::NORMAL, 52));
-  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  int biggestGain = 0;
+  for (int move = 0; move < 4; ++move) {
+    const int before = score();
+    ASSERT_TRUE(playOneMove());
+    biggestGain = std::max(biggestGain, score() - before);
+  }
+  ASSERT_LT(biggestGain, score()) << "the moves scored apart, so the best move is not the whole score";
   EXPECT_EQ(stats::loadRun("bomb").moves, 4) << "the tally is kept after every move";
   watcher->finishGame();
   const ModeStats s = stats::load("bomb");
   EXPECT_EQ(s.played, 1);
   EXPECT_EQ(s.longest, 4);
   EXPECT_EQ(s.best(), score());
+  EXPECT_EQ(s.bestMove, biggestGain);
 }
 
 TEST_F(PracticeGameTest, APracticeGameResumesFromItsOwnSavedGame) {
@@ -140,8 +150,109 @@ TEST_F(PracticeGameTest, ReplayingTheDaysAttemptEndsItAndDealsTheSamePuzzleAsPra
   EXPECT_EQ(daily::history().size(), 1u) << "the attempt counts with its score so far";
   EXPECT_TRUE(PlayVariant::shared().isPractice());
   EXPECT_TRUE(PlayVariant::shared().hasDailySeed());
+  GameData::getInstance()->setIsStartNewGame(true);  // as the replay button asks
   layer->removeFromParent();
   ASSERT_NO_FATAL_FAILURE(buildFullScreen());
   EXPECT_EQ(now().position.kinds, start.position.kinds);
   EXPECT_EQ(now().position.fileNums, start.position.fileNums);
+}
+
+// The bar hides while the pause menu is open; the menu's buttons open right where its buttons sit, and a
+// hidden button must take nothing: the taps reach the menu.
+TEST_F(PracticeGameTest, ThePauseMenuButtonsOverTheHiddenBarAnswerTheirTaps) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 56));
+  PracticeBar* bar = PracticeBar::attachTo(layer);
+  ASSERT_NE(bar, nullptr);
+  for (int move = 0; move < 4; ++move) ASSERT_TRUE(playOneMove());
+  const int before = score();
+  tap(display->getPauseBtn());
+  step(0.6f);
+  ASSERT_TRUE(display->isOnPuaseOn());
+  ASSERT_FALSE(bar->isVisible());
+  GameData::getInstance()->setIsStartNewGame(false);
+  tap(display->getHomeBtn());
+  EXPECT_EQ(score(), before) << "no move was undone";
+  tap(display->getReplayBtn());
+  EXPECT_TRUE(GameData::getInstance()->getIsStartNewGame()) << "replay asked for a new game";
+}
+
+// Everyone gets the same deal on a date: whatever drew from the shared engine before the game starts (the
+// tutorial a fresh install opens with, an earlier game), the day's first set is the same.
+TEST_F(PracticeGameTest, TheDaysDealDependsOnTheDateAlone) {
+  GameData* data = GameData::getInstance();
+  const uint32_t seed = daily::seedFor(kDay);
+  std::vector<int> firstKinds, firstColours;
+  for (int drawsBefore : {0, 117, 3}) {
+    SCOPED_TRACE(drawsBefore);
+    setMode(GAMEMODE_CLASSIC);
+    PlayVariant::shared().startDaily(kDay, seed, true);
+    data->setIsStartNewGame(true);
+    eng::seedRandom(seed);
+    for (int draw = 0; draw < drawsBefore; ++draw) eng::randomU32();
+    ASSERT_NO_FATAL_FAILURE(buildFullScreen());
+    if (firstKinds.empty()) {
+      firstKinds = now().position.kinds;
+      firstColours = now().position.fileNums;
+    }
+    EXPECT_EQ(now().position.kinds, firstKinds);
+    EXPECT_EQ(now().position.fileNums, firstColours);
+    layer->removeFromParent();
+  }
+}
+
+// The move that ends the game counts like every other: its move and its lines are in the game's statistics.
+TEST_F(PracticeGameTest, TheMoveThatEndsTheGameCountsInTheStatistics) {
+  for (PLAYKIND kind : {PLAYKIND::NORMAL, PLAYKIND::DAILY}) {
+    const std::string table = kind == PLAYKIND::DAILY ? "daily" : "classic";
+    SCOPED_TRACE(table);
+    setRewardedVideoReady(false);
+    ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, kind, 57));
+    ASSERT_TRUE(playOneMove());
+    ASSERT_TRUE(playOneMove());
+    const RunTally before = stats::loadRun(table);
+    // Full but for (0, 0) and (3, 0): a single square at (0, 0) clears row 0, and then no 3 x 3 fits.
+    ASSERT_EQ(board->getGirdAt(0, 0), nullptr);
+    ASSERT_EQ(board->getGirdAt(3, 0), nullptr);
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (!(col == 0 && (row == 0 || row == 3)) && !board->getGirdAt(row, col)) fill(row, col);
+    for (int slot = 0; slot < 3; ++slot) {
+      tray->removeCellFromSlot(slot);
+      Cell* piece = Cell::create(slot == 0 ? TouchBoard::kSingleSquareKind : 18, 5, false, false);
+      piece->setScale(tray->getCellScale());
+      piece->setPosition(tray->getNextCellsVecPos()[size_t(slot)]);
+      tray->addChild(piece);
+      tray->setSlotPiece(slot, piece);
+    }
+    ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+    ASSERT_TRUE(placeHeldWhereItFits());
+    for (int frame = 0; frame < 900 && !layer->getChildByName(GameLayer::kOverLayerName); ++frame) step(kFrame);
+    ASSERT_NE(layer->getChildByName(GameLayer::kOverLayerName), nullptr);
+    const ModeStats s = stats::load(table);
+    EXPECT_EQ(s.played, 1);
+    EXPECT_EQ(s.longest, before.moves + 1);
+    EXPECT_EQ(s.lines, before.lines + 1);
+    EXPECT_EQ(s.scores.back(), score());
+    layer->removeFromParent();
+  }
+}
+
+// The day's puzzle shows its own best, the best counted day, and says on the screen that it is the puzzle.
+TEST_F(PracticeGameTest, TheDaysPuzzleShowsItsOwnBestAndItsName) {
+  GameData::getInstance()->setBestScoreClassicNum(900);
+  daily::recordScore({2026, 5, 15}, 120);
+  daily::recordScore({2026, 5, 16}, 75);
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::DAILY, daily::seedFor(kDay)));
+  EXPECT_EQ(display->getBestScoreNum(), 120);
+  EXPECT_EQ(display->getBestScoreLabel()->getString(), "120");
+  EXPECT_EQ(PlayVariant::shared().bestScore(), 120);
+  const auto* name = dynamic_cast<const eng::Label*>(display->getChildByName("dailyName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_EQ(name->getString(), ExtrasPanel::text("daily_title"));
+  layer->removeFromParent();
+
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::NORMAL, 58));
+  EXPECT_EQ(display->getBestScoreNum(), 900);
+  EXPECT_EQ(display->getChildByName("dailyName"), nullptr);
 }

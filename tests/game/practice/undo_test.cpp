@@ -119,3 +119,30 @@ TEST_F(UndoTest, UndoIsRefusedOutsidePracticeAndWhileAMoveRuns) {
   settle();
   EXPECT_TRUE(watcher->undo());
 }
+
+// The power switched on and a piece turned, then the move before undone: the power is off again, and the
+// stars of that earlier position cannot turn anything.
+TEST_F(UndoTest, UndoWithThePowerOnButUnusedSwitchesItOff) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_SURVIVAL, PLAYKIND::PRACTICE, 32));
+  const GameSnapshot before = now();
+  ASSERT_TRUE(playOneMove());
+  tray->setStarCount(TouchBoard::kStarsPerRotation + 5);
+  int slot = 0;
+  while (slot < 3 && !PlayIntents::shared().selectSlot(slot)) ++slot;
+  ASSERT_LT(slot, 3);
+  ASSERT_TRUE(PlayIntents::shared().turn());
+  settle();
+  ASSERT_TRUE(board->getModel().rotationActive);
+  PlayIntents::shared().cancel();
+  settle();
+  ASSERT_TRUE(watcher->undo());
+  settle();
+  EXPECT_EQ(now(), before);
+  EXPECT_FALSE(board->getModel().rotationActive);
+  EXPECT_FALSE(board->getModel().mayTurn());
+  ASSERT_TRUE(PlayIntents::shared().selectSlot(0));
+  const int kind = tray->getSelectCell()->getType();
+  PlayIntents::shared().turn();
+  settle();
+  EXPECT_EQ(tray->getSelectCell()->getType(), kind) << "no power, no turn";
+}

@@ -141,7 +141,8 @@ TEST_F(EffectsTest, ARowAndAColumnShowPlusThirtyTheGoodPopUpAndAShake) {
   ASSERT_EQ(praise.size(), 1u);
   EXPECT_EQ(praise[0]->getSpriteFrameName(), "game_good.png");
   EXPECT_EQ(praise[0]->getLocalZOrder(), 199);
-  EXPECT_EQ(praise[0]->getPosition(), eng::Vec2(720 - kRewardWidth / 2, 452)) << "pulled in from the right edge";
+  EXPECT_EQ(praise[0]->getPosition(), eng::Vec2(720 - Reward::kOvershoot * kRewardWidth / 2, 452))
+      << "pulled in from the right edge, room left for its growth";
   const std::vector<std::string>& played = sounds();
   EXPECT_NE(std::find(played.begin(), played.end(), "audio/erase.mp3"), played.end());
   EXPECT_NE(std::find(played.begin(), played.end(), "audio/good.mp3"), played.end());
@@ -152,54 +153,54 @@ TEST_F(EffectsTest, ARowAndAColumnShowPlusThirtyTheGoodPopUpAndAShake) {
   EXPECT_EQ(screen->getPosition(), eng::Vec2()) << "the shake ends where it began";
 }
 
-// Score texts are kept whole inside the window by the praise pop-up's rule: "+100" over the left column keeps
-// its "+", "+60" over the right one its "0".
-TEST_F(EffectsTest, TheScoreTextIsKeptInsideTheWindow) {
+// Score texts and praise pop-ups grow past full size for a moment and rise before they fade: every frame of
+// the whole animation lies inside the window, wherever the clear was ("+100" over the left column keeps its
+// "+", a pop-up at the top edge its top).
+TEST_F(EffectsTest, ScoreTextsAndPraiseStayWholeInsideTheWindowThroughTheirAnimation) {
   struct Case {
     const char* what;
     int lines, points;
     eng::Vec2 asked;
-    float edgeX, edgeY;  // where the text's own size puts it: -1 left as asked, else 1 right/top, 0 left/bottom
   } cases[] = {
-      {"inside", 1, 10, {360, 500}, -1, -1},  {"past the right edge", 3, 60, {710, 500}, 1, -1},
-      {"past the left edge", 4, 100, {10, 500}, 0, -1}, {"past the top", 1, 10, {360, 1275}, -1, 1},
-      {"below the bottom", 2, 30, {360, -5}, -1, 0},
+      {"inside", 3, 60, {360, 500}},         {"past the right edge", 4, 210, {710, 500}},
+      {"past the left edge", 4, 210, {10, 500}}, {"past the top", 2, 30, {360, 1275}},
+      {"below the bottom", 2, 30, {360, -5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    buildBoard();
-    board->playScoreEffect(c.lines, c.points, int(c.asked.x), int(c.asked.y), true);
-    const std::vector<eng::Label*> texts = childrenOf<eng::Label>(screen);
-    ASSERT_EQ(texts.size(), 1u);
-    const eng::Size size = texts[0]->getContentSize();
-    const float x = c.edgeX < 0 ? c.asked.x : c.edgeX > 0 ? 720 - size.width / 2 : size.width / 2;
-    const float y = c.edgeY < 0 ? c.asked.y : c.edgeY > 0 ? 1280 - size.height : 0;
-    EXPECT_EQ(texts[0]->getPosition(), eng::Vec2(x, y));
-    screen->removeFromParent();
-  }
-}
-
-TEST_F(EffectsTest, ThePraisePopUpIsKeptInsideTheWindow) {
-  struct Case {
-    const char* what;
-    int lines;
-    eng::Vec2 asked, shown;
-  } cases[] = {
-      {"inside", 3, {360, 500}, {360, 500}},
-      {"past the right edge", 2, {710, 500}, {620, 500}},
-      {"past the left edge", 4, {30, 500}, {100, 500}},
-      {"past the top", 2, {360, 1250}, {360, 1200}},
-      {"below the bottom", 2, {360, -10}, {360, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    buildBoard();
-    board->playRewardEffect(c.lines, c.asked.x, c.asked.y);
-    const std::vector<Reward*> praise = childrenOf<Reward>(screen);
-    ASSERT_EQ(praise.size(), 1u);
-    EXPECT_EQ(praise[0]->getPosition(), c.shown);
-    EXPECT_EQ(praise[0]->getAnchorPoint(), eng::Vec2(0.5f, 0));
-    screen->removeFromParent();
+    for (bool praise : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (praise ? ", praise" : ", score text"));
+      buildBoard();
+      if (praise) {
+        board->playRewardEffect(c.lines, c.asked.x, c.asked.y);
+      } else {
+        board->playScoreEffect(c.lines, c.points, int(c.asked.x), int(c.asked.y), false);
+      }
+      std::vector<eng::Node*> shown;
+      for (eng::Node* child : screen->getChildren()) {
+        if (praise ? dynamic_cast<Reward*>(child) != nullptr : dynamic_cast<eng::Label*>(child) != nullptr)
+          shown.push_back(child);
+      }
+      ASSERT_EQ(shown.size(), 1u);
+      eng::RefPtr<eng::Node> node(shown[0]);
+      if (c.asked.x > 100 && c.asked.x < 620 && c.asked.y > 0 && c.asked.y < 900)
+        EXPECT_EQ(node->getPosition(), c.asked) << "room enough: it starts where it was asked";
+      float left = 720, right = 0, bottom = 1280, top = 0;
+      for (int frame = 0; frame < 150 && node->getParent(); ++frame) {
+        step(1.0f / 60);
+        const eng::Rect box = node->getBoundingBox();
+        if (node->getScale() == 0) continue;
+        left = std::min(left, box.getMinX());
+        right = std::max(right, box.getMaxX());
+        bottom = std::min(bottom, box.getMinY());
+        top = std::max(top, box.getMaxY());
+      }
+      EXPECT_EQ(node->getParent(), nullptr) << "it ends";
+      EXPECT_GE(left, 0.0f);
+      EXPECT_LE(right, 720.0f);
+      EXPECT_GE(bottom, 0.0f);
+      EXPECT_LE(top, 1280.0f);
+      screen->removeFromParent();
+    }
   }
   buildBoard();
   board->playRewardEffect(1, 360, 500);

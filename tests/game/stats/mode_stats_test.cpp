@@ -24,6 +24,8 @@ TEST_F(ModeStatsTest, NumbersAfterAKnownListOfGames) {
   EXPECT_EQ(stats::load("survival").played, 0) << "each mode has its own table";
   stats::recordGame("survival", {3, 1, 5, 77});
   EXPECT_DOUBLE_EQ(stats::load("survival").median(), 77.0);
+  stats::recordGame("survival", {3, 1, 5, 80});
+  EXPECT_DOUBLE_EQ(stats::load("survival").median(), 78.5) << "an odd sum of the middle pair keeps its half";
 }
 
 TEST_F(ModeStatsTest, TheChartShowsTheLastHundredWithTheBestFromBeforeThem) {

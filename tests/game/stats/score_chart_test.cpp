@@ -35,3 +35,15 @@ TEST_F(ScoreChartTest, AnEmptyChartHasAScaleOfOne) {
   EXPECT_EQ(chart->getScaleTop(), 1);
   EXPECT_TRUE(chart->getBars().empty());
 }
+
+// The last 100 of more games: the best before the window counts, so only a game that beat it is gold.
+TEST_F(ScoreChartTest, OnlyAGameThatBeatTheBestSoFarIsGoldWhenTheWindowStartsLater) {
+  const std::vector<int> scores = {300, 80, 120, 400, 350};
+  ScoreChart* chart = ScoreChart::create(eng::Size(400, 200), scores, {500, 500, 500, 500, 500});
+  ASSERT_NE(chart, nullptr);
+  for (eng::Node* bar : chart->getBars()) EXPECT_NE(bar->getColor(), (eng::Color3B{255, 214, 90}));
+  chart = ScoreChart::create(eng::Size(400, 200), scores, {300, 300, 300, 400, 400});
+  ASSERT_NE(chart, nullptr);
+  EXPECT_NE(chart->getBars()[2]->getColor(), (eng::Color3B{255, 214, 90}));
+  EXPECT_EQ(chart->getBars()[3]->getColor(), (eng::Color3B{255, 214, 90}));
+}

@@ -246,6 +246,7 @@ const Row kRows[] = {
     {"stats_chart", {"Last 100 scores and the best so far", "Últimas 100 puntuaciones y el récord",
                      "Últimas 100 pontuações e o recorde", "Последние 100 результатов и рекорд"}},
     {"stats_none", {"No games yet", "Aún no hay partidas", "Ainda não há partidas", "Игр пока нет"}},
+    {"stats_watch", {"Watch the best game", "Ver la mejor partida", "Ver a melhor partida", "Лучшая игра"}},
     {"saveTip",
      {"The picture was saved to your photos.", "La imagen se guardó en tus fotos.", "A imagem foi salva nas suas fotos.",
       "Изображение сохранено в фото."}},
@@ -273,6 +274,10 @@ const Row kRows[] = {
     {"host_mode_classic", {"Classic", "Clásico", "Clássico", "Классика"}},
     {"host_mode_survival", {"Survival", "Supervivencia", "Sobrevivência", "Выживание"}},
     {"host_mode_bomb", {"Bomb", "Bomba", "Bomba", "Бомба"}},
+    // A four- or five-star rating when there is no store page to open.
+    {"host_rating_thanks",
+     {"Thank you for your rating!", "¡Gracias por tu valoración!", "Obrigado pela sua avaliação!",
+      "Спасибо за оценку!"}},
     {"host_no_sharing",
      {"Sharing is not available on the desktop", "No se puede compartir en el escritorio",
       "Não é possível compartilhar no computador", "На компьютере нельзя поделиться"}},
