@@ -6,6 +6,7 @@
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/ClosableDialog.h"
 #include "game/shell/HelpLayer.h"
 #include "game/shell/HomeLayer.h"
@@ -43,7 +44,8 @@ void ask(std::function<void()> startNew) {
 
 bool newGameOnScreen(GameLayer* screen) {
   ItemLayer* hud = screen->getItemLayer();
-  if (!hud || screen->inTutorial()) return false;  // a tutorial step has no game of its own
+  // A tutorial step has no game of its own, and a replay is watched, not played.
+  if (!hud || screen->inTutorial() || PlayVariant::shared().isReplay()) return false;
   PlayIntents::shared().cancel();
   auto replay = [hud] { hud->replay_callBack(); };
   const bool inProgress = !screen->getIsGameOver() && GameData::getInstance()->getCurScoreNum() > 0;
