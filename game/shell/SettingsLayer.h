@@ -41,6 +41,7 @@ class SettingsLayer : public ClosableDialog {
   void addSwitch(const Switch& row, float y);
   void addLanguages(float y);
   void showSwitch(MySprite* button, bool on);
+  static void fitTitle(MySprite* button);
 
   std::map<std::string, MySprite*> switches;  // by control id; children of the panel, not owned
   bool inGame = false;
