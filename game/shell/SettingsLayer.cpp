@@ -93,13 +93,13 @@ void SettingsLayer::build() {
   }
   addText(text("settings_language"), 30, eng::Vec2(0, y - 10), panel_colour::kText);
   addLanguages(y - 90);
-  MySprite* tutorials = addButton("rate_btn_short.png", text("settings_tutorials"), eng::Vec2(0, y - 330),
+  MySprite* tutorials = addButton("rate_btn_short.png", text("settings_tutorials"), eng::Vec2(0, y - 290),
                                   "settings.tutorials", [this] { replayTutorials(); });
   fitTitle(tutorials);
   if (tutorials && inGame) {
     tutorials->setEnabled(false);
     tutorials->setOpacity(kOffOpacity);
-    addText(text("settings_tutorials_home"), 22, eng::Vec2(0, y - 400), panel_colour::kDim);
+    addText(text("settings_tutorials_home"), 22, eng::Vec2(0, y - 365), panel_colour::kDim);
   }
 }
 
