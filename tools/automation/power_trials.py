@@ -35,7 +35,7 @@ from crash_trials import MODES, finish_tutorials, integrity, open_mode, position
 
 CUT_STATUS = 77  # how the layer ends the process
 CUT_AT = collections.Counter()  # "operation file" of every cut
-LONGEST_WAIT = 8  # operations after arming at most: a move writes and syncs a few times
+LONGEST_WAIT = 8  # operations after arming at most: a move writes and syncs a few times, a close about ten
 
 
 def default_shim():
@@ -79,7 +79,7 @@ def trial(binary, shim, template, mode, seed, reference, rng, scratch, number):
         for move in moves[:start]:
             game.place(*move)
         quitting = rng.random() < 1 / 3
-        arm.write_text("%d\n" % rng.randint(1, LONGEST_WAIT * (2 if quitting else 1)))
+        arm.write_text("%d\n" % rng.randint(1, LONGEST_WAIT + (3 if quitting else 0)))
         if quitting:  # the close sequence: the last save, then the store folds its log into the file
             game.quit()
             game.process.wait(timeout=60)
