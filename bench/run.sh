@@ -80,14 +80,18 @@ echo "(overdraw leaves out the frames that take a backdrop picture, once a scree
 echo "(the move's worst frame per scenario, allocations: $(echo "$counts" | grep -- '-move ' |
   sed -n 's/^counts scenario=\([^ ]*\)-move .* allocations_max=\([0-9]*\).*/\1 \2/p' | sort -u -k1,1 | tr '\n' ' '))"
 
-echo "== the worst frame's main-thread CPU against a plain-GL replay of its draw calls ($pairs pairs a scenario)"
-printf "%-10s %8s %8s %8s\n" scenario median min max
-worst_replay=0
+echo "== each scenario's worst frame, main-thread CPU, against a plain-GL replay of its draw calls ($pairs pairs a" \
+  "scenario; the budget is on the scenario with the heaviest worst frame)"
+printf "%-10s %10s %10s %10s %8s %8s %8s\n" scenario "engine ms" "GL part" "replay ms" median min max
+heaviest=0 worst_replay=n/a
 for scenario in clear6 bombs video gameover; do
-  read -r median low high <<<"$("$game" --scenario replay "$scenario" "$pairs" 2>/dev/null | grep '^pair ' |
-    fields ratio | spread)"
-  printf "%-10s %8s %8s %8s\n" "$scenario" "$median" "$low" "$high"
-  worst_replay=$(printf '%s\n%s\n' "$worst_replay" "$median" | maximum)
+  lines=$("$game" --scenario replay "$scenario" "$pairs" 2>/dev/null | grep '^pair ')
+  read -r median low high <<<"$(echo "$lines" | fields ratio | spread)"
+  engine_ms=$(echo "$lines" | fields engine_ms | spread | cut -d' ' -f1)
+  printf "%-10s %10s %10s %10s %8s %8s %8s\n" "$scenario" "$engine_ms" \
+    "$(echo "$lines" | fields engine_submit_ms | spread | cut -d' ' -f1)" \
+    "$(echo "$lines" | fields replay_ms | spread | cut -d' ' -f1)" "$median" "$low" "$high"
+  if awk -v a="$engine_ms" -v b="$heaviest" 'BEGIN { exit !(a > b) }'; then heaviest=$engine_ms worst_replay=$median; fi
 done
 
 echo "== sprite batch, engine against a minimal raw-GL loop of the same quads (one process, in turns: 60 frames" \
