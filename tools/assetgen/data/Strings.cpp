@@ -49,7 +49,7 @@ const Row kRows[] = {
      {"Keys: 1 2 3 or Tab pick a piece, arrows move it, Enter places, Esc puts it back, R turns, P pauses",
       "Teclas: 1 2 3 o Tab eligen pieza, flechas la mueven, Intro la coloca, Esc la devuelve, R gira, P pausa",
       "Teclas: 1 2 3 ou Tab escolhem a peça, setas a movem, Enter coloca, Esc devolve, R gira, P pausa",
-      "Клавиши: 1 2 3 или Tab — выбор фигуры, стрелки — двигать, Enter — поставить, Esc — вернуть, R — повернуть, P — пауза"}},
+      "Клавиши: 1 2 3, Tab — фигура, стрелки — сдвиг, Enter — поставить, Esc — вернуть, R — поворот, P — пауза"}},
     // practice, the day's puzzle and the statistics page
     {"more_title", {"More ways to play", "Más formas de jugar", "Mais formas de jogar", "Другие режимы"}},
     {"practice_title", {"Practice", "Práctica", "Treino", "Тренировка"}},
