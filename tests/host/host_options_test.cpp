@@ -167,3 +167,20 @@ TEST(HostOptionsTest, TheApplicationDecidesTheGraphicsContext) {
   EXPECT_EQ(asked.stencilBits, game.stencilBits) << "the game's own hook, stencil for its clipping";
   EXPECT_EQ(asked.depthBits, game.depthBits);
 }
+
+// A player's window never gets so small that the texts cannot be read; screenshots and automation runs take
+// the size they ask for.
+TEST(HostOptionsTest, APlayersWindowKeepsTheTextsReadable) {
+  host::HostOptions options;
+  options.windowWidth = 240;
+  options.windowHeight = 320;
+  const eng::WindowOptions player = host::windowOptionsFor<AppDelegate>(options);
+  EXPECT_EQ(std::make_pair(player.minWidth, player.minHeight), std::make_pair(360, 640));
+  options.automation = true;
+  const eng::WindowOptions automation = host::windowOptionsFor<AppDelegate>(options);
+  EXPECT_EQ(std::make_pair(automation.minWidth, automation.minHeight), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_pair(automation.width, automation.height), std::make_pair(240, 320));
+  options.automation = false;
+  options.screenshot = "shot.png";
+  EXPECT_EQ(host::windowOptionsFor<AppDelegate>(options).minWidth, 0);
+}
