@@ -146,3 +146,20 @@ TEST_F(UndoTest, UndoWithThePowerOnButUnusedSwitchesItOff) {
   settle();
   EXPECT_EQ(tray->getSelectCell()->getType(), kind) << "no power, no turn";
 }
+
+// The pause menu covers the undo button: a player cannot undo under it, and neither can anyone else.
+TEST_F(UndoTest, UndoIsRefusedWhileThePauseMenuIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 42));
+  ASSERT_TRUE(playOneMove());
+  const GameSnapshot played = now();
+  display->pause_callBack();
+  step(0.6f);
+  ASSERT_TRUE(display->isOnPuaseOn());
+  EXPECT_EQ(watcher->undoRefusal(), "the pause menu is open");
+  EXPECT_FALSE(watcher->undo());
+  EXPECT_EQ(now(), played);
+  display->pause_callBack();
+  step(0.6f);
+  EXPECT_TRUE(watcher->undo()) << "once the menu is closed";
+}
+
