@@ -65,6 +65,19 @@ TEST(HostOptionsTest, BadArgumentsAreNamed) {
   }
 }
 
+// The edges of the accepted ranges are accepted, one past them refused (see BadArgumentsAreNamed).
+TEST(HostOptionsTest, TheEdgesOfEachRangeAreAccepted) {
+  ParseResult seed = parseArguments({"--seed", "4294967295"});
+  ASSERT_TRUE(seed.options) << seed.error;
+  EXPECT_EQ(seed.options->seed, 4294967295u);
+  for (const char* size : {"64x64", "16384x16384"}) {
+    ParseResult window = parseArguments({"--window", size});
+    ASSERT_TRUE(window.options) << size << ": " << window.error;
+    EXPECT_EQ(std::to_string(window.options->windowWidth) + "x" + std::to_string(window.options->windowHeight), size);
+  }
+  for (const char* size : {"63x64", "64x63", "16385x64"}) EXPECT_FALSE(parseArguments({"--window", size}).options) << size;
+}
+
 TEST(HostOptionsTest, ValuesGoWithAnEqualsSignOrAsTheNextWordAndDoubleDashEndsTheOptions) {
   const std::vector<std::string> joined = {"--lang=es", "--window=720x1280", "--seed=7", "--assets=/a"};
   const std::vector<std::string> apart = {"--lang", "es", "--window", "720x1280", "--seed", "7", "--assets", "/a"};
