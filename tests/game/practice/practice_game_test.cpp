@@ -293,3 +293,17 @@ TEST_F(PracticeGameTest, ThePracticeBarShowsWhatEachButtonCanDo) {
   settle();
   EXPECT_LT(score(), before) << "taken back";
 }
+
+// Only the top row is free: the hint finds the place there (the search reaches the last row).
+TEST_F(PracticeGameTest, AHintFindsAPlaceThatExistsOnlyInTheTopRow) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 60));
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 8; ++col)
+      if (!board->getGirdAt(row, col)) fill(row, col);
+  for (int col = 0; col < 8; ++col) ASSERT_EQ(board->getGirdAt(7, col), nullptr);
+  Cell* single = Cell::create(TouchBoard::kSingleSquareKind, 4, false, false);
+  tray->addChild(single);
+  const std::vector<Pos> placement = findPlacement(*board, single);
+  ASSERT_EQ(placement.size(), 1u);
+  EXPECT_EQ(placement[0].row, 7);
+}

@@ -163,3 +163,21 @@ TEST_F(UndoTest, UndoIsRefusedWhileThePauseMenuIsOpen) {
   EXPECT_TRUE(watcher->undo()) << "once the menu is closed";
 }
 
+
+// Refills still owed the all-placeable guarantee are part of the position: a refill spends one, undo gives it
+// back.
+TEST_F(UndoTest, UndoGivesBackTheRefillsOwed) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 43));
+  layer->setRewardCounter(4);
+  layer->removeChildByName(PlayWatcher::kName);
+  watcher = PlayWatcher::attachTo(layer, false);
+  settle();
+  int moves = 0;
+  while (layer->getRewardCounter() == 4 && moves < 6 && playOneMove()) ++moves;
+  ASSERT_EQ(layer->getRewardCounter(), 3) << "a refill spent one";
+  for (int back = 0; back < moves; ++back) {
+    ASSERT_TRUE(watcher->undo());
+    settle();
+  }
+  EXPECT_EQ(layer->getRewardCounter(), 4);
+}
