@@ -19,6 +19,10 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+namespace store_notice {
+struct Notice;
+}
+
 class SettingsWriter;
 
 // Keys are plain data of any content: they only ever reach SQLite as bound parameters.
@@ -138,7 +142,7 @@ class SettingsStore {
   void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
   bool readWithoutWriting(Failure& failure);
-  void tellPlayer(const std::string& why);
+  void tellPlayer(const store_notice::Notice& why);
   static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
 
   // Values and writes (SettingsStore.cpp).
