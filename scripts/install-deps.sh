@@ -17,6 +17,7 @@ packages=(
   libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
   desktop-file-utils appstream
   pngquant
+  xvfb openbox x11-utils
 )
 for flag in "$@"; do
   case "$flag" in

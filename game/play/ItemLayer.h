@@ -22,6 +22,7 @@ class ItemLayer : public BasicLayer {
   static constexpr float kCountUpSeconds = 0.5f;
   static constexpr float kMenuSeconds = 0.2f;
   static constexpr int kSoundOnTag = 1;
+  static constexpr const char* kCaptionName = "caption";  // each score panel's word picture
 
   static ItemLayer* create();
   bool init() override;

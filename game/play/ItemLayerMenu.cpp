@@ -4,6 +4,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -215,4 +216,11 @@ void ItemLayer::refreshMenuIcons() {
     showSoundState(soundOn);
   }
   if (shakeBtn) shakeBtn->setIcon(shakeIcon(GameData::getInstance()->getIsShakeOn()), kIconX, kIconY);
+  // The panels' captions are pictures of words: the language may have changed under them.
+  for (auto [panel, frameName] : {std::pair{bestScoreBg, "game_score_best_text_spr.png"},
+                                  {scoreBg, "game_score_text_spr.png"}}) {
+    auto* caption = panel ? dynamic_cast<eng::Sprite*>(panel->getChildByName(kCaptionName)) : nullptr;
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().getSpriteFrameByName(frameName);
+    if (caption && frame) caption->setSpriteFrame(frame);
+  }
 }

@@ -268,7 +268,17 @@ void HomeLayer::addSettingsButton() {
 
 // The dialog may have switched the sound: the button shows what it is now.
 void HomeLayer::settings_callBack() {
-  SettingsLayer::open(this, false, [this] { refreshSoundButton(); });
+  SettingsLayer::open(this, false, [this] {
+    refreshSoundButton();
+    refreshModeCaptions();
+  });
+}
+
+// The captions are pictures of the language's words: taken again from the frames of the language now on.
+void HomeLayer::refreshModeCaptions() {
+  for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+    if (modeButtons[mode]) modeButtons[mode]->setIcon(kModes[mode].icon, 0.5f, kModes[mode].iconY);
+  }
 }
 
 void HomeLayer::refreshSoundButton() {

@@ -67,6 +67,7 @@ class HomeLayer : public BasicLayer {
   void addSettingsButton();
   void settings_callBack();
   void refreshSoundButton();
+  void refreshModeCaptions();
 
   eng::Node* glowNode = nullptr;                // children of the layer, not owned
   eng::Node* starNode = nullptr;

@@ -5,11 +5,15 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/render/SpriteSheet.h"
 #include "game/shell/GameConfig.h"
 
 namespace LanguageSetting {
 
 namespace {
+
+constexpr const char* kTextSheet = "img/languageEn.plist";
+constexpr const char* kTextSheetImage = "img/languageEn.png";
 
 bool known(const std::string& code) {
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
@@ -33,6 +37,8 @@ bool switchTo(const std::string& code) {
   eng::SettingsStore::shared().setString(kStoreKey, code);
   eng::Device::setLanguageOverride(code);
   GameConfig::getInstance()->initLanguage();
+  // The pictures with words in them: the language's own sheet, under the same frame names.
+  eng::loadSpriteSheet(kTextSheet, kTextSheetImage);
   return true;
 }
 

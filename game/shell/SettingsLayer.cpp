@@ -20,6 +20,7 @@ constexpr float kLabelX = -120, kSwitchX = 200;
 constexpr float kSwitchScale = 0.6f;
 constexpr float kLanguageScale = 0.62f;
 constexpr uint8_t kOffOpacity = 150;
+constexpr float kTitleRoom = 0.86f;  // of a button's width
 
 struct Language {
   const char* code;
@@ -94,6 +95,7 @@ void SettingsLayer::build() {
   addLanguages(y - 90);
   MySprite* tutorials = addButton("rate_btn_short.png", text("settings_tutorials"), eng::Vec2(0, y - 330),
                                   "settings.tutorials", [this] { replayTutorials(); });
+  fitTitle(tutorials);
   if (tutorials && inGame) {
     tutorials->setEnabled(false);
     tutorials->setOpacity(kOffOpacity);
@@ -118,6 +120,14 @@ void SettingsLayer::addSwitch(const Switch& row, float y) {
   if (id == "settings.fullscreen" && !eng::window::canGoFullscreen()) button->setEnabled(false);
 }
 
+// Long titles ("Repetir tutoriales") are scaled down to stay on their button.
+void SettingsLayer::fitTitle(MySprite* button) {
+  eng::Label* title = button ? button->getTitle() : nullptr;
+  if (!title) return;
+  const float room = kTitleRoom * button->getContentSize().width, width = title->getContentSize().width;
+  if (width > room) title->setScale(room / width);
+}
+
 void SettingsLayer::showSwitch(MySprite* button, bool on) {
   if (!button) return;
   button->setTitle(text(on ? "settings_on" : "settings_off"), 0.5f, 0.55f);
@@ -131,6 +141,7 @@ void SettingsLayer::addLanguages(float y) {
     MySprite* button = addButton("rate_btn_short.png", language.name, eng::Vec2(language.x, y + language.y),
                                  "settings.lang." + code, [this, code] { chooseLanguage(code); }, kLanguageScale);
     if (button) button->setOpacity(code == current ? 255 : kOffOpacity);
+    fitTitle(button);
   }
 }
 
@@ -139,6 +150,8 @@ void SettingsLayer::chooseLanguage(const std::string& code) {
   if (!LanguageSetting::switchTo(code)) return;
   eng::Node* parent = getParent();
   if (!parent) return;
+  // The screen below shows the new language's pictures too (its frames were just reloaded).
+  if (onClose) onClose();
   SettingsLayer* again = create(inGame, std::move(onClose));
   onClose = nullptr;
   const int z = getLocalZOrder();

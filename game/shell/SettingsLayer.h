@@ -16,7 +16,8 @@ class SettingsLayer : public ClosableDialog {
   static constexpr const char* kName = "settings_dialog";
   static constexpr int kZOrder = 930;
 
-  // `onClose` runs when the player closes the dialog (the opener refreshes its own switches); `inGame`: opened over a
+  // `onClose` runs when the player closes the dialog, and when the language changes (the opener shows its own
+  // switches and pictures as they are now); `inGame`: opened over a
   // game, where the tutorials cannot be replayed (they start from the home screen).
   static SettingsLayer* create(bool inGame, std::function<void()> onClose);
   bool init(bool inGame, std::function<void()> onClose);
@@ -40,6 +41,7 @@ class SettingsLayer : public ClosableDialog {
   void addSwitch(const Switch& row, float y);
   void addLanguages(float y);
   void showSwitch(MySprite* button, bool on);
+  static void fitTitle(MySprite* button);
 
   std::map<std::string, MySprite*> switches;  // by control id; children of the panel, not owned
   bool inGame = false;

@@ -6,6 +6,7 @@
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
+#include "game/practice/PlayVariant.h"
 #include "game/shell/ClosableDialog.h"
 #include "game/shell/HelpLayer.h"
 #include "game/shell/HomeLayer.h"
@@ -43,7 +44,8 @@ void ask(std::function<void()> startNew) {
 
 bool newGameOnScreen(GameLayer* screen) {
   ItemLayer* hud = screen->getItemLayer();
-  if (!hud || screen->inTutorial()) return false;  // a tutorial step has no game of its own
+  // A tutorial step has no game of its own, and a replay is watched, not played.
+  if (!hud || screen->inTutorial() || PlayVariant::shared().isReplay()) return false;
   PlayIntents::shared().cancel();
   auto replay = [hud] { hud->replay_callBack(); };
   const bool inProgress = !screen->getIsGameOver() && GameData::getInstance()->getCurScoreNum() > 0;
@@ -64,8 +66,13 @@ bool toggleHelp() {
 }
 
 bool newGame() {
-  if (eng::findControls().topModal) return false;  // a dialog has the player's attention
-  if (GameLayer* screen = PlayIntents::gameScreen()) return newGameOnScreen(screen);
+  GameLayer* screen = PlayIntents::gameScreen();
+  eng::Scene* scene = eng::Director::shared().getRunningScene();
+  if (scene && scene->getChildByName(NewGameDialog::kName)) return false;
+  // A finished game's result is the one dialog a new game may replace; any other has the player's attention.
+  const bool over = screen && screen->getIsGameOver();
+  if (eng::findControls().topModal && !over) return false;
+  if (screen) return newGameOnScreen(screen);
   HomeLayer* home = homeScreen();
   if (!home) return false;
   const GAMEMODE mode = GameData::getInstance()->getGameMode();

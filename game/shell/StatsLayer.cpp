@@ -12,6 +12,7 @@
 #include "game/journal/ReplayPlayer.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
+#include "game/shell/NumberFormat.h"
 #include "game/stats/ModeStats.h"
 #include "game/stats/ScoreChart.h"
 
@@ -37,12 +38,6 @@ constexpr Tab kTabs[] = {{"classic", "mode_classic", -112, 365},
                          {"daily", "daily_short", 112, 292}};
 constexpr const char* kShownTabFrame = "rate_btn_short.png";
 constexpr const char* kOtherTabFrame = "stats_tab.png";
-
-std::string oneDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -112,10 +107,13 @@ void StatsLayer::addWatchButton() {
 void StatsLayer::addNumbers() {
   const ModeStats stats = stats::load(table);
   const std::pair<const char*, std::string> rows[] = {
-      {"stats_played", std::to_string(stats.played)},     {"stats_best", std::to_string(stats.best())},
-      {"stats_average", oneDecimal(stats.average())},     {"stats_median", oneDecimal(stats.median())},
-      {"stats_lines", std::to_string(stats.lines)},       {"stats_best_move", std::to_string(stats.bestMove)},
-      {"stats_longest", std::to_string(stats.longest)},
+      {"stats_played", NumberFormat::integer(stats.played)},
+      {"stats_best", NumberFormat::integer(stats.best())},
+      {"stats_average", NumberFormat::decimal(stats.average(), 1)},
+      {"stats_median", NumberFormat::decimal(stats.median(), 1)},
+      {"stats_lines", NumberFormat::integer(stats.lines)},
+      {"stats_best_move", NumberFormat::integer(stats.bestMove)},
+      {"stats_longest", NumberFormat::integer(stats.longest)},
   };
   float y = 215;
   for (const auto& [key, value] : rows) {
@@ -138,7 +136,7 @@ void StatsLayer::addNumbers() {
   chart->setPosition(-kChartWidth / 2, -kHeight / 2 + 110);
   page->addChild(chart);
   // The top of the scale, at the chart's upper right corner inside the plate.
-  if (eng::Label* top = eng::Label::createWithTTF(std::to_string(chart->getScaleTop()), GameConfig::getFontName(), 22,
+  if (eng::Label* top = eng::Label::createWithTTF(NumberFormat::integer(chart->getScaleTop()), GameConfig::getFontName(), 22,
                                                   eng::Size(), eng::TextHAlignment::RIGHT, eng::TextVAlignment::TOP)) {
     top->setName("chartTop");
     top->setAnchorPoint(eng::Vec2(1, 1));

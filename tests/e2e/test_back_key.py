@@ -33,6 +33,37 @@ class BackKeyTest(GameTestCase):
         self.assertEqual(state["dialogs"], [])
         self.assertEqual(state["scene"], "home", "back means no: the game goes on")
 
+    def test_every_dialog_of_the_home_screen_closes(self):
+        game = self.start()
+        game.wait("scene:home")
+        tap = game.tap
+
+        def rated(stars):
+            tap("home.rate")
+            game.advance(0.5)
+            tap("rate.star%d" % stars)
+            tap("rate.submit")
+            game.advance(0.5)
+
+        table = [
+            ("rate", lambda: tap("home.rate")),
+            ("feedback", lambda: rated(2)),
+            ("thanks", lambda: (rated(2), tap("feedback.line1"), tap("feedback.submit"))),
+            ("playMore", lambda: tap("home.more")),
+            ("stats", lambda: (tap("home.more"), game.advance(0.5), tap("more.stats"))),
+            ("settings", lambda: tap("home.settings")),
+            ("help", lambda: game.key("f1")),
+            ("leaderboards", lambda: tap("home.rank")),
+        ]
+        for name, opener in table:
+            with self.subTest(name):
+                opener()
+                game.advance(0.5)
+                state = game.state()
+                self.assertIn(name, state["dialogs"] + state["overlays"])
+                state = self.back(game)
+                self.assertEqual((state["dialogs"], [o for o in state["overlays"] if o != "banner"]), ([], []))
+
     def test_during_play_it_opens_and_closes_the_pause_menu_and_a_held_piece_goes_back_first(self):
         game = self.start()
         self.bomb_game(game)

@@ -4,7 +4,7 @@ Ctrl+N starts a new game of the mode (asking first while one is in progress), Ct
 import unittest
 
 from support import GameTestCase, button_ids
-from bot import ranked_moves
+from bot import Bot, ranked_moves
 
 
 class ShortcutsTest(GameTestCase):
@@ -62,6 +62,16 @@ class ShortcutsTest(GameTestCase):
         state = game.state()
         self.assertEqual((state["mode"], state["score"]), ("bomb", 0))
         self.assertNotEqual(state["board"], played["board"])
+
+    def test_ctrl_n_on_the_result_starts_the_next_game_at_once(self):
+        game = self.start(seed=3)
+        self.into_bomb_game(game)
+        Bot(game, "bomb", watch_videos=False).run_until(lambda state: "over.home" in button_ids(state))
+        game.key("ctrl+n")
+        game.wait("scene:game")
+        game.wait("idle")
+        state = game.state()
+        self.assertEqual((state["dialogs"], state["gameOver"], state["score"]), ([], False, 0))
 
     def test_ctrl_n_on_the_home_screen_starts_the_mode_played_last(self):
         game = self.start()

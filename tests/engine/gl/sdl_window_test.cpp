@@ -174,7 +174,7 @@ TEST_F(SdlWindowTest, ControllerButtonsAndTheLeftStickArePlayKeys) {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UP},   {SDL_CONTROLLER_BUTTON_A, KeyCode::ENTER},
       {SDL_CONTROLLER_BUTTON_B, KeyCode::BACK},       {SDL_CONTROLLER_BUTTON_X, KeyCode::ROTATE},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::BACKTAB}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::TAB},
-      {SDL_CONTROLLER_BUTTON_START, KeyCode::PAUSE}};
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::PAUSE}, {SDL_CONTROLLER_BUTTON_BACK, KeyCode::HELP}};
   for (const auto& [which, key] : buttons) {
     log_.clear();
     button(SDL_CONTROLLERBUTTONDOWN, which);

@@ -16,6 +16,7 @@
 #include "game/platform/CAdsDelegate.h"
 #include "game/practice/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
+#include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/OverLayer.h"
 #include "game/shell/VideoAdsConfirmDialog.h"
@@ -188,6 +189,22 @@ TEST_F(GameScreenTest, OverlappingShakesLeaveTheScreenAtHome) {
   }
   EXPECT_EQ(layer->getPosition(), home);
   EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
+}
+
+// Reduced motion: the screen stays still, and the bursts made meanwhile are half as long.
+TEST_F(GameScreenTest, WithReducedMotionTheScreenDoesNotShake) {
+  buildScreen();
+  MotionSetting::setReduced(true);
+  const eng::Vec2 home = layer->getPosition();
+  layer->shake();
+  step(0.1);
+  EXPECT_EQ(layer->getPosition(), home);
+  EXPECT_FLOAT_EQ(eng::ParticleSystem::getBurstScale(), MotionSetting::kBurstScale);
+  MotionSetting::setReduced(false);
+  EXPECT_FLOAT_EQ(eng::ParticleSystem::getBurstScale(), 1);
+  layer->shake();
+  step(0.1);
+  EXPECT_NE(layer->getPosition(), home);
 }
 
 // --- score ------------------------------------------------------------------------------------------------
