@@ -2,6 +2,7 @@
 // where pieces fit), which keeps a whole tray's search to a few milliseconds.
 #include "sim/Agents.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "game/model/Pieces.h"
@@ -50,6 +51,18 @@ int rowSum(int kind, int square) {
   return sum;
 }
 
+// Every order of the pieces left; below the last piece only the most promising placements of each piece
+// (by the points and board they leave at once) are followed, which keeps a tray to a few thousand leaves.
+constexpr int kBeam = 8;
+
+struct Candidate {
+  Mask occupied;
+  int slot;
+  int square;
+  int gained;
+  double quick;
+};
+
 struct Search {
   std::array<int, kSlots> kinds{};
   double best = -1e18;
@@ -57,20 +70,40 @@ struct Search {
 
   void run(Mask occupied, unsigned left, int points, const Move& firstMove, int depth) {
     bool placedAny = false;
+    const bool last = std::popcount(left) == 1;
     for (int slot = 0; slot < kSlots; ++slot) {
       if (!(left & (1u << slot))) continue;
-      for (Mask heads = playableHeads(kinds[static_cast<std::size_t>(slot)], occupied); heads; heads &= heads - 1) {
+      const int kind = kinds[static_cast<std::size_t>(slot)];
+      std::array<Candidate, model::kSquares> candidates;
+      int count = 0;
+      for (Mask heads = playableHeads(kind, occupied); heads; heads &= heads - 1) {
         const int square = std::countr_zero(heads);
-        const Dropped after = drop(occupied, pieceSquares(kinds[static_cast<std::size_t>(slot)], square));
+        const Dropped after = drop(occupied, pieceSquares(kind, square));
         const int gained = model::linePointsFor(after.lines);
-        const Move move = depth == 0 ? Move{slot, square, 0} : firstMove;
         placedAny = true;
-        run(after.occupied, left & ~(1u << slot), points + gained, move, depth + 1);
+        if (last) {
+          leaf(after.occupied, 0, points + gained, depth == 0 ? Move{slot, square, 0} : firstMove);
+        } else {
+          candidates[static_cast<std::size_t>(count++)] = {after.occupied, slot, square, gained,
+                                                            2.0 * gained + boardValue(after.occupied)};
+        }
+      }
+      if (last) continue;
+      const int kept = std::min(count, kBeam);
+      std::partial_sort(candidates.begin(), candidates.begin() + kept, candidates.begin() + count,
+                        [](const Candidate& a, const Candidate& b) { return a.quick > b.quick; });
+      for (int i = 0; i < kept; ++i) {
+        const Candidate& c = candidates[static_cast<std::size_t>(i)];
+        run(c.occupied, left & ~(1u << slot), points + c.gained, depth == 0 ? Move{c.slot, c.square, 0} : firstMove,
+            depth + 1);
       }
     }
-    if (placedAny || depth == 0) return;
-    // Every piece is down, or the rest fit nowhere (a dead end, scored as such).
-    const double value = 2.0 * points + boardValue(occupied) - (left ? 1000.0 * std::popcount(left) : 0.0);
+    // The pieces left fit nowhere: a dead end, scored as such.
+    if (!placedAny && depth > 0) leaf(occupied, left, points, firstMove);
+  }
+
+  void leaf(Mask occupied, unsigned left, int points, const Move& firstMove) {
+    const double value = 2.0 * points + boardValue(occupied) - 1000.0 * std::popcount(left);
     if (value > best) {
       best = value;
       first = firstMove;
