@@ -106,6 +106,15 @@ class Core {
     return sim::agentMove(*agent, simulator_, rng_).action();
   }
 
+  // A position in the model's text form (model::toText), such as a bot builds from the real game's state.
+  void load(const std::string& text) {
+    std::string error;
+    const auto state = model::fromText(text, &error);
+    if (!state) throw py::value_error("not a game position: " + error);
+    if (state->mode != mode_) throw py::value_error("the position is of another mode");
+    simulator_.load(*state);
+  }
+
   int actions() const { return actions_; }
   int score() const { return simulator_.state().score; }
   int stars() const { return simulator_.state().stars; }
@@ -248,6 +257,7 @@ PYBIND11_MODULE(_core, m) {
       .def("mask", &Core::mask)
       .def("agent_action", &Core::agentAction)
       .def("clone", &Core::clone)
+      .def("load", &Core::load)
       .def_property_readonly("actions", &Core::actions)
       .def_property_readonly("score", &Core::score)
       .def_property_readonly("stars", &Core::stars)

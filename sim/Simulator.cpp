@@ -52,6 +52,14 @@ void Simulator::reset(model::Mode mode, uint32_t seed, int stars) {
   findLegalMoves();
 }
 
+void Simulator::load(const model::GameState& state) {
+  state_ = state;
+  over_ = !model::trayPlayability(state_.board, state_.tray, state_.mayTurn()).playable();
+  moves_ = 0;
+  findLegalMoves();
+  if (!legal_.any()) over_ = true;
+}
+
 // A piece the screen greys (it fits nowhere by the game's rule) cannot be picked up, turned or not; a turn
 // that gives the piece back its own kind would only spend stars.
 void Simulator::findLegalMoves() {

@@ -70,6 +70,8 @@ class Simulator {
   // A new game of `mode`, dealt from a fresh engine seeded with `seed`, as `blockgrid --seed` seeds it.
   // The real game carries survival's stars from one game into the next; `stars` starts a game with some.
   void reset(model::Mode mode, uint32_t seed, int stars = 0);
+  // Takes over a position (a bot reading the real game's screen); the dealer's engine is left as it is.
+  void load(const model::GameState& state);
   const LegalMoves& legalMoves() const { return legal_; }
   StepResult step(const Move& move);
   const model::GameState& state() const { return state_; }
