@@ -18,6 +18,7 @@
 #include "game/e2e/RulesModel.h"
 #include "game/model/Pieces.h"
 #include "sim/Agents.h"
+#include "sim/FitMasks.h"
 #include "sim/Simulator.h"
 
 namespace {
