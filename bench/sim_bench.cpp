@@ -6,7 +6,6 @@
 //   dealing left out; timed in turns, PAIRS pairs, the median of the pair ratios;
 // - heap allocations during the simulator's moves (none).
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +22,8 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
+// Counted on the benchmark's one thread.
+long allocations = 0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -95,8 +95,10 @@ long replaySimulator(const std::vector<Recorded>& moves) {
                                                                 r.colours[static_cast<std::size_t>(slot)],
                                                                 r.marks[static_cast<std::size_t>(slot)], false};
     }
+    const sim::EmptyRuns runs = sim::emptyRuns(state.board.occupied);
     for (int slot = 0; slot < 3; ++slot) {
-      if (r.kinds[static_cast<std::size_t>(slot)] >= 0) checksum += std::popcount(sim::playableHeads(r.kinds[static_cast<std::size_t>(slot)], state.board.occupied));
+      const int kind = r.kinds[static_cast<std::size_t>(slot)];
+      if (kind >= 0) checksum ^= static_cast<long>(sim::playableHeads(kind, state.board.occupied, runs));
     }
     const model::Outcome outcome = model::play(state, {r.move.slot, r.move.square / 8, r.move.square % 8});
     checksum += outcome.points();
@@ -114,9 +116,11 @@ long replayRulesModel(const std::vector<Recorded>& moves) {
       if (kind < 0) continue;
       const rules_model::Shape& shape = rules_model::shapeOf(kind);
       if (!board.fits(shape)) continue;
+      long heads = 0;
       for (int row = 0; row < 8; ++row) {
-        for (int col = 0; col < 8; ++col) checksum += board.canPlace(shape, row, col);
+        for (int col = 0; col < 8; ++col) heads |= static_cast<long>(board.canPlace(shape, row, col)) << (8 * row + col);
       }
+      checksum ^= heads;
     }
     const int kind = r.kinds[static_cast<std::size_t>(r.move.slot)];
     const model::PieceKind& info = *model::findPieceKind(kind);
@@ -147,6 +151,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const double randomSeconds = argc > 2 ? std::atof(argv[2]) : 2.0;
 
   // Random play, dealing included, single thread.
   sim::Simulator simulator;
@@ -154,20 +159,20 @@ int main(int argc, char** argv) {
   long moves = 0, games = 0;
   long allocated = 0;
   const auto start = Clock::now();
-  while (secondsSince(start) < 2.0) {
+  while (secondsSince(start) < randomSeconds) {
     for (int i = 0; i < 100; ++i, ++games) {
       simulator.reset(static_cast<model::Mode>(games % 3), static_cast<uint32_t>(games));
-      const long before = allocations.load();
+      const long before = allocations;
       while (!simulator.gameOver()) {
         simulator.step(sim::randomMove(simulator.legalMoves(), rng));
         ++moves;
       }
-      allocated += allocations.load() - before;
+      allocated += allocations - before;
     }
   }
-  const double randomSeconds = secondsSince(start);
-  std::printf("random moves=%ld games=%ld seconds=%.3f moves_per_s=%.0f allocations=%ld\n", moves, games, randomSeconds,
-              static_cast<double>(moves) / randomSeconds, allocated);
+  const double played = secondsSince(start);
+  std::printf("random moves=%ld games=%ld seconds=%.3f moves_per_s=%.0f allocations=%ld\n", moves, games, played,
+              static_cast<double>(moves) / played, allocated);
 
   const std::vector<Recorded> recorded = record(300);
   std::vector<double> ratios;

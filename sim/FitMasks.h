@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,40 +27,36 @@ struct KindMasks {
 
 const std::array<KindMasks, model::kPieceKindCount>& kindMasks();
 
-// Heads at which `kind` fits on `occupied`, regardless of the game's size filter.
+// Heads at which `kind` fits on `occupied`, regardless of the game's size filter. A rotation stands for the
+// shift either way: on the heads kept, a square's bit never wraps round.
 inline Mask fittingHeads(const KindMasks& kind, Mask occupied) {
   const Mask empty = ~occupied;
   Mask heads = kind.heads;
-  for (int i = 0; i < kind.count; ++i) {
-    const int offset = kind.offsets[static_cast<std::size_t>(i)];
-    heads &= offset >= 0 ? empty >> offset : empty << -offset;
-  }
+  for (int i = 0; i < kind.count; ++i) heads &= std::rotr(empty, kind.offsets[static_cast<std::size_t>(i)]);
   return heads;
 }
 
-// Whether some row holds `width` empty squares side by side, and some column `height` one above another:
-// the board's longest empty runs reach the piece's size.
-inline bool hasEmptyRowRun(Mask occupied, int width) {
-  // Starts whose run would wrap into the next row are dropped: columns 0 .. 8 - width.
-  static constexpr Mask kStarts[model::kSide + 1] = {
-      0, 0xffffffffffffffffull, 0x7f7f7f7f7f7f7f7full, 0x3f3f3f3f3f3f3f3full, 0x1f1f1f1f1f1f1f1full,
-      0x0f0f0f0f0f0f0f0full, 0x0707070707070707ull, 0x0303030303030303ull, 0x0101010101010101ull};
-  Mask runs = ~occupied;
-  for (int i = 1; i < width; ++i) runs &= ~occupied >> i;
-  return (runs & kStarts[width]) != 0;
-}
+// The board's longest empty runs along rows and along columns, by shifting (as model::Board has them).
+struct EmptyRuns {
+  int row = 0;
+  int col = 0;
+};
 
-inline bool hasEmptyColRun(Mask occupied, int height) {
-  Mask runs = ~occupied;
-  for (int i = 1; i < height; ++i) runs &= ~occupied >> (model::kSide * i);
-  return runs != 0;
+inline EmptyRuns emptyRuns(Mask occupied) {
+  constexpr Mask kNotLastCol = ~(model::colMask(model::kSide - 1));
+  EmptyRuns runs;
+  for (Mask r = ~occupied; r; r &= (r >> 1) & kNotLastCol) ++runs.row;
+  for (Mask c = ~occupied; c; c &= c >> model::kSide) ++runs.col;
+  return runs;
 }
 
 // The game's playability rule for one unturned piece (model::fitsSomewhere) and, where it holds, the heads.
-inline Mask playableHeads(int kind, Mask occupied) {
+inline Mask playableHeads(int kind, Mask occupied, const EmptyRuns& runs) {
   const KindMasks& masks = kindMasks()[static_cast<std::size_t>(kind)];
-  if (!hasEmptyRowRun(occupied, masks.width) || !hasEmptyColRun(occupied, masks.height)) return 0;
+  if (masks.width > runs.row || masks.height > runs.col) return 0;
   return fittingHeads(masks, occupied);
 }
+
+inline Mask playableHeads(int kind, Mask occupied) { return playableHeads(kind, occupied, emptyRuns(occupied)); }
 
 }  // namespace sim

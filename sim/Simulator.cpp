@@ -66,17 +66,18 @@ void Simulator::findLegalMoves() {
   legal_ = LegalMoves{};
   if (over_) return;
   const Mask occupied = state_.board.occupied;
+  const EmptyRuns runs = emptyRuns(occupied);
   const bool mayTurn = state_.canTurn() && !state_.videoPieces;
   for (int slot = 0; slot < kSlots; ++slot) {
     const model::Piece& piece = state_.tray[static_cast<std::size_t>(slot)];
     if (!piece.present()) continue;
-    legal_.heads[0][static_cast<std::size_t>(slot)] = playableHeads(piece.kind, occupied);
+    legal_.heads[0][static_cast<std::size_t>(slot)] = playableHeads(piece.kind, occupied, runs);
     if (!mayTurn || !model::kindTurns(piece.kind)) continue;
     int kind = piece.kind;
     for (int turns = 1; turns <= kMaxTurns; ++turns) {
       kind = model::turnedKind(kind);
       if (kind == piece.kind) break;
-      legal_.heads[static_cast<std::size_t>(turns)][static_cast<std::size_t>(slot)] = playableHeads(kind, occupied);
+      legal_.heads[static_cast<std::size_t>(turns)][static_cast<std::size_t>(slot)] = playableHeads(kind, occupied, runs);
     }
   }
 }
