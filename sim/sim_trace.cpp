@@ -1,8 +1,8 @@
-// sim_trace --mode M --seed S [--games N] [--policy random|greedy] [--policy-seed P] [--stars K]
-// Plays N games (game i from seed S + i) and prints one JSON line per game start and per move: the move
-// and the state after it; survival games start with K stars. The greedy policy takes the move that clears
-// most, then leaves the fewest squares; it reaches the scores where the dealer's kinds widen.
-#include <bit>
+// sim_trace --mode M --seed S [--games N] [--policy random|greedy|search] [--policy-seed P] [--stars K]
+//           [--moves LIMIT]
+// Plays N games (game i from seed S + i) with one of the agents (sim/Agents.h) and prints one JSON line
+// per game start and per move: the move and the state after it. Survival games start with K stars; a game
+// stops after LIMIT moves (the search plays long games, past the scores where the dealer's kinds widen).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/model/GameState.h"
+#include "sim/Agents.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -45,49 +46,11 @@ void printState(const sim::Simulator& simulator) {
   std::printf("],\"score\":%d,\"stars\":%d,\"gameOver\":%s", s.score, s.stars, simulator.gameOver() ? "true" : "false");
 }
 
-sim::Move randomMove(const sim::LegalMoves& legal, std::mt19937& rng) {
-  int pick = static_cast<int>(rng() % static_cast<uint32_t>(legal.count()));
-  for (int turns = 0; turns <= sim::kMaxTurns; ++turns) {
-    for (int slot = 0; slot < sim::kSlots; ++slot) {
-      sim::Mask mask = legal.heads[static_cast<std::size_t>(turns)][static_cast<std::size_t>(slot)];
-      const int n = std::popcount(mask);
-      if (pick >= n) {
-        pick -= n;
-        continue;
-      }
-      for (; pick > 0; --pick) mask &= mask - 1;
-      return {slot, std::countr_zero(mask), turns};
-    }
-  }
-  return {};
-}
-
-sim::Move greedyMove(const sim::Simulator& simulator) {
-  sim::Move best;
-  long bestValue = -1;
-  const sim::LegalMoves& legal = simulator.legalMoves();
-  for (int turns = 0; turns <= sim::kMaxTurns; ++turns) {
-    for (int slot = 0; slot < sim::kSlots; ++slot) {
-      for (sim::Mask mask = legal.heads[static_cast<std::size_t>(turns)][static_cast<std::size_t>(slot)]; mask; mask &= mask - 1) {
-        const sim::Move move{slot, std::countr_zero(mask), turns};
-        sim::Simulator trial = simulator;
-        const sim::StepResult result = trial.step(move);
-        const long value = 1000L * result.lines + 64 - std::popcount(trial.state().board.occupied) - 8L * turns;
-        if (value > bestValue) {
-          bestValue = value;
-          best = move;
-        }
-      }
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string modeName = "classic", policy = "random";
-  long seed = 1, games = 1, policySeed = 1, stars = 0;
+  long seed = 1, games = 1, policySeed = 1, stars = 0, limit = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--mode") modeName = argv[i + 1];
@@ -96,14 +59,16 @@ int main(int argc, char** argv) {
     else if (flag == "--policy") policy = argv[i + 1];
     else if (flag == "--policy-seed") policySeed = std::atol(argv[i + 1]);
     else if (flag == "--stars") stars = std::atol(argv[i + 1]);
+    else if (flag == "--moves") limit = std::atol(argv[i + 1]);
     else {
       std::fprintf(stderr, "sim_trace: unknown flag %s\n", argv[i]);
       return 2;
     }
   }
   const auto mode = model::modeFromName(modeName);
-  if (!mode || (policy != "random" && policy != "greedy")) {
-    std::fprintf(stderr, "sim_trace: --mode classic|survival|bomb, --policy random|greedy\n");
+  const sim::Agent* agent = sim::agentFromName(policy);
+  if (!mode || !agent) {
+    std::fprintf(stderr, "sim_trace: --mode classic|survival|bomb, --policy random|greedy|search\n");
     return 2;
   }
   sim::Simulator simulator;
@@ -114,8 +79,8 @@ int main(int argc, char** argv) {
     std::printf("{\"game\":%ld,\"seed\":%u,", game, gameSeed);
     printState(simulator);
     std::printf("}\n");
-    while (!simulator.gameOver()) {
-      const sim::Move move = policy == "greedy" ? greedyMove(simulator) : randomMove(simulator.legalMoves(), rng);
+    while (!simulator.gameOver() && simulator.moves() != limit) {
+      const sim::Move move = sim::agentMove(*agent, simulator, rng);
       const sim::StepResult result = simulator.step(move);
       std::printf("{\"move\":{\"slot\":%d,\"row\":%d,\"col\":%d,\"turns\":%d},\"starsEarned\":%d,", move.slot,
                   move.square / 8, move.square % 8, move.turns, result.starsEarned);
