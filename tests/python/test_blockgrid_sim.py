@@ -142,3 +142,30 @@ class AgentTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SpacesTest(unittest.TestCase):
+    def test_with_gymnasium_installed_the_spaces_are_its_own(self):
+        import importlib
+        import sys
+        import types
+
+        made = []
+
+        class Space:
+            def __init__(self, *args, **kwargs):
+                made.append((type(self).__name__, args))
+
+        fake = types.ModuleType("gymnasium")
+        fake.spaces = types.SimpleNamespace(Box=type("Box", (Space,), {}), Discrete=type("Discrete", (Space,), {}))
+        sys.modules["gymnasium"] = fake
+        try:
+            module = importlib.reload(bs)
+            env = module.Env("survival")
+            self.assertIsInstance(env.action_space, fake.spaces.Discrete)
+            self.assertIsInstance(env.observation_space, fake.spaces.Box)
+            self.assertIn(("Discrete", (768,)), made)
+        finally:
+            del sys.modules["gymnasium"]
+            importlib.reload(bs)
+        self.assertIsInstance(bs.Env("classic").action_space, bs.Discrete)

@@ -16,9 +16,19 @@ ROOT = Path(__file__).resolve().parents[2]
 
 
 def import_blockgrid_sim():
-    """The module from $BLOCKGRID_SIM_PATH, else from the release build, else the dev build."""
-    for folder in (os.environ.get("BLOCKGRID_SIM_PATH"), ROOT / "build/release/python", ROOT / "build/dev/python"):
-        if folder and (Path(folder) / "blockgrid_sim").is_dir():
+    """The module from $BLOCKGRID_SIM_PATH, else from the Python path, else from the release build, else
+    from the dev build."""
+    folder = os.environ.get("BLOCKGRID_SIM_PATH")
+    if folder:
+        sys.path.insert(0, folder)
+    try:
+        import blockgrid_sim
+        return blockgrid_sim
+    except ImportError:
+        if folder:
+            raise
+    for folder in (ROOT / "build/release/python", ROOT / "build/dev/python"):
+        if (folder / "blockgrid_sim").is_dir():
             sys.path.insert(0, str(folder))
             break
     import blockgrid_sim
