@@ -13,7 +13,9 @@ namespace {
 thread_local size_t allocations = 0;
 thread_local bool tracing = false, inTrace = false;
 
-// The call stack of an allocation on stderr, to find what allocates in a frame that should not.
+// The call stack of an allocation on stderr, to find what allocates in a frame that should not. The frames are
+// offsets into the program (`game_bench(+0x70abd)`): `addr2line -f -C -e build/release/bench/game_bench 0x70abd`
+// names them. (Exporting the program's symbols would name them here, but costs the process some 6 MB.)
 void trace() {
   if (!tracing || inTrace) return;
   inTrace = true;

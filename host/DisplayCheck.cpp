@@ -24,7 +24,10 @@ std::string prepareDisplay(const HostOptions& options) {
     if (!driver || !*driver) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     return "";
   }
-  return "no display found (DISPLAY and WAYLAND_DISPLAY are unset); for a headless run set SDL_VIDEODRIVER=offscreen";
+  // The offscreen driver alone would start a game nobody can see or end: the headless runs are the two
+  // that end by themselves.
+  return "no display found (DISPLAY and WAYLAND_DISPLAY are unset); without one, run with --screenshot FILE "
+         "or --automation";
 }
 
 }  // namespace host

@@ -6,6 +6,10 @@
 
 namespace host {
 
+// The smallest window a player gets: at half the canvas the smallest texts (22 canvas units) are 11 pixels
+// high. Screenshots and automation runs may ask for less.
+constexpr int kSmallestPlayWidth = 360, kSmallestPlayHeight = 640;
+
 // The window the options ask for, with the graphics context the application's initGLContextAttrs() asks
 // for (AppDelegate's in the game).
 template <class Application>
@@ -15,6 +19,10 @@ eng::WindowOptions windowOptionsFor(const HostOptions& options) {
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   window.fullscreen = options.fullscreen;
+  if (!options.automation && options.screenshot.empty()) {
+    window.minWidth = kSmallestPlayWidth;
+    window.minHeight = kSmallestPlayHeight;
+  }
   const auto asked = Application::initGLContextAttrs();
   window.context = {asked.redBits, asked.greenBits, asked.blueBits, asked.alphaBits, asked.depthBits, asked.stencilBits};
   return window;

@@ -11,6 +11,7 @@
 #include "engine/core/DataPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsWriter.h"
+#include "engine/core/StoreNotices.h"
 
 namespace fs = std::filesystem;
 
@@ -201,7 +202,7 @@ void SettingsStore::noticeWriteFailures() {
         file_.c_str(), status.message.c_str(), status.unsaved);
   }
   writesFailing_ = true;
-  tellPlayer((status.code & 0xff) == SQLITE_FULL ? "the disk is full" : "the saved data cannot be written");
+  tellPlayer((status.code & 0xff) == SQLITE_FULL ? store_notice::kDiskFull : store_notice::kCannotWrite);
 }
 
 size_t SettingsStore::unsavedCount() const {

@@ -19,6 +19,10 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+namespace store_notice {
+struct Notice;
+}
+
 class SettingsWriter;
 
 // Keys are plain data of any content: they only ever reach SQLite as bound parameters.
@@ -28,8 +32,9 @@ class SettingsWriter;
 // clamped), but text never converts to a number nor a number to text: that mismatch means the key is used
 // for two things, so the caller's fallback is returned rather than a value guessed from the other type.
 //
-// Only a file shown not to be a database (no database header, not a regular file, SQLite's NOTADB or CORRUPT, a
-// failed integrity check) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
+// A damaged database (SQLite's NOTADB or CORRUPT, a failed integrity check) is salvaged into a fresh file (see
+// Salvage below). Only a file shown not to be a database at all (no database header, not a regular file, no
+// table that can be read) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
 // the three newest such copies are kept) and a fresh store started. Any other failure (disk full, read error,
 // no permission, a read-only file or folder, locked by another process) never moves the file: what can be
 // read is read, the store runs in memory for this run, and the player is told once (a message box) and the
@@ -137,7 +142,7 @@ class SettingsStore {
   void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
   bool readWithoutWriting(Failure& failure);
-  void tellPlayer(const std::string& why);
+  void tellPlayer(const store_notice::Notice& why);
   static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
 
   // Values and writes (SettingsStore.cpp).

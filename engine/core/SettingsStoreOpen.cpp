@@ -16,6 +16,7 @@
 #include "engine/core/SettingsSalvage.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/SettingsWriter.h"
+#include "engine/core/StoreNotices.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,6 @@ namespace {
 // Long enough to ride out another instance's checkpoint, short enough not to stall start-up.
 constexpr int kBusyTimeoutMs = 1000;
 const std::vector<std::string> kSidecars = {"-wal", "-shm"};
-constexpr const char* kTitle = "Progress cannot be saved";
 
 bool pathExists(const fs::path& path) {
   std::error_code error;
@@ -61,18 +61,17 @@ std::optional<std::string> plainlyNotADatabase(const fs::path& file) {
 }
 
 // What the player is told, in their terms and short enough for one line of the message box.
-std::string reasonFor(int code, bool fileExists) {
+const store_notice::Notice& reasonFor(int code, bool fileExists) {
   switch (code & 0xff) {
-    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_FULL: return store_notice::kDiskFull;
     case SQLITE_READONLY:
-    case SQLITE_PERM: return "the saved data cannot be written";
+    case SQLITE_PERM: return store_notice::kCannotWrite;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "the saved data is in use";
-    case SQLITE_CANTOPEN:
-      return fileExists ? "the saved data cannot be opened" : "the data folder cannot be written";
-    case SQLITE_IOERR: return "the disk reported an error";
-    case SQLITE_NOMEM: return "out of memory";
-    default: return "the saved data cannot be written";
+    case SQLITE_LOCKED: return store_notice::kInUse;
+    case SQLITE_CANTOPEN: return fileExists ? store_notice::kCannotOpen : store_notice::kFolderUnwritable;
+    case SQLITE_IOERR: return store_notice::kDiskError;
+    case SQLITE_NOMEM: return store_notice::kNoMemory;
+    default: return store_notice::kCannotWrite;
   }
 }
 
@@ -137,7 +136,7 @@ void SettingsStore::replaceUnusableFile(const Failure& why) {
     log("SettingsStore: '%s' is not a usable database (%s) and cannot be moved aside (%s); settings are kept "
         "in memory only this run",
         file_.c_str(), why.message.c_str(), problem.c_str());
-    tellPlayer("the saved data is damaged");
+    tellPlayer(store_notice::kDamaged);
     return;
   }
   Failure fresh = tryOpen();
@@ -247,7 +246,7 @@ void SettingsStore::salvageAfterFailedCommit(const Failure& why) {
   writesFailing_ = false;
   if (!salvage(why, &current)) {
     log("SettingsStore: settings are kept in memory only this run");
-    tellPlayer("the saved data is damaged");
+    tellPlayer(store_notice::kDamaged);
   }
   values_ = current;  // what this run reads on, saved or not
 }
@@ -257,18 +256,18 @@ void SettingsStore::keepFileAndRunInMemory(const Failure& why) {
   const bool exists = pathExists(file_);
   Failure readFailure;
   const bool read = exists && readWithoutWriting(readFailure);
-  const std::string reason = reasonFor(why.code, exists);
+  const store_notice::Notice& reason = reasonFor(why.code, exists);
   if (!exists) {
     log("SettingsStore: cannot create '%s' (%s); settings are kept in memory only this run", file_.c_str(),
         why.message.c_str());
   } else if (read) {
     log("SettingsStore: '%s' cannot be written (%s: %s); read %zu settings from it, changes are kept in memory "
         "only this run",
-        file_.c_str(), reason.c_str(), why.message.c_str(), values_.size());
+        file_.c_str(), reason.english, why.message.c_str(), values_.size());
   } else {
     log("SettingsStore: '%s' cannot be used (%s: %s; reading it: %s); it is left as it is and settings are kept "
         "in memory only this run",
-        file_.c_str(), reason.c_str(), why.message.c_str(), readFailure.message.c_str());
+        file_.c_str(), reason.english, why.message.c_str(), readFailure.message.c_str());
   }
   tellPlayer(reason);
 }
@@ -292,13 +291,11 @@ bool SettingsStore::readWithoutWriting(Failure& failure) {
   return false;
 }
 
-void SettingsStore::tellPlayer(const std::string& why) {
-  saveProblem_ = why;
+void SettingsStore::tellPlayer(const store_notice::Notice& why) {
+  saveProblem_ = why.english;
   if (playerTold_) return;
   playerTold_ = true;
-  std::string text = why + ".";
-  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  messageBox(text, kTitle);
+  messageBox(why.english, store_notice::kTitle.english);
 }
 
 // An integrity check, so a damaged file is caught at open and not by some later write; then journal,

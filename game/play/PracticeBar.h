@@ -25,7 +25,7 @@ class PracticeBar : public eng::Node {
 
  private:
   GameLayer* screen() const;
-  MySprite* addButton(const char* icon, float x, const char* id, void (PracticeBar::*action)());
+  MySprite* addButton(const char* icon, float side, const char* id, void (PracticeBar::*action)());
   void undo_callBack();
   void hint_callBack();
 

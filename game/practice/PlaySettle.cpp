@@ -8,6 +8,8 @@
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
+#include "game/shell/OverLayer.h"
+#include "game/shell/VideoAdsConfirmDialog.h"
 
 namespace {
 
@@ -43,5 +45,10 @@ bool isPlaySettled(GameLayer& screen) {
   if (anyScheduled(screen.getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
     return false;
   if (screen.getItemLayer() && screen.getItemLayer()->isPauseActing()) return false;
+  // A watched video's reward on its way, or the result still sliding in: play cannot go on yet.
+  const auto* video = dynamic_cast<const VideoAdsConfirmDialog*>(screen.getChildByName(GameLayer::kVideoDialogName));
+  if (video && video->isReacting()) return false;
+  const auto* result = dynamic_cast<const OverLayer*>(screen.getChildByName(GameLayer::kOverLayerName));
+  if (result && !result->hasArrived()) return false;
   return !anyScheduled(&screen, {"turnGray", "showVideoAds"});
 }

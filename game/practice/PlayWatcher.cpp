@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/GameLayer.h"
+#include "game/play/ItemLayer.h"
 #include "game/rules/GameBoard.h"
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlaySettle.h"
@@ -148,6 +149,8 @@ std::string PlayWatcher::undoRefusal() {
   GameLayer* layer = screen();
   if (!PlayVariant::shared().isPractice()) return "undo is only for practice games";
   if (!layer || !layer->getGameBoard() || guidePending()) return "no practice game to undo";
+  if (const ItemLayer* display = layer->getItemLayer(); display && (display->isOnPuaseOn() || display->isPauseActing()))
+    return "the pause menu is open";
   const bool overShown = layer->getIsGameOver() && !layer->getGameBoard()->isScheduled("startGameOver");
   if (!overShown && !isPlaySettled(*layer)) return "a move is still running";
   if (unsettledMoves == 0 && history.size() < 2) return "nothing to undo";

@@ -33,6 +33,8 @@ class PlayWatcher : public eng::Node {
   bool undo();
   // Why undo() would refuse now; "" when it would not.
   std::string undoRefusal();
+  // Some move of this game could be taken back (perhaps once the running one has settled).
+  bool hasMoveToUndo() const { return unsettledMoves > 0 || history.size() >= 2; }
   int historySize() const { return static_cast<int>(history.size()); }
   const RunTally& getTally() const { return tally; }
 

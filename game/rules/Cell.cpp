@@ -108,6 +108,13 @@ void Cell::fixColour() {
   if (!isColour(fileNum)) fileNum = 7;
 }
 
+void Cell::placeMarker(eng::Sprite* marker, const eng::Sprite* block) {
+  constexpr float kCorner = 0.87f, kMarkerScale = 0.56f;  // a badge over the corner
+  const eng::Size& size = block->getContentSize();
+  marker->setScale(kMarkerScale);
+  marker->setPosition(size.width * kCorner, size.height * kCorner);
+}
+
 void Cell::drawGirds() {
   for (Pos& square : girds) {
     const eng::Vec2 at = headPosition + eng::Vec2(kGirdSize * square.col, kGirdSize * square.row);
@@ -126,8 +133,7 @@ void Cell::drawGirds() {
     eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(hasStar ? "game_collect_star.png"
                                                                          : "game_collect_bomb.png");
     marker->setName(hasStar ? "star" : "bomb");
-    const eng::Size& size = block->getContentSize();
-    marker->setPosition(size.width / 2, size.height / 2);
+    placeMarker(marker, block);
     block->addChild(marker);
   }
 }

@@ -17,6 +17,9 @@ class Cell : public eng::Sprite {
   static eng::Sprite* createGird(int fileNum);
   // The frame name of a block of colour `fileNum`.
   static std::string blockFrameName(int fileNum);
+  // Puts a star or bomb on its block: small, in the upper right corner, so the colour's carved mark in the
+  // block's middle stays in sight.
+  static void placeMarker(eng::Sprite* marker, const eng::Sprite* block);
   // A uniformly drawn colour 1..7 from the engine's shared random engine.
   static int randomFileNum();
 

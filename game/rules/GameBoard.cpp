@@ -163,7 +163,7 @@ bool GameBoard::showMarker(eng::Sprite* gird, model::Mark mark) {
   eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(star ? "game_collect_star.png" : "game_collect_bomb.png");
   if (!marker) return false;
   marker->setName(star ? "star" : "bomb");
-  marker->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
+  Cell::placeMarker(marker, gird);
   gird->addChild(marker);
   return true;
 }

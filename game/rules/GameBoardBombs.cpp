@@ -66,6 +66,7 @@ void GameBoard::flyStar(const eng::Vec2& square, float delay) {
   eng::RefPtr<eng::Node> held(star);
   star->removeFromParentAndCleanup(false);
   star->setPosition(from);
+  star->setScale(1);  // small on its block, full size on its way to the gauge
   tray->addChild(star, kFlyingStarZ);
   star->runAction(eng::Sequence::create(
       eng::DelayTime::create(wait),

@@ -233,6 +233,10 @@ void OverLayer::flyStars() {
   }
 }
 
+bool OverLayer::hasArrived() const {
+  return !panel || (panel->getNumberOfRunningActions() == 0 && panel->getPosition() == centerPoint);
+}
+
 void OverLayer::playPanelAnimation() {
   panel->runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kPanelSeconds, centerPoint)),
                                          eng::CallFunc::create([this] {

@@ -43,6 +43,8 @@ class OverLayer : public BasicLayer {
   int getTargetScore() const { return targetScore; }
   int getCountNum() const { return countNum; }
   eng::Sprite* getPanel() const { return panel; }
+  // The panel has slid in and its buttons can be pressed.
+  bool hasArrived() const;
   eng::Node* getRecordNode() const { return recordNode; }
   eng::Sprite* getHalo() const { return halo; }
   eng::Label* getScoreLabel() const { return scoreLabel; }

@@ -12,9 +12,12 @@
 
 namespace {
 
-constexpr float kHeight = 640;
-constexpr float kButtonSpacing = 215;
-constexpr float kButtonScale = 0.72f;
+// Laid out from the panel's top down; the buttons keep most of their size, two to a row.
+constexpr float kHeight = 780;
+constexpr float kShift = (kHeight - 640) / 2;  // the texts keep their places under the title band
+constexpr float kButtonScale = 0.85f;
+constexpr float kButtonSpacing = 260;
+constexpr float kFirstRowY = -200, kSecondRowY = -300, kOnlyRowY = -250;
 
 }  // namespace
 
@@ -25,37 +28,39 @@ PracticeResultLayer* PracticeResultLayer::create(int score) {
 bool PracticeResultLayer::init(int score) {
   if (!BasicLayer::init() || !initPanel("practiceResult", kHeight)) return false;
   const PlayVariant& variant = PlayVariant::shared();
-  addText(text(variant.isDaily() ? "daily_title" : "practice_title"), 44, eng::Vec2(0, 250), panel_colour::kTitle);
-  addText(text("result_score"), 30, eng::Vec2(0, 150), panel_colour::kDim);
-  addText(NumberFormat::integer(score), 72, eng::Vec2(0, 90), panel_colour::kText);
+  addText(text(variant.isDaily() ? "daily_title" : "practice_title"), 44, eng::Vec2(0, 250 + kShift),
+          panel_colour::kTitle);
+  addText(text("result_score"), 30, eng::Vec2(0, 150 + kShift), panel_colour::kDim);
+  addText(NumberFormat::integer(score), 72, eng::Vec2(0, 90 + kShift), panel_colour::kText);
   if (variant.hasDailySeed()) {
     addDailyLines();
   } else {
-    addText(text("practice_result_note"), 28, eng::Vec2(0, -60), panel_colour::kDim, 520);
+    addText(text("practice_result_note"), 28, eng::Vec2(0, -60 + kShift), panel_colour::kDim, 520);
   }
   const bool practice = variant.isPractice();
-  const float y = -230;
+  const float row = practice ? kFirstRowY : kOnlyRowY;
   if (practice) {
-    addButton("rate_btn_short.png", text("undo"), eng::Vec2(-kButtonSpacing, y), "result.undo",
+    addButton("rate_btn_short.png", text("undo"), eng::Vec2(-kButtonSpacing / 2, row), "result.undo",
               [this] { undo_callBack(); }, kButtonScale);
   }
-  addButton("rate_btn_short.png", text("play_again"), eng::Vec2(practice ? 0 : -kButtonSpacing / 2, y),
+  addButton("rate_btn_short.png", text("play_again"), eng::Vec2(practice ? kButtonSpacing / 2 : -kButtonSpacing / 2, row),
             "result.again", [this] { again_callBack(); }, kButtonScale);
-  addButton("rate_btn_short.png", text("home"), eng::Vec2(practice ? kButtonSpacing : kButtonSpacing / 2, y),
-            "result.home", [this] { home_callBack(); }, kButtonScale);
+  addButton("rate_btn_short.png", text("home"),
+            practice ? eng::Vec2(0, kSecondRowY) : eng::Vec2(kButtonSpacing / 2, row), "result.home",
+            [this] { home_callBack(); }, kButtonScale);
   return true;
 }
 
 void PracticeResultLayer::addDailyLines() {
   const PlayVariant& variant = PlayVariant::shared();
   const std::string date = daily::dateText(variant.getDailyDate());
-  addText(text("daily_date") + " " + date, 30, eng::Vec2(0, 10), panel_colour::kText);
-  addText(text("daily_seed") + " " + std::to_string(variant.getDailySeed()), 30, eng::Vec2(0, -40),
+  addText(text("daily_date") + " " + date, 30, eng::Vec2(0, 10 + kShift), panel_colour::kText);
+  addText(text("daily_seed") + " " + std::to_string(variant.getDailySeed()), 30, eng::Vec2(0, -40 + kShift),
           panel_colour::kText);
   const std::string note = variant.isDaily() ? text("daily_streak") + " " +
                                                    std::to_string(daily::streak(variant.getDailyDate()))
                                              : text("daily_practice_note");
-  addText(note, 28, eng::Vec2(0, -100), panel_colour::kDim);
+  addText(note, 28, eng::Vec2(0, -100 + kShift), panel_colour::kDim);
 }
 
 // Undo takes this result away, so it runs a frame later, once the button's touch is over.

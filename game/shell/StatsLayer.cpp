@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/core/SpriteFrame.h"
 #include "engine/text/Label.h"
 #include "game/journal/ReplayPlayer.h"
 #include "game/shell/GameConfig.h"
@@ -35,7 +36,8 @@ constexpr Tab kTabs[] = {{"classic", "mode_classic", -112, 365},
                          {"survival", "mode_survival", 112, 365},
                          {"bomb", "mode_bomb", -112, 292},
                          {"daily", "daily_short", 112, 292}};
-constexpr uint8_t kOtherTabOpacity = 140;
+constexpr const char* kShownTabFrame = "rate_btn_short.png";
+constexpr const char* kOtherTabFrame = "stats_tab.png";
 
 }  // namespace
 
@@ -53,7 +55,7 @@ bool StatsLayer::init() {
 void StatsLayer::addTabs() {
   for (const Tab& tab : kTabs) {
     const std::string name = tab.table;
-    MySprite* button = addButton("rate_btn_short.png", text(tab.key), eng::Vec2(tab.x, tab.y), "stats." + name,
+    MySprite* button = addButton(kShownTabFrame, text(tab.key), eng::Vec2(tab.x, tab.y), "stats." + name,
                                  [this, name] { showTable(name); }, kTabScale);
     if (!button) continue;
     button->setName(name);
@@ -63,7 +65,10 @@ void StatsLayer::addTabs() {
 
 void StatsLayer::showTable(const std::string& name) {
   table = name;
-  for (MySprite* tab : tabs) tab->setOpacity(tab->getName() == name ? 255 : kOtherTabOpacity);
+  for (MySprite* tab : tabs) {
+    const char* frame = tab->getName() == name ? kShownTabFrame : kOtherTabFrame;
+    if (eng::SpriteFrame* art = eng::SpriteFrameCache::shared().getSpriteFrameByName(frame)) tab->setSpriteFrame(art);
+  }
   if (page) page->removeFromParent();
   // The button belongs to the table it was made for.
   if (watchButton) watchButton->removeFromParent();

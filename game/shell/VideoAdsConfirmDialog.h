@@ -30,6 +30,8 @@ class VideoAdsConfirmDialog : public BasicLayer {
 
   // The watch button; in the direct mode it runs once at creation.
   void confirm_callBack();
+  // The video has been reported and the game's reaction (the continue, or going on to the result) is due.
+  bool isReacting() const { return isScheduled(kVideoFinishKey) || isScheduled(kCancelVideoKey); }
   void close_callBack();
   // The reactions to the video's outcome, once it was reported.
   void videoFinish(float dt = 0);

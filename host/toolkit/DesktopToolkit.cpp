@@ -57,7 +57,9 @@ DesktopToolkit::DesktopToolkit(ToolkitOptions options) : options_(std::move(opti
   registerSocialShare();
   // A box may be asked for from any thread; it is built on the main thread.
   eng::setMessageBoxHook([](const std::string& text, const std::string& title) {
-    eng::Director::shared().performOnMainThread([text, title] { showMessageBox(text, title); });
+    // Translated on the frame, once the string table is loaded.
+    eng::Director::shared().performOnMainThread(
+        [text, title] { showMessageBox(localisedEngineText(text), localisedEngineText(title)); });
   });
   // Texts are looked up when the box is built, on a frame: the string table is loaded by then.
   eng::SettingsStore::setSalvageTeller([](const eng::SettingsStore::Salvage& salvage) {

@@ -1,11 +1,20 @@
 // Texts are plain data: a placeholder is replaced, never handed to a formatting function.
 #include "host/toolkit/HostTexts.h"
 
+#include "engine/core/StoreNotices.h"
 #include "game/shell/GameConfig.h"
 
 namespace host::toolkit {
 
 std::string hostText(const std::string& key) { return GameConfig::getInstance()->getLocalString(key); }
+
+std::string localisedEngineText(const std::string& english) {
+  const eng::store_notice::Notice* notice = eng::store_notice::find(english);
+  if (!notice) return english;
+  const std::string key = std::string("host_") + notice->key;
+  const std::string text = hostText(key);
+  return text.empty() || text == key ? english : text;
+}
 
 std::string rewardCountdownText(int wholeSecondsLeft) {
   if (wholeSecondsLeft <= 0) return hostText("host_reward_earned");

@@ -23,7 +23,7 @@ expect 0 "Keys:" -- "$game" --help
 expect 0 "BLOCKGRID_DATA_DIR" -- "$game" --help
 expect 2 "unknown argument '--frobnicate'" -- "$game" --frobnicate
 expect 2 "unexpected argument 'extra'" -- "$game" -- extra
-expect 1 "no display found (DISPLAY and WAYLAND_DISPLAY are unset); for a headless run set SDL_VIDEODRIVER=offscreen" \
+expect 1 "no display found (DISPLAY and WAYLAND_DISPLAY are unset); without one, run with --screenshot FILE or --automation" \
   -- env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game"
 expect 1 "no asset tree in '$scratch/none' (given by --assets)" -- "$game" --assets "$scratch/none" --screenshot x.png
 expect 1 "given by BLOCKGRID_ASSETS" -- env BLOCKGRID_ASSETS="$scratch/none" "$game" --screenshot x.png

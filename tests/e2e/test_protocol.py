@@ -29,6 +29,8 @@ MALFORMED = [
     ('{"cmd": "place", "slot": 3, "row": 0, "col": 0}', "'slot' must be a whole number from 0 to 2"),
     ('{"cmd": "place", "slot": 0, "row": 1.5, "col": 0}', "'row' must be a whole number"),
     ('{"cmd": "place", "slot": 0, "row": 0, "col": 8}', "'col' must be a whole number from 0 to 7"),
+    ('{"cmd": "place", "slot": 0, "row": 8, "col": 0}', "'row' must be a whole number from 0 to 7"),
+    ('{"cmd": "advance", "seconds": 3600.5}', "'seconds' must be a number from 0 to 3600"),
     ('{"cmd": "key", "name": "f13"}', "unknown key 'f13'"),
     ('{"cmd": "video", "action": "rewind"}', "'action' must be finish or close"),
     ('{"cmd": "screenshot"}', "missing 'file'"),
@@ -74,7 +76,11 @@ class ProtocolTest(GameTestCase):
         game.key("p")
         game.wait("nodialog", 2)
         game.wait("idle", 2)
-        self.assertTrue(game.place(slot, row, col)["placed"])
+        first = game.send({"cmd": "place", "slot": slot, "row": row, "col": col})
+        self.assertTrue(first["placed"])
+        self.assertTrue(game.state()["busy"])  # the move's clear and refill are still to run
+        self.assert_errors(game, [(json.dumps({"cmd": "place", "slot": 0, "row": 0, "col": 0}), "the game is busy")])
+        game.wait("idle", 5)
         self.assertEqual(game.quit(), {"ok": True})
         self.assertEqual(game.close(), 0)
 
@@ -98,6 +104,32 @@ class ProtocolTest(GameTestCase):
         for field in ("mode", "score", "board", "marks", "tray"):
             self.assertEqual(resumed[field], saved[field], field)
         self.assertGreater(resumed["score"], 0)
+
+    def test_a_reply_comes_once_its_saves_are_on_disk(self):
+        """Killed right after a reply, with no close sequence, the game resumes exactly where that reply left
+        it: not a move before."""
+        game = self.start(seed=53)
+        bot = Bot(game, "classic", watch_videos=False)
+        bot.open_mode()
+        bot.run_until(lambda state: not state["tutorial"] and not state["busy"])
+        for _ in range(3):
+            slot, row, col = ranked_moves(game.state())[0]
+            self.assertTrue(game.send({"cmd": "place", "slot": slot, "row": row, "col": col})["placed"])
+            game.until("idle", 10)
+        saved = game.state()
+        game.process.kill()
+        game.process.wait(timeout=30)
+
+        again = self.start(seed=54)
+        again.wait("scene:home")
+        again.tap("home.classic")
+        reply = again.until("scene:game", 10)
+        self.assertTrue(reply["reached"])
+        self.assertEqual(again.state()["scene"], "game")  # there, not on its way
+        again.wait("idle")
+        resumed = again.state()
+        for field in ("mode", "score", "board", "marks", "tray"):
+            self.assertEqual(resumed[field], saved[field], field)
 
     def test_the_exit_dialog_ends_the_process_after_its_reply(self):
         game = self.start()

@@ -64,3 +64,18 @@ TEST(AtomicFile, OnlyARegularFileOrANewOneIsReplaced) {
   EXPECT_EQ(readAll(fresh), "fresh");
   EXPECT_EQ(entries(dir.path()), 2u);
 }
+
+// The size cap is the largest file read: exactly at it is read whole, one byte over is refused.
+TEST(RegularFileRead, AFileOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
+  TempDir dir;
+  const fs::path file = dir.path() / "data";
+  const size_t cap = 4096;
+  { std::ofstream(file, std::ios::binary) << std::string(cap, 'x'); }
+  const eng::FileRead atCap = eng::readRegularFile(file, cap);
+  ASSERT_TRUE(atCap.ok()) << atCap.problem;
+  EXPECT_EQ(atCap.bytes.size(), cap);
+  { std::ofstream(file, std::ios::binary | std::ios::app) << 'x'; }
+  const eng::FileRead over = eng::readRegularFile(file, cap);
+  EXPECT_EQ(over.status, eng::FileRead::Status::unreadable);
+  EXPECT_TRUE(over.bytes.empty());
+}

@@ -339,6 +339,42 @@ TEST_F(SettingsStoreFaults, AFileLockedByAnotherProcessIsReadAndLeftWhereItIs) {
   EXPECT_EQ(store.getInt("bestScoreNum", 0), 42);
 }
 
+// A zero-byte file is an empty database to SQLite: it is used as it is, nothing moved aside, nobody told.
+TEST_F(SettingsStoreFaults, AZeroByteFileBecomesTheStoreWithNothingMovedAside) {
+  writeAll(file, "");
+  {
+    LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(capture.lines().empty());
+    store.setInt("bestScoreNum", 7);
+  }
+  EXPECT_TRUE(movedAside(tmp.path()).empty());
+  EXPECT_TRUE(eng::shownMessageBoxes().empty());
+  EXPECT_EQ(SettingsStore(file).getInt("bestScoreNum", 0), 7);
+}
+
+// A batch large enough to take many page writes fails part way through: the file keeps none of it.
+TEST_F(SettingsStoreFaults, AWriteErrorInTheMiddleOfABatchRollsBackTheWholeBatch) {
+  {
+    SettingsStore store(file);
+    store.setInt("bestScoreNum", 42);
+    eng::test::FaultyDisk::writesBeforeError = 3;
+    {
+      LogCapture capture;
+      SettingsStore::Transaction save(store);
+      for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+      store.setInt("bestScoreNum", 60);
+    }
+    EXPECT_NE(store.saveProblem(), "");
+    EXPECT_EQ(eng::test::FaultyDisk::writesBeforeError, 0) << "the batch got part of the way";
+    eng::test::FaultyDisk::writesBeforeError = -1;
+  }
+  SettingsStore onDisk(file);
+  EXPECT_EQ(onDisk.getInt("bestScoreNum", 0), 42);
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(onDisk.contains("key" + std::to_string(i))) << i;
+}
+
 TEST_F(SettingsStoreFaults, AFullDiskKeepsTheLastGoodSaveAndTheNextSaveWritesEverything) {
   {
     SettingsStore store(file);

@@ -65,6 +65,19 @@ TEST(HostOptionsTest, BadArgumentsAreNamed) {
   }
 }
 
+// The edges of the accepted ranges are accepted, one past them refused (see BadArgumentsAreNamed).
+TEST(HostOptionsTest, TheEdgesOfEachRangeAreAccepted) {
+  ParseResult seed = parseArguments({"--seed", "4294967295"});
+  ASSERT_TRUE(seed.options) << seed.error;
+  EXPECT_EQ(seed.options->seed, 4294967295u);
+  for (const char* size : {"64x64", "16384x16384"}) {
+    ParseResult window = parseArguments({"--window", size});
+    ASSERT_TRUE(window.options) << size << ": " << window.error;
+    EXPECT_EQ(std::to_string(window.options->windowWidth) + "x" + std::to_string(window.options->windowHeight), size);
+  }
+  for (const char* size : {"63x64", "64x63", "16385x64"}) EXPECT_FALSE(parseArguments({"--window", size}).options) << size;
+}
+
 TEST(HostOptionsTest, ValuesGoWithAnEqualsSignOrAsTheNextWordAndDoubleDashEndsTheOptions) {
   const std::vector<std::string> joined = {"--lang=es", "--window=720x1280", "--seed=7", "--assets=/a"};
   const std::vector<std::string> apart = {"--lang", "es", "--window", "720x1280", "--seed", "7", "--assets", "/a"};
@@ -150,4 +163,21 @@ TEST(HostOptionsTest, TheApplicationDecidesTheGraphicsContext) {
   const eng::ContextAttributes& asked = host::windowOptionsFor<AppDelegate>(options).context;
   EXPECT_EQ(asked.stencilBits, game.stencilBits) << "the game's own hook, stencil for its clipping";
   EXPECT_EQ(asked.depthBits, game.depthBits);
+}
+
+// A player's window never gets so small that the texts cannot be read; screenshots and automation runs take
+// the size they ask for.
+TEST(HostOptionsTest, APlayersWindowKeepsTheTextsReadable) {
+  host::HostOptions options;
+  options.windowWidth = 240;
+  options.windowHeight = 320;
+  const eng::WindowOptions player = host::windowOptionsFor<AppDelegate>(options);
+  EXPECT_EQ(std::make_pair(player.minWidth, player.minHeight), std::make_pair(360, 640));
+  options.automation = true;
+  const eng::WindowOptions automation = host::windowOptionsFor<AppDelegate>(options);
+  EXPECT_EQ(std::make_pair(automation.minWidth, automation.minHeight), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_pair(automation.width, automation.height), std::make_pair(240, 320));
+  options.automation = false;
+  options.screenshot = "shot.png";
+  EXPECT_EQ(host::windowOptionsFor<AppDelegate>(options).minWidth, 0);
 }

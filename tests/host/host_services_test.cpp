@@ -301,6 +301,10 @@ TEST_F(HostServicesTest, CopyToPhotoStoresACopyAndNeverOverwrites) {
   EXPECT_TRUE(facade().doCopyPictureToPhoto(shot.string(), "blockgrid.png"));
   EXPECT_TRUE(std::filesystem::exists(pictures / "blockgrid.png"));
   EXPECT_TRUE(std::filesystem::exists(pictures / "blockgrid-2.png"));
+  std::vector<std::string> inFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) inFolder.push_back(entry.path().filename());
+  std::sort(inFolder.begin(), inFolder.end());
+  EXPECT_EQ(inFolder, (std::vector<std::string>{"blockgrid-2.png", "blockgrid.png"})) << "no temporary file left";
   for (const char* name : {"../escape.png", "a/b.png", "..", ".", "", "a\\b.png"}) {
     EXPECT_FALSE(facade().doCopyPictureToPhoto(shot.string(), name)) << name;
   }

@@ -2,6 +2,8 @@
 // button or panel, measured with the real translations and fonts (skipped when the fonts are not installed).
 #include <gtest/gtest.h>
 
+#include "engine/core/MessageBox.h"
+#include "engine/core/StoreNotices.h"
 #include "engine/text/Label.h"
 #include "host/toolkit/DisplayAdService.h"
 #include "host/toolkit/HostTexts.h"
@@ -37,6 +39,11 @@ class OverlayTextsFitTest : public ToolkitFixture {
     host::toolkit::showToast(host::toolkit::hostText("host_no_sharing"));
     host::toolkit::showToast(host::toolkit::hostText("host_rating_thanks"));
     host::toolkit::showMessageBox(host::toolkit::hostText("saveTip"), "");
+    // The settings store's notices go through the engine's box, as the store asks for them.
+    for (const eng::store_notice::Notice& notice : eng::store_notice::kAll) {
+      if (&notice != &eng::store_notice::kAll[0]) eng::messageBox(notice.english, eng::store_notice::kTitle.english);
+    }
+    step(1.0f / 60);
     for (bool complete : {true, false}) {
       host::toolkit::showMessageBox(host::toolkit::storeRepairedText(30001, complete),
                                     host::toolkit::hostText("host_store_repaired"));

@@ -1,6 +1,6 @@
 // An SQLite VFS over the real one that can fail like a sick disk: while `full` is set every write and every
 // growth of a file answers SQLITE_FULL; while `readErrors` is set every read answers SQLITE_IOERR_READ; the next
-// `corruptWrites` writes answer SQLITE_CORRUPT. It is
+// `corruptWrites` writes answer SQLITE_CORRUPT; after `writesBeforeError` more writes every write fails. It is
 // the default VFS while the object lives, so the code under test needs no hook. One at a time; main thread.
 #pragma once
 
@@ -16,6 +16,7 @@ class FaultyDisk {
   static inline std::atomic<bool> full{false};
   static inline std::atomic<bool> readErrors{false};
   static inline std::atomic<int> corruptWrites{0};  // so many next writes answer SQLITE_CORRUPT
+  static inline std::atomic<int> writesBeforeError{-1};  // when >= 0: so many writes pass, then SQLITE_IOERR_WRITE
 
   FaultyDisk() {
     real_ = sqlite3_vfs_find(nullptr);
@@ -30,6 +31,7 @@ class FaultyDisk {
     full = false;
     readErrors = false;
     corruptWrites = 0;
+    writesBeforeError = -1;
     sqlite3_vfs_unregister(&vfs_);
   }
   FaultyDisk(const FaultyDisk&) = delete;
@@ -68,6 +70,8 @@ class FaultyDisk {
     forward.xWrite = [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
       if (full) return SQLITE_FULL;
       if (corruptWrites > 0 && corruptWrites-- > 0) return SQLITE_CORRUPT;
+      if (writesBeforeError == 0) return SQLITE_IOERR_WRITE;
+      if (writesBeforeError > 0) --writesBeforeError;
       return realOf(f)->pMethods->xWrite(realOf(f), data, amount, offset);
     };
     forward.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {

@@ -6,7 +6,8 @@
 The game runs with a test layer loaded under it (tests/support/powercut/powercut.c, by LD_PRELOAD) that
 watches every write to the data folder and remembers what each one replaced until the file is synced. Each
 trial replays a seeded reference game up to a random move, arms the layer to cut the power at a random
-write or sync a few operations later, and goes on playing, one move and one reply at a time, until the cut:
+write or sync a few operations later, and goes on playing, one move and one reply at a time, until the cut
+(or, in a third of the trials, quits: the close sequence saves and folds the store's log into its file):
 then every write not yet synced is taken back and the process ends on the spot. Then:
 
 - the store opens and passes SQLite's `PRAGMA integrity_check`;
@@ -18,6 +19,7 @@ Prints one line per failure and the totals; exits 1 when any trial failed.
 """
 
 import argparse
+import collections
 import os
 import random
 import shutil
@@ -32,7 +34,8 @@ from blockgrid import CommandError, Game  # noqa: E402
 from crash_trials import MODES, finish_tutorials, integrity, open_mode, position, reference_game, resumed_move  # noqa: E402
 
 CUT_STATUS = 77  # how the layer ends the process
-LONGEST_WAIT = 8  # operations after arming at most: a move writes and syncs a few times
+CUT_AT = collections.Counter()  # "operation file" of every cut
+LONGEST_WAIT = 8  # operations after arming at most: a move writes and syncs a few times, a close about ten
 
 
 def default_shim():
@@ -66,15 +69,21 @@ def trial(binary, shim, template, mode, seed, reference, rng, scratch, number):
     shutil.copytree(template, data)
     arm = Path(scratch) / ("arm-%d" % number)
     start = rng.randrange(len(moves))
-    env = {"LD_PRELOAD": str(shim), "POWERCUT_DIR": str(data.resolve()), "POWERCUT_ARM": str(arm)}
+    trace = Path(scratch) / ("cut-%d" % number)
+    env = {"LD_PRELOAD": str(shim), "POWERCUT_DIR": str(data.resolve()), "POWERCUT_ARM": str(arm),
+           "POWERCUT_TRACE": str(trace)}
     game = Game(binary=binary, seed=seed, data_dir=data, env=env)
     answered = start
     try:
         open_mode(game, mode)
         for move in moves[:start]:
             game.place(*move)
-        arm.write_text("%d\n" % rng.randint(1, LONGEST_WAIT))
-        for move in moves[start:]:
+        quitting = rng.random() < 1 / 3
+        arm.write_text("%d\n" % rng.randint(1, LONGEST_WAIT + (3 if quitting else 0)))
+        if quitting:  # the close sequence: the last save, then the store folds its log into the file
+            game.quit()
+            game.process.wait(timeout=60)
+        for move in moves[start:] if not quitting else ():
             game.place(*move)
             answered += 1
     except (CommandError, BrokenPipeError):
@@ -86,7 +95,8 @@ def trial(binary, shim, template, mode, seed, reference, rng, scratch, number):
         game.close()
     if code != CUT_STATUS:
         shutil.rmtree(data, ignore_errors=True)
-        return None, None  # the reference game ran out before the cut: nothing to judge
+        return None, None  # the game ran out of moves or quit before the cut: nothing to judge
+    CUT_AT[trace.read_text().strip() if trace.exists() else "?"] += 1
     check = integrity(data)
     if check != "ok":
         return "trial %d (%s, cut during move %d): integrity check says %s" % (number, mode, answered, check), None
@@ -133,7 +143,8 @@ def main(argv=None):
                 outcomes[outcome] += 1
     seconds = time.monotonic() - started
     print("power trials: %d trials, %d power cuts, %d failures, in %.0f s; resumed the move in flight %d times, "
-          "the last answered move %d" % (args.trials, cuts, len(failures), seconds, *outcomes))
+          "the last answered move %d; cut at %s" % (args.trials, cuts, len(failures), seconds, *outcomes,
+                                                     ", ".join("%s %d" % item for item in sorted(CUT_AT.items()))))
     return 1 if failures or cuts < args.trials // 2 else 0
 
 

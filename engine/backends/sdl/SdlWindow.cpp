@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -77,11 +78,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   requestContextAttributes(options.context);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window->window_ =
-      SDL_CreateWindow(options.title.c_str(), options.x, options.y, options.width, options.height, flags);
+  const int width = std::max(options.width, options.minWidth), height = std::max(options.height, options.minHeight);
+  window->window_ = SDL_CreateWindow(options.title.c_str(), options.x, options.y, width, height, flags);
   if (!window->window_) {
-    log("SdlWindow: the %dx%d window could not be created: %s", options.width, options.height, SDL_GetError());
+    log("SdlWindow: the %dx%d window could not be created: %s", width, height, SDL_GetError());
     return nullptr;
+  }
+  if (options.minWidth > 0 || options.minHeight > 0) {
+    SDL_SetWindowMinimumSize(window->window_, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
   }
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {
@@ -92,7 +96,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
   window->headless_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   window->vsync_ = options.vsync && !window->headless_ && SDL_GL_SetSwapInterval(1) == 0;
   window->updateInputGeometry();
-  window->windowed_ = SDL_Rect{options.x, options.y, options.width, options.height};
+  window->windowed_ = SDL_Rect{options.x, options.y, width, height};
   window->noteWindowedGeometry();
   return window;
 }

@@ -23,6 +23,7 @@ struct WindowOptions {
   std::string title = "Blockgrid";
   ContextAttributes context;
   int width = 360, height = 640;  // window units
+  int minWidth = 0, minHeight = 0;  // the smallest the player may make it (0: no limit)
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   bool fullscreen = false;
   bool vsync = true;

@@ -86,6 +86,11 @@ TEST_F(KeyboardPlayTest, ArrowsMoveThePieceSquareBySquareAndNeverOffTheBoard) {
   }
   for (int i = 0; i < 10; ++i) press(eng::KeyCode::DOWN);
   EXPECT_EQ(play().cursor().row, 1) << "the lower squares stay on the board";
+  press(eng::KeyCode::DIGIT1);  // the held piece's own key again
+  ASSERT_TRUE(play().hasSelection());
+  EXPECT_EQ(play().selectedSlot(), 0);
+  EXPECT_EQ(play().cursor().row, 1) << "the piece stays where it was moved";
+  EXPECT_EQ(play().cursor().col, 1);
 }
 
 TEST_F(KeyboardPlayTest, EnterPlacesOnALegalSquareAndSendsHomeFromAnIllegalOne) {

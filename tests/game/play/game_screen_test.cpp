@@ -13,6 +13,8 @@
 #include "engine/fx/Armature.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
+#include "game/platform/CAdsDelegate.h"
+#include "game/practice/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
@@ -355,6 +357,39 @@ TEST_F(GameScreenTest, TheVideoContinueIsOfferedOncePerGameAndOnlyWithAVideoRead
     }
     layer->removeFromParent();
   }
+}
+
+// Play cannot go on while a watched video's reward is on its way (the second between the report and the
+// continue) nor while the result slides in before its buttons can be pressed: the game is not settled then.
+TEST_F(GameScreenTest, TheGameIsNotSettledWhileAVideosRewardOrTheResultIsOnItsWay) {
+  setRewardedVideoReady(true);
+  buildFullScreen();
+  step(1);
+  layer->gameOver();
+  step(3.1);
+  auto* offer = dynamic_cast<VideoAdsConfirmDialog*>(layer->getChildByName("video_ads_dialog"));
+  ASSERT_NE(offer, nullptr);
+  offer->confirm_callBack();
+  CAdsDelegate::getInstance()->onRewardedAdViewed();
+  for (float waited = 0; waited < 0.9f; waited += 0.1f) {
+    step(0.1f);
+    ASSERT_NE(layer->getChildByName("video_ads_dialog"), nullptr);
+    EXPECT_FALSE(isPlaySettled(*layer)) << "the reward is on its way after " << waited << " s";
+  }
+  for (int frame = 0; frame < 300 && !isPlaySettled(*layer); ++frame) step(1.0f / 60);
+  EXPECT_FALSE(layer->getIsGameOver()) << "the game goes on";
+  EXPECT_TRUE(isPlaySettled(*layer));
+  layer->removeFromParent();
+
+  setRewardedVideoReady(false);
+  buildFullScreen();
+  step(1);
+  layer->playOverAni(false);
+  auto* over = dynamic_cast<OverLayer*>(layer->getChildByName("overLayer"));
+  ASSERT_NE(over, nullptr);
+  EXPECT_FALSE(isPlaySettled(*layer)) << "the result is sliding in";
+  step(OverLayer::kPanelSeconds + 0.2f);
+  EXPECT_TRUE(isPlaySettled(*layer)) << "the result is up, its buttons pressable";
 }
 
 TEST_F(GameScreenTest, ABestBeatenBeforeAContinueIsKeptAndTheNextGameOverSkipsTheOffer) {

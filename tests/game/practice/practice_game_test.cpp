@@ -256,3 +256,54 @@ TEST_F(PracticeGameTest, TheDaysPuzzleShowsItsOwnBestAndItsName) {
   EXPECT_EQ(display->getBestScoreNum(), 900);
   EXPECT_EQ(display->getChildByName("dailyName"), nullptr);
 }
+
+// The bar's two round buttons stand apart; the hint switch reads as on or off, never as disabled; undo looks
+// unavailable until there is a move to take back, and a press with nothing to undo is answered.
+TEST_F(PracticeGameTest, ThePracticeBarShowsWhatEachButtonCanDo) {
+  registerPlaceholderFrames({"common_btn_bg.png"}, eng::Size(112, 118));  // the real button's size
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 59));
+  PracticeBar* bar = PracticeBar::attachTo(layer);
+  ASSERT_NE(bar, nullptr);
+  step(kFrame);
+  MySprite* undo = bar->getUndoBtn();
+  MySprite* hint = bar->getHintBtn();
+  const eng::Rect undoBox = eng::Rect(undo->convertToWorldSpace(eng::Vec2()), eng::Size()),
+                  hintBox = eng::Rect(hint->convertToWorldSpace(eng::Vec2()), eng::Size());
+  const float undoRight = undo->convertToWorldSpace(eng::Vec2(undo->getContentSize().width, 0)).x;
+  EXPECT_GE(hintBox.getMinX() - undoRight, 8.0f) << "a gap between the circles";
+  EXPECT_LT(undoBox.getMinX(), hintBox.getMinX());
+
+  EXPECT_EQ(hint->getOpacity(), 255) << "off is not disabled";
+  const eng::Color3B offColour = hint->getColor();
+  bar->setHintsOn(true);
+  EXPECT_EQ(hint->getOpacity(), 255);
+  EXPECT_NE(hint->getColor(), offColour) << "on looks different from off";
+  bar->setHintsOn(false);
+
+  EXPECT_LT(undo->getOpacity(), 255) << "nothing to undo yet";
+  tap(undo);
+  EXPECT_GT(undo->getNumberOfRunningActions(), 0u) << "the press is answered";
+  step(1.0f);
+  EXPECT_EQ(undo->getNumberOfRunningActions(), 0u);
+  ASSERT_TRUE(playOneMove());
+  step(kFrame);
+  EXPECT_EQ(undo->getOpacity(), 255) << "a move to take back";
+  const int before = score();
+  tap(undo);
+  settle();
+  EXPECT_LT(score(), before) << "taken back";
+}
+
+// Only the top row is free: the hint finds the place there (the search reaches the last row).
+TEST_F(PracticeGameTest, AHintFindsAPlaceThatExistsOnlyInTheTopRow) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 60));
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 8; ++col)
+      if (!board->getGirdAt(row, col)) fill(row, col);
+  for (int col = 0; col < 8; ++col) ASSERT_EQ(board->getGirdAt(7, col), nullptr);
+  Cell* single = Cell::create(TouchBoard::kSingleSquareKind, 4, false, false);
+  tray->addChild(single);
+  const std::vector<Pos> placement = findPlacement(*board, single);
+  ASSERT_EQ(placement.size(), 1u);
+  EXPECT_EQ(placement[0].row, 7);
+}

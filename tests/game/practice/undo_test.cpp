@@ -146,3 +146,38 @@ TEST_F(UndoTest, UndoWithThePowerOnButUnusedSwitchesItOff) {
   settle();
   EXPECT_EQ(tray->getSelectCell()->getType(), kind) << "no power, no turn";
 }
+
+// The pause menu covers the undo button: a player cannot undo under it, and neither can anyone else.
+TEST_F(UndoTest, UndoIsRefusedWhileThePauseMenuIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 42));
+  ASSERT_TRUE(playOneMove());
+  const GameSnapshot played = now();
+  display->pause_callBack();
+  step(0.6f);
+  ASSERT_TRUE(display->isOnPuaseOn());
+  EXPECT_EQ(watcher->undoRefusal(), "the pause menu is open");
+  EXPECT_FALSE(watcher->undo());
+  EXPECT_EQ(now(), played);
+  display->pause_callBack();
+  step(0.6f);
+  EXPECT_TRUE(watcher->undo()) << "once the menu is closed";
+}
+
+
+// Refills still owed the all-placeable guarantee are part of the position: a refill spends one, undo gives it
+// back.
+TEST_F(UndoTest, UndoGivesBackTheRefillsOwed) {
+  ASSERT_NO_FATAL_FAILURE(startGame(GAMEMODE_CLASSIC, PLAYKIND::PRACTICE, 43));
+  layer->setRewardCounter(4);
+  layer->removeChildByName(PlayWatcher::kName);
+  watcher = PlayWatcher::attachTo(layer, false);
+  settle();
+  int moves = 0;
+  while (layer->getRewardCounter() == 4 && moves < 6 && playOneMove()) ++moves;
+  ASSERT_EQ(layer->getRewardCounter(), 3) << "a refill spent one";
+  for (int back = 0; back < moves; ++back) {
+    ASSERT_TRUE(watcher->undo());
+    settle();
+  }
+  EXPECT_EQ(layer->getRewardCounter(), 4);
+}

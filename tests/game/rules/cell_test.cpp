@@ -197,8 +197,28 @@ TEST_F(CellTest, TheNineSquareBlockCarriesItsMarkerInTheCentre) {
   EXPECT_EQ(std::make_pair(carrier.row, carrier.col), std::make_pair(-1, 1));
   eng::Node* bomb = carrier.girdSprite->getChildByName("bomb");
   ASSERT_NE(bomb, nullptr);
-  EXPECT_EQ(bomb->getPosition(), eng::Vec2(40, 40)) << "centred on the 80 x 80 block";
   EXPECT_EQ(static_cast<eng::Sprite*>(bomb)->getSpriteFrameName(), "game_collect_bomb.png");
+}
+
+// A star or bomb sits in its block's corner: the colour's carved mark in the middle stays in sight, the cue
+// that does not depend on telling hues apart. On tray pieces and on the board alike.
+TEST_F(CellTest, AMarkerLeavesItsBlocksColourMarkInSight) {
+  registerPlaceholderFrames({"game_collect_star.png"}, eng::Size(50, 50));  // the real markers' sizes
+  registerPlaceholderFrames({"game_collect_bomb.png"}, eng::Size(54, 54));
+  const eng::Rect colourMark(26, 25, 28, 28);  // the carved mark in the middle of the 80 x 80 block
+  for (bool star : {true, false}) {
+    SCOPED_TRACE(star ? "star" : "bomb");
+    Cell* piece = makeInScene(19, 1, star, !star);
+    const eng::Node* marker = piece->getGirds()[1].girdSprite->getChildByName(star ? "star" : "bomb");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->getBoundingBox().intersectsRect(colourMark)) << "on a tray piece";
+    EXPECT_TRUE(eng::Rect(0, 0, 80, 80).containsPoint(marker->getPosition())) << "on its own block";
+    eng::Sprite* square = Cell::createGird(3);
+    ASSERT_TRUE(GameBoard::showMarker(square, star ? model::Mark::Star : model::Mark::Bomb));
+    marker = square->getChildByName(star ? "star" : "bomb");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->getBoundingBox().intersectsRect(colourMark)) << "on the board";
+  }
 }
 
 TEST_F(CellTest, MarkersFollowTheFlagsAStarWinningOverABomb) {

@@ -456,7 +456,8 @@ TEST_F(GameBoardTest, TutorialBoardsArePreparedPerModeAndStep) {
       if (auto* star = static_cast<eng::Sprite*>(gird->getChildByName("star"))) {
         stars.emplace(row, col);
         EXPECT_EQ(star->getSpriteFrameName(), "game_collect_star.png");
-        EXPECT_EQ(star->getPosition(), eng::Vec2(40, 40));
+        EXPECT_GT(star->getPositionX(), 40.0f) << "in its block's corner, off the colour's mark";
+        EXPECT_GT(star->getPositionY(), 40.0f);
       }
     }
     EXPECT_EQ(stars, c.stars);

@@ -2,12 +2,17 @@
 // translations, the real frames and the real fonts (skipped when the fonts are not installed).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HomeFixture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteSheet.h"
 #include "game/shell/FeedbackDialog.h"
 #include "game/shell/FeedbackFinishDialog.h"
+#include "game/practice/PlayVariant.h"
+#include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
+#include "game/shell/PracticeResultLayer.h"
 #include "support/LanguageTables.h"
 #include "support/TextFit.h"
 
@@ -87,6 +92,56 @@ TEST_F(DialogTextsFitTest, FeedbackFormAndThanksFitInEveryLanguage) {
     EXPECT_EQ(eng::test::expectTextsFit(thanks, panelsOf(thanks)), 2) << "thanks and the close caption";
     home->removeFromParent();
   }
+}
+
+// The practice result's buttons keep their full size and a margin from the panel and each other, so no
+// caption is squeezed, in every language.
+TEST_F(DialogTextsFitTest, PracticeResultButtonsKeepTheirSizeAndRoomInEveryLanguage) {
+  for (bool daily : {false, true}) {
+    for (const char* code : eng::test::kLanguageCodes) {
+      SCOPED_TRACE(std::string(code) + (daily ? ", daily" : ", practice"));
+      startIn(code);
+      if (daily) {
+        PlayVariant::shared().startDaily({2026, 5, 17}, 1, true);
+      } else {
+        PlayVariant::shared().startPractice();
+      }
+      HomeLayer* home = addHome();
+      PracticeResultLayer* result = PracticeResultLayer::create(509);
+      ASSERT_NE(result, nullptr);
+      home->addChild(result, 200);
+      step(0.25);
+      std::vector<eng::Rect> panels, buttons;
+      std::function<void(eng::Node*)> collect = [&](eng::Node* node) {
+        if (auto* button = dynamic_cast<MySprite*>(node); button && button->getTitle()) {
+          buttons.push_back(eng::test::worldRect(node));
+        } else if (dynamic_cast<eng::Scale9Sprite*>(node) && panels.empty()) {
+          panels.push_back(eng::test::worldRect(node));
+        }
+        for (eng::Node* child : node->getChildren()) collect(child);
+      };
+      collect(result);
+      ASSERT_EQ(panels.size(), 1u);
+      ASSERT_EQ(buttons.size(), daily ? 2u : 3u);
+      eng::test::expectTextsFit(result, panels);
+      const eng::Rect panel = panels[0];
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        const eng::Rect& b = buttons[i];
+        EXPECT_GE(b.size.width, 0.85f * 270 - 1) << "button " << i << " keeps most of its size";
+        EXPECT_GE(b.getMinX(), panel.getMinX() + 20) << "button " << i;
+        EXPECT_LE(b.getMaxX(), panel.getMaxX() - 20) << "button " << i;
+        EXPECT_GE(b.getMinY(), panel.getMinY() + 20) << "button " << i;
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+          const eng::Rect& o = buttons[j];
+          const bool apart = b.getMaxX() + 16 <= o.getMinX() || o.getMaxX() + 16 <= b.getMinX() ||
+                             b.getMaxY() + 16 <= o.getMinY() || o.getMaxY() + 16 <= b.getMinY();
+          EXPECT_TRUE(apart) << "buttons " << i << " and " << j;
+        }
+      }
+      home->removeFromParent();
+    }
+  }
+  PlayVariant::shared().startNormal();
 }
 
 }  // namespace

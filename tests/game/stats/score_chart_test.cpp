@@ -2,7 +2,11 @@
 // flat pieces with a riser wherever it went up.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../rules/RulesFixture.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/StatsLayer.h"
 #include "game/stats/ScoreChart.h"
 
 class ScoreChartTest : public RulesFixture {
@@ -46,4 +50,32 @@ TEST_F(ScoreChartTest, OnlyAGameThatBeatTheBestSoFarIsGoldWhenTheWindowStartsLat
   ASSERT_NE(chart, nullptr);
   EXPECT_NE(chart->getBars()[2]->getColor(), (eng::Color3B{255, 214, 90}));
   EXPECT_EQ(chart->getBars()[3]->getColor(), (eng::Color3B{255, 214, 90}));
+}
+
+// The page's tabs: the shown table's tab in the button colour, the others in another colour at full strength,
+// so none looks disabled; a tap shows its table.
+TEST_F(ScoreChartTest, TheStatisticsTabsReadAsShownOrNotAndNoneLooksDisabled) {
+  registerPlaceholderFrames({"rate_btn_short.png", "stats_tab.png", "rate_bg_bottom.png", "rate_bg_top.png",
+                             "rate_btn_close.png"},
+                            eng::Size(270, 92));
+  StatsLayer* page = StatsLayer::create();
+  ASSERT_NE(page, nullptr);
+  eng::RefPtr<StatsLayer> held(page);
+  auto frameOf = [&](const char* table) {
+    eng::Node* tab = nullptr;
+    std::function<void(eng::Node*)> find = [&](eng::Node* node) {
+      if (node->getName() == table && dynamic_cast<MySprite*>(node)) tab = node;
+      for (eng::Node* child : node->getChildren()) find(child);
+    };
+    find(page);
+    EXPECT_NE(tab, nullptr) << table;
+    if (!tab) return std::string();
+    EXPECT_EQ(tab->getOpacity(), 255) << table;
+    return static_cast<MySprite*>(tab)->getSpriteFrameName();
+  };
+  EXPECT_EQ(frameOf("classic"), "rate_btn_short.png");
+  for (const char* other : {"survival", "bomb", "daily"}) EXPECT_EQ(frameOf(other), "stats_tab.png") << other;
+  page->showTable("bomb");
+  EXPECT_EQ(frameOf("bomb"), "rate_btn_short.png");
+  EXPECT_EQ(frameOf("classic"), "stats_tab.png");
 }

@@ -2,7 +2,8 @@
  * under $POWERCUT_DIR is watched, and the bytes each one replaces are remembered until the file is next
  * synced. Once $POWERCUT_ARM names a file holding a number N, the N-th such operation from then on never
  * happens: instead every write not yet synced is taken back (the old bytes put back, the file cut to its
- * synced length) and the process ends at once with status 77, as if the machine had lost power.
+ * synced length) and the process ends at once with status 77, as if the machine had lost power. Where
+ * $POWERCUT_TRACE names a file, the operation cut and the file it was for are written there first.
  *
  * Renames, links and deletions are taken as durable when they return (the file system journals them); the
  * settings store's -shm is left out: SQLite rebuilds it after a crash. */
@@ -33,6 +34,7 @@ struct Watched {
   dev_t dev;
   ino_t ino;
   int fd;             /* our own descriptor, so the file can be put back even after the game closed its own */
+  char name[NAME_MAX + 1]; /* the file's name, for the trace */
   off_t syncedSize;   /* the length at the last sync (or when first seen) */
   struct Undo* undo;  /* newest first */
 };
@@ -88,6 +90,8 @@ static struct Watched* watched(int fd) {
   file->dev = info.st_dev;
   file->ino = info.st_ino;
   file->fd = open(path, O_RDWR | O_CLOEXEC);
+  const char* base = strrchr(path, '/');
+  snprintf(file->name, sizeof file->name, "%.255s", base ? base + 1 : path);
   file->syncedSize = info.st_size;
   file->undo = NULL;
   return file;
@@ -116,7 +120,13 @@ static void forget(struct Watched* file) {
   if (fstat(file->fd, &info) == 0) file->syncedSize = info.st_size;
 }
 
-static void powerCut(void) {
+static void powerCut(const char* operation, const struct Watched* cut) {
+  const char* trace = getenv("POWERCUT_TRACE");
+  FILE* out = trace && *trace ? fopen(trace, "w") : NULL;
+  if (out) {
+    fprintf(out, "%s %s\n", operation, cut->name);
+    fclose(out);
+  }
   for (int i = 0; i < fileCount; ++i) {
     for (struct Undo* undo = files[i].undo; undo; undo = undo->earlier)
       realPwrite(files[i].fd, undo->bytes, undo->size, undo->offset);
@@ -126,7 +136,7 @@ static void powerCut(void) {
 }
 
 /* Counts one operation once armed; cuts the power at the chosen one (never returns then). */
-static void tick(void) {
+static void tick(const char* operation, const struct Watched* file) {
   if (countdown < 0) {
     const char* arm = getenv("POWERCUT_ARM");
     FILE* file = arm && *arm ? fopen(arm, "r") : NULL;
@@ -135,7 +145,7 @@ static void tick(void) {
     fclose(file);
     if (countdown < 0) return;
   }
-  if (--countdown <= 0) powerCut();
+  if (--countdown <= 0) powerCut(operation, file);
 }
 
 static off_t writeOffset(int fd) {
@@ -153,7 +163,7 @@ static off_t writeOffset(int fd) {
   pthread_mutex_lock(&lock);                       \
   struct Watched* file = watched(fd);              \
   if (file) {                                      \
-    tick();                                        \
+    tick("write", file);                           \
     remember(file, (offset), (size));              \
   }                                                \
   __typeof__(call) result = call;                  \
@@ -180,7 +190,7 @@ static int truncateWatched(int fd, off_t length, int (*real)(int, off_t)) {
   pthread_mutex_lock(&lock);
   struct Watched* file = watched(fd);
   if (file) {
-    tick();
+    tick("truncate", file);
     struct stat info;
     if (fstat(fd, &info) == 0 && length < info.st_size) remember(file, length, (size_t)(info.st_size - length));
   }
@@ -204,7 +214,7 @@ static int syncWatched(int fd, int (*real)(int)) {
   resolve();
   pthread_mutex_lock(&lock);
   struct Watched* file = watched(fd);
-  if (file) tick();
+  if (file) tick("sync", file);
   int result = real(fd);
   int saved = errno;
   if (file && result == 0) forget(file);

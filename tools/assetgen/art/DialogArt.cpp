@@ -71,16 +71,17 @@ Image rateBody() {
   return img;
 }
 
-// Rating header, nine-slice (26, 15, 4, 4): deep violet so the yellow title reads well.
+// Rating header, nine-slice (26, 15, 4, 4): a violet deep enough that every title colour reads on it, the
+// red of a low rating too (3 : 1).
 Image rateHeader() {
   const int w = 2 * 26 + 4, h = 2 * 15 + 4;
   Image img(w, h);
   Painter p(img);
   roundedRect(p, 1, 1, w - 2, h - 2, 14);
-  setColor(p, rgb(0x3a1778));
+  setColor(p, rgb(0x24104f));
   cairo_fill(p);
   roundedRect(p, 4, 4, w - 8, h - 8, 11);
-  setColor(p, rgb(0x6a35c8));
+  setColor(p, rgb(0x3b1a7c));
   cairo_fill(p);
   return img;
 }
@@ -211,7 +212,7 @@ void addResultFrames(Sheet& sheet) {
   sheet.add("rate_bg_bottom.png", rateBody());
   sheet.add("rate_bg_top.png", rateHeader());
   sheet.add("rate_btn_close.png", closeButton(72));
-  sheet.add("rate_btn_short.png", glossyButton(270, 92, palette::kOrange));
+  sheet.add("rate_btn_short.png", glossyButton(270, 92, palette::kDeepOrange));
   sheet.add("rate_check_box.png", checkBox());
   sheet.add("rate_checked.png", tick());
   sheet.add("rate_star.png", star(true));

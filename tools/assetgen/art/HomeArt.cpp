@@ -43,6 +43,8 @@ void addStatsFrames(Sheet& sheet) {
   sheet.add("stats_chart_bg.png", std::move(plate));
   sheet.add("stats_bar.png", whiteTile(2.5));
   sheet.add("stats_line.png", whiteTile(2));
+  // The tabs not shown now: the shown one's size, another colour, so neither looks disabled.
+  sheet.add("stats_tab.png", glossyButton(270, 92, palette::kPurple));
 }
 
 }  // namespace

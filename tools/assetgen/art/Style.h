@@ -22,6 +22,8 @@ inline const Color kBlue = rgb(0x3a86ff);
 inline const Color kPurple = rgb(0x9a55f0);
 inline const Color kRed = rgb(0xf0434f);
 inline const Color kOrange = rgb(0xff9a1f);
+// Deep enough under its gloss for a white caption to read (3 : 1).
+inline const Color kDeepOrange = rgb(0xc85a08);
 inline const Color kCream = rgb(0xfff8ec);
 inline const Color kLavender = rgb(0xf1e8ff);
 }  // namespace palette
