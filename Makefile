@@ -6,7 +6,8 @@ BUILD  := build/$(PRESET)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall deb crash-trials soak reproducible
+.PHONY: game run test deps configure build clean bench assets-preview screenshots install uninstall deb crash-trials \
+        power-trials soak reproducible
 
 game: configure
 	@cmake --build --preset $(PRESET) --target blockgrid
@@ -61,6 +62,14 @@ crash-trials:
 	@$(MAKE) --no-print-directory PRESET=release game
 	@BLOCKGRID_BINARY=build/release/host/blockgrid SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 	  python3 tools/automation/crash_trials.py --trials $(or $(TRIALS),1000)
+
+# Cuts the power under the real game 1 000 times (writes not yet synced are lost) and checks the store and
+# the resumed game.
+power-trials:
+	@$(MAKE) --no-print-directory PRESET=release configure
+	@cmake --build --preset release --target blockgrid powercut
+	@BLOCKGRID_BINARY=build/release/host/blockgrid SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  python3 tools/automation/power_trials.py --trials $(or $(TRIALS),1000) --shim build/release/tests/libpowercut.so
 
 # The bot plays 10 000 games in one process (and 100 more with every frame drawn); memory must stay flat.
 soak:

@@ -6,4 +6,6 @@
 
 namespace bench {
 size_t allocationsOnThisThread();
+// While on, each allocation of the calling thread prints its call stack on stderr.
+void traceAllocations(bool on);
 }  // namespace bench

@@ -78,6 +78,7 @@ class TracingRenderer : public eng::GLRenderer {
   size_t frameVertices() const { return vertices_; }
   double framePixels() const { return pixels_; }
   void recordInto(RecordedFrame* frame) { recording_ = frame; }
+  void countPixels(bool on) { countPixels_ = on; }
 
  protected:
   void submitBatch(const eng::DrawState& state, const std::vector<eng::Vertex2D>& vertices,
@@ -102,7 +103,7 @@ class TracingRenderer : public eng::GLRenderer {
   }
   void observeDraw(const DrawRecord& draw) override {
     vertices_ += draw.vertexCount;
-    const double pixels = pixelsCovered(draw);
+    const double pixels = countPixels_ ? pixelsCovered(draw) : 0;
     pixels_ += pixels;
     if (trace_)
       std::fprintf(stderr, "  draw framebuffer=%u texture=%u vertices=%zu pixels=%.0f%s\n", draw.framebuffer,
@@ -141,6 +142,7 @@ class TracingRenderer : public eng::GLRenderer {
   size_t vertices_ = 0;
   double pixels_ = 0;
   RecordedFrame* recording_ = nullptr;
+  bool countPixels_ = true;
 };
 
 TracingRenderer& tracing(eng::GLRenderer& renderer) { return static_cast<TracingRenderer&>(renderer); }
@@ -241,6 +243,7 @@ FrameSample GameHarness::frame(float dt) {
     renderer.recordInto(nullptr);
     if (sample.cpuMs > worstCpuMs_) {
       worstCpuMs_ = sample.cpuMs;
+      worstSubmitCpuMs_ = sample.submitCpuMs;
       std::swap(worst_, current);
     }
     std::swap(current, recordScratch());
@@ -257,6 +260,8 @@ RecordedFrame& GameHarness::recordScratch() {
 
 void GameHarness::recordWorstFrame(bool on) {
   recording_ = on;
+  // Counting pixels walks every triangle in the frame's time; a timed comparison leaves it out.
+  tracing(*renderer_).countPixels(!on);
   if (!on) return;
   worst_.clear();
   worstCpuMs_ = 0;

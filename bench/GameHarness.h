@@ -99,11 +99,13 @@ class GameHarness {
   FrameSample frame(float dt = kFrame);
   // The worst counted figures of every frame since the home screen first showed (the loading is over).
   const FrameCounts& countsSinceLoaded() const { return sinceLoaded_; }
-  // While on, each frame's draws are recorded; the one with the most CPU time is kept (tracing costs the
-  // engine's frames the copy, so a ratio against its replay errs against the engine).
+  // While on, each frame's draws are recorded, and the one with the most CPU time is kept; pixels are not
+  // counted meanwhile (FrameSample::overdraw is 0). The copy costs the engine's frames a little, so a ratio
+  // against the replay errs against the engine.
   void recordWorstFrame(bool on);
   const RecordedFrame& worstRecordedFrame() const { return worst_; }
   double worstRecordedCpuMs() const { return worstCpuMs_; }
+  double worstRecordedSubmitCpuMs() const { return worstSubmitCpuMs_; }  // its part handing batches to GL
   // Draws `frame` again with plain GL calls, swaps and waits as frame() does; the main thread's CPU ms.
   double replay(const RecordedFrame& frame);
 
@@ -141,7 +143,7 @@ class GameHarness {
   FrameCounts sinceLoaded_;
   bool recording_ = false;
   RecordedFrame worst_;
-  double worstCpuMs_ = 0;
+  double worstCpuMs_ = 0, worstSubmitCpuMs_ = 0;
   struct ReplayBuffers;
   std::unique_ptr<ReplayBuffers> replayBuffers_;
 };

@@ -1,11 +1,13 @@
 // The benchmark's player: a greedy choice of move and a finger that moves a little each frame.
 #include "bench/PlayBot.h"
 
+#include <bit>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "game/model/Fits.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
@@ -18,41 +20,35 @@ namespace {
 
 constexpr int kFingerId = 0;
 
-// How many squares each row and column of the board holds.
-struct LineCounts {
-  int rows[GameBoard::kRows] = {}, cols[GameBoard::kCols] = {};
-  explicit LineCounts(const GameBoard& board) {
-    for (int row = 0; row < GameBoard::kRows; ++row)
-      for (int col = 0; col < GameBoard::kCols; ++col)
-        if (board.getGirdAt(row, col)) ++rows[row], ++cols[col];
+// Lines a drop covering `squares` would complete on `occupied`, and the sum of its rows (lower is better: the
+// board stays open).
+std::tuple<int, int> rankOf(model::Mask occupied, model::Mask squares) {
+  const model::Mask after = occupied | squares;
+  int lines = 0, height = 0;
+  for (int line = 0; line < model::kSide; ++line) {
+    lines += (after & model::rowMask(line)) == model::rowMask(line);
+    lines += (after & model::colMask(line)) == model::colMask(line);
+    height += line * std::popcount(squares & model::rowMask(line));
   }
-};
-
-// Lines the squares would complete, and the sum of their rows (lower is better: the board stays open).
-std::tuple<int, int> rankOf(LineCounts counts, const std::vector<Pos>& squares) {
-  int height = 0;
-  for (const Pos& square : squares) ++counts.rows[square.row], ++counts.cols[square.col], height += square.row;
-  int lines = 0;
-  for (int count : counts.rows) lines += count == GameBoard::kCols ? 1 : 0;
-  for (int count : counts.cols) lines += count == GameBoard::kRows ? 1 : 0;
   return {lines, height};
 }
 
 }  // namespace
 
+// The game's own pieces and board; the screen only says which pieces a player may pick up now (greyed ones
+// not) and the board which drops it takes (the tutorials' limits included).
 std::optional<Move> bestMove(GameBoard& board, TouchBoard& tray) {
   std::optional<Move> best;
   int bestLines = -1, bestHeight = 0;
-  const LineCounts counts(board);
-  const std::vector<Cell*>& pieces = tray.getNextCellsVec();
-  for (size_t slot = 0; slot < pieces.size(); ++slot) {
-    Cell* piece = pieces[slot];
-    if (!piece || piece->isGray()) continue;
-    for (int row = 0; row < GameBoard::kRows; ++row) {
-      for (int col = 0; col < GameBoard::kCols; ++col) {
-        const Pos head{row, col};
-        if (!board.canPlaceAt(piece, head)) continue;
-        auto [lines, height] = rankOf(counts, piece->getCoodsByHeadCood(head));
+  const model::GameState& game = board.getModel();
+  const std::vector<Cell*>& shown = tray.getNextCellsVec();
+  for (size_t slot = 0; slot < shown.size() && slot < model::kTraySlots; ++slot) {
+    Cell* piece = shown[slot];
+    if (!game.tray[slot].present() || !piece || piece->isGray()) continue;
+    for (int row = 0; row < model::kSide; ++row) {
+      for (int col = 0; col < model::kSide; ++col) {
+        if (!board.canPlaceAt(piece, Pos{row, col})) continue;
+        auto [lines, height] = rankOf(game.board.occupied, model::placementMask(game.tray[slot].kind, row, col));
         if (lines > bestLines || (lines == bestLines && height < bestHeight)) {
           best = Move{int(slot), row, col};
           bestLines = lines;

@@ -14,7 +14,8 @@
 //                        process's peak resident memory
 //   --scenario play      each mode for 20 s, played at a person's pace and paced at 60 frames a second as
 //                        the host paces them; prints the frame rate and the intervals over 20 ms (run it on
-//                        two cores), and the counts of steady play (no move, drag or effect running)
+//                        two cores); each mode starts with two seconds of steady play (no move in flight),
+//                        counted on their own
 //   --scenario stress    the same pacing over 20 s of back-to-back six-line clears and bomb chains
 //   --scenario screens   the home, game and result screens
 //   --scenario start     cold start: main() to the home screen's first frame, window and assets included
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Allocations.h"
 #include "bench/GameHarness.h"
 #include "bench/PlayBot.h"
 #include "bench/Spread.h"
@@ -184,8 +186,9 @@ int replayPairs(const std::string& scenario, int pairs) {
     for (int i = 0; i < 3; ++i) replays.push_back(game.replay(game.worstRecordedFrame()));
     const double replayMs = bench::spreadOf(replays).median;
     ratios.push_back(engineMs / replayMs);
-    std::printf("pair scenario=%s engine_ms=%.3f replay_ms=%.3f ratio=%.3f draws=%zu\n", scenario.c_str(),
-                engineMs, replayMs, ratios.back(), game.worstRecordedFrame().draws.size());
+    std::printf("pair scenario=%s engine_ms=%.3f engine_submit_ms=%.3f replay_ms=%.3f ratio=%.3f draws=%zu\n",
+                scenario.c_str(), engineMs, game.worstRecordedSubmitCpuMs(), replayMs, ratios.back(),
+                game.worstRecordedFrame().draws.size());
   }
   std::sort(ratios.begin(), ratios.end());
   std::printf("replay scenario=%s pairs=%d ratio_median=%.3f ratio_min=%.3f ratio_max=%.3f\n", scenario.c_str(),
@@ -312,32 +315,40 @@ int stress() {
 // Each mode in turn for 20 s, played as a person plays: a piece carried to the board for 0.4 s, dropped
 // where it clears the most lines, then 0.6 s to think; lines clear, bombs go off and stars fly as they come.
 int play() {
-  constexpr int kFramesPerMode = 1200, kDragFrames = 24, kThinkFrames = 36;
+  constexpr int kFramesPerMode = 1200, kDragFrames = 24, kThinkFrames = 36, kSteadyFrames = 120;
   GameHarness game;
   if (!game.ok()) return 1;
   PacedFrames paced(game);
   bench::FrameCounts steady, all;
-  // A frame of steady play starts and ends with nothing moving: no drag, no move resolving, no effect.
-  auto frame = [&](bool dragging) {
-    const bool busyBefore = dragging || host::automation::isBusy();
-    const bench::FrameSample sample = paced.frame();
-    all.add(sample);
-    if (!busyBefore && !host::automation::isBusy()) steady.add(sample);
+  // GAME_BENCH_ALLOCATIONS=1: the call stack of every allocation in a frame that starts steady, on stderr.
+  const bool traceSteady = std::getenv("GAME_BENCH_ALLOCATIONS") != nullptr;
+  auto frame = [&] { all.add(paced.frame()); };
+  // Steady play: the game screen with no move in flight (no drag, nothing clearing, no effect running), two
+  // seconds of each mode before the first move.
+  auto steadyFrames = [&] {
+    for (int i = 0; i < kSteadyFrames; ++i) {
+      bench::traceAllocations(traceSteady);
+      const bench::FrameSample sample = paced.frame();
+      bench::traceAllocations(false);
+      steady.add(sample);
+      all.add(sample);
+    }
   };
   for (int mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
     if (mode != GAMEMODE_CLASSIC) SceneManager::getInstance()->replaceScene("HomeLayer");
     if (!game.enterGame(mode)) return 1;
     paced.pause();
+    steadyFrames();
     const int end = paced.count() + kFramesPerMode;
     while (paced.count() < end && !host::automation::isGameOver()) {
       std::optional<bench::Move> move;
       if (!host::automation::isBusy()) move = bench::bestMove(*game.board(), *game.tray());
       if (!move) {
-        frame(false);
+        frame();
         continue;
       }
-      bench::dragAtPace(*game.board(), *game.tray(), *move, kDragFrames, [&] { frame(true); });
-      for (int i = 0; i < kThinkFrames; ++i) frame(false);
+      bench::dragAtPace(*game.board(), *game.tray(), *move, kDragFrames, frame);
+      for (int i = 0; i < kThinkFrames; ++i) frame();
     }
   }
   paced.print("play");

@@ -19,7 +19,7 @@ build=${1:?usage: bench/run.sh BUILD_DIR}
 sprite="$build/bench/sprite_bench"
 game="$build/bench/game_bench"
 assetgen="$build/tools/assetgen/assetgen"
-for program in "$sprite" "$game" "$assetgen" "$build/bench/save_bench"; do
+for program in "$sprite" "$game" "$assetgen" "$build/bench/save_bench" "$build/bench/sim_bench"; do
   [ -x "$program" ] || { echo "run.sh: $program is missing; build the release preset first" >&2; exit 1; }
 done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-4}
@@ -32,6 +32,7 @@ testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' | head -n1
 testsprite=${testsprite:-/usr/libexec/installed-tests/SDL2/testsprite2}
 
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" | head -n1; }
+fields() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }  # one a line
 # The largest of the numbers on stdin ("n/a" if there are none).
 maximum() { awk 'NF && $1 != "n/a" { if (!n++ || $1 > m) m = $1 } END { print (n ? m : "n/a") }'; }
 # Median, lowest and highest of the numbers on stdin, as "median min max".
@@ -57,11 +58,11 @@ for scenario in clear6 bombs video gameover screens; do
   counts+=$runs
   # The whole run of each scenario (the screens it passed through and its move), worst over the runs.
   whole=$(echo "$runs" | grep "^counts scenario=$scenario ")
-  printf "%-14s %7s %10s %9s %9s %12s %8s %8s %9s\n" "$scenario" "$(echo "$whole" | field frames)" \
-    "$(echo "$whole" | field draw_calls_max | maximum)" "$(echo "$whole" | field vertices_max | maximum)" \
-    "$(echo "$whole" | field overdraw_max | maximum)" "$(echo "$whole" | field allocations_max | maximum)" \
-    "$(echo "$whole" | field uploads | maximum)" "$(echo "$whole" | field decodes | maximum)" \
-    "$(echo "$whole" | field pictures_taken | maximum)"
+  printf "%-14s %7s %10s %9s %9s %12s %8s %8s %9s\n" "$scenario" "$(echo "$whole" | fields frames | maximum)" \
+    "$(echo "$whole" | fields draw_calls_max | maximum)" "$(echo "$whole" | fields vertices_max | maximum)" \
+    "$(echo "$whole" | fields overdraw_max | maximum)" "$(echo "$whole" | fields allocations_max | maximum)" \
+    "$(echo "$whole" | fields uploads | maximum)" "$(echo "$whole" | fields decodes | maximum)" \
+    "$(echo "$whole" | fields pictures_taken | maximum)"
 done
 play=$(LP_NUM_THREADS=2 taskset -c 0,1 "$game" --scenario play 2>/dev/null)
 counts+=$(echo "$play" | grep '^counts ')$'\n'
@@ -79,14 +80,18 @@ echo "(overdraw leaves out the frames that take a backdrop picture, once a scree
 echo "(the move's worst frame per scenario, allocations: $(echo "$counts" | grep -- '-move ' |
   sed -n 's/^counts scenario=\([^ ]*\)-move .* allocations_max=\([0-9]*\).*/\1 \2/p' | sort -u -k1,1 | tr '\n' ' '))"
 
-echo "== the worst frame's main-thread CPU against a plain-GL replay of its draw calls ($pairs pairs a scenario)"
-printf "%-10s %8s %8s %8s\n" scenario median min max
-worst_replay=0
+echo "== each scenario's worst frame, main-thread CPU, against a plain-GL replay of its draw calls ($pairs pairs a" \
+  "scenario; the budget is on the scenario with the heaviest worst frame)"
+printf "%-10s %10s %10s %10s %8s %8s %8s\n" scenario "engine ms" "GL part" "replay ms" median min max
+heaviest=0 worst_replay=n/a
 for scenario in clear6 bombs video gameover; do
-  read -r median low high <<<"$("$game" --scenario replay "$scenario" "$pairs" 2>/dev/null | grep '^pair ' |
-    field ratio | spread)"
-  printf "%-10s %8s %8s %8s\n" "$scenario" "$median" "$low" "$high"
-  worst_replay=$(printf '%s\n%s\n' "$worst_replay" "$median" | maximum)
+  lines=$("$game" --scenario replay "$scenario" "$pairs" 2>/dev/null | grep '^pair ')
+  read -r median low high <<<"$(echo "$lines" | fields ratio | spread)"
+  engine_ms=$(echo "$lines" | fields engine_ms | spread | cut -d' ' -f1)
+  printf "%-10s %10s %10s %10s %8s %8s %8s\n" "$scenario" "$engine_ms" \
+    "$(echo "$lines" | fields engine_submit_ms | spread | cut -d' ' -f1)" \
+    "$(echo "$lines" | fields replay_ms | spread | cut -d' ' -f1)" "$median" "$low" "$high"
+  if awk -v a="$engine_ms" -v b="$heaviest" 'BEGIN { exit !(a > b) }'; then heaviest=$engine_ms worst_replay=$median; fi
 done
 
 echo "== sprite batch, engine against a minimal raw-GL loop of the same quads (one process, in turns: 60 frames" \
@@ -167,6 +172,21 @@ gen=$(echo "$gen" | maximum)
 echo "peak RSS over start -> home -> game -> result: $peak MB; cold start to home: $start_s s; saving after a move" \
   "(p99 of 500): $save ms; asset generation from scratch: $gen s"
 
+echo "== the simulator: random play on one core (dealing and playability included), and one recorded move" \
+  "sequence replayed by it and by the tests' plain rules model in turns ($pairs pairs)"
+simulator=$(taskset -c 0 "$build/bench/sim_bench" "$pairs")
+echo "$simulator" | grep -v '^pair '
+sim_moves=$(echo "$simulator" | grep '^random ' | field moves_per_s)
+sim_allocations=$(echo "$simulator" | grep '^random ' | field allocations)
+sim_ratio=$(echo "$simulator" | grep '^versus_rules_model ' | field ratio_median)
+env_steps=n/a vector_steps=n/a
+if [ -d "$build/python/blockgrid_sim" ]; then
+  python_rates=$(PYTHONPATH="$build/python" taskset -c 0 /usr/bin/python3 "$(dirname "$0")/sim_python_bench.py")
+  echo "$python_rates"
+  env_steps=$(echo "$python_rates" | field env_steps_per_s)
+  vector_steps=$(echo "$python_rates" | field vector256_steps_per_s)
+fi
+
 echo "== information, not budgets: the game screen in play on two cores (taskset -c 0,1, llvmpipe with two" \
   "threads), paced at 60 frames a second for 20 s a mode, then back-to-back six-line clears and bomb chains"
 echo "$play" | grep '^play '
@@ -189,4 +209,9 @@ budget "cold start to home" "$start_s" s 1 le
 budget "peak resident memory at 720 x 1280" "$peak" MB 130 le
 budget "saving the game after a move, main thread (p99)" "$save" ms 2 le
 budget "asset generation" "$gen" s 10 le
+budget "simulator moves a second, random play on one core" "$sim_moves" moves/s 1000000 ge
+budget "simulator / plain rules model, legal moves and plays" "$sim_ratio" x 10 ge
+budget "heap allocations in the simulator's moves" "$sim_allocations" allocations 0 le
+budget "Python Env steps a second" "$env_steps" steps/s 100000 ge
+budget "Python VectorEnv(256) steps a second" "$vector_steps" steps/s 1000000 ge
 printf '%s\n' "${budgets[@]}"

@@ -4,6 +4,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "game/shell/AppDelegate.h"
+#include "host/DesktopLanguage.h"
 
 namespace host {
 
@@ -14,8 +15,12 @@ App::App(const HostOptions& options, const std::string& assetRoot) : options_(op
 
 App::~App() = default;
 
+// --lang wins for the run; without it the player's stored choice does (the game reads it), else the desktop's.
 void App::startGame() {
-  eng::log("host: starting (language %s)", options_.language.c_str());
+  const std::string desktop = desktopLanguage();
+  eng::log("host: starting (language %s, the desktop's %s)",
+           options_.language.empty() ? "as chosen in the settings" : options_.language.c_str(), desktop.c_str());
+  eng::Device::setDefaultLanguage(desktop);
   eng::Device::setLanguageOverride(options_.language);
   game_->applicationDidFinishLaunching();
 }

@@ -2,6 +2,11 @@
 #include "host/AutomationLoop.h"
 
 #include <GLES2/gl2.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <streambuf>
 
 #include <iostream>
 #include <vector>
@@ -37,6 +42,31 @@ bool takeScreenshot(const AutomationRun& run, const std::string& file) {
   return eng::writePng(file, w, h, rgba);
 }
 
+// Standard input that ends (as at the end of input) when SIGINT or SIGTERM comes, whether or not a line
+// arrives and whichever thread the signal reached: the read waits on both descriptors.
+class CommandInput : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    for (;;) {
+      if (eng::quitSignalReceived()) return traits_type::eof();
+      pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {eng::quitSignalDescriptor(), POLLIN, 0}};
+      if (::poll(waits, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return traits_type::eof();
+      }
+      if (waits[1].revents != 0) return traits_type::eof();
+      const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) return traits_type::eof();
+      setg(buffer_, buffer_, buffer_ + got);
+      return traits_type::to_int_type(buffer_[0]);
+    }
+  }
+
+ private:
+  char buffer_[4096];
+};
+
 bool endVideo(toolkit::DesktopToolkit& host, bool watched) {
   toolkit::VideoAdOverlay* overlay = host.rewardedVideo().getOverlay();
   if (!overlay) return false;
@@ -70,7 +100,9 @@ int runAutomation(const AutomationRun& run) {
   };
   eng::log("automation: reading commands on standard input");
   automation::Session session(std::move(hooks));
-  const int code = session.run(std::cin, std::cout);
+  CommandInput commands;
+  std::istream input(&commands);
+  const int code = session.run(input, std::cout);
   director.setRenderer(&run.renderer);
   return code;
 }

@@ -90,8 +90,12 @@ void rememberWindow(const eng::SdlWindow& window) {
   state.width = geometry.w;
   state.height = geometry.h;
   if (!SDL_WINDOWPOS_ISCENTERED(geometry.x) && !SDL_WINDOWPOS_ISUNDEFINED(geometry.x)) {
-    state.x = geometry.x;
-    state.y = geometry.y;
+    // SDL reports where the window's content is but places the frame around it there, title bar and border
+    // included: the frame's corner is kept, or each run would start a border's width lower and further right.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window.handle(), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    state.x = geometry.x - left;
+    state.y = geometry.y - top;
   }
   state.fullscreen = window.isFullscreen();
   saveWindowState(eng::SettingsStore::shared(), state);

@@ -26,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/WindowControl.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -127,6 +128,7 @@ int runHost(const HostOptions& options) {
     renderer->setFramebufferSize(w, h);
     director.setFrameSize(eng::Size(float(w), float(h)));
   };
+  eng::window::install({[&window] { return window->isFullscreen(); }, [&window](bool on) { window->setFullscreen(on); }});
   app->startGame();
 
   int exitCode =
@@ -159,6 +161,7 @@ int runHost(const HostOptions& options) {
   // SIGINT and SIGTERM end the process as those signals do (128 + the signal), after the game has saved.
   if (eng::quitSignalReceived()) exitCode = 128 + eng::quitSignalNumber();
   app.reset();
+  eng::window::install({});
   releaseEngine();
   director.setRenderer(nullptr);
   media.reset();

@@ -16,7 +16,7 @@ enum OptionId {
   kHelp = 'h',
   kVersion = 1000,
   kWindow, kFullscreen, kAds, kNoAds, kDataDir, kAssets, kLang, kSeed, kAutomation, kAutomationDraw,
-  kScreenshot, kAfter,
+  kScreenshot, kAfter, kReplay,
 };
 
 const option kLongOptions[] = {
@@ -34,6 +34,7 @@ const option kLongOptions[] = {
     {"automation-draw", no_argument, nullptr, kAutomationDraw},
     {"screenshot", required_argument, nullptr, kScreenshot},
     {"after", required_argument, nullptr, kAfter},
+    {"replay", required_argument, nullptr, kReplay},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -127,6 +128,7 @@ std::string applyValue(int id, const std::string& value, HostOptions& options, s
     case kDataDir: options.dataDir = value; return value.empty() ? "--data-dir needs a folder" : "";
     case kAssets: options.assets = value; return value.empty() ? "--assets needs a folder" : "";
     case kScreenshot: options.screenshot = value; return value.empty() ? "--screenshot needs a file" : "";
+    case kReplay: options.replay = value; return value.empty() ? "--replay needs a journal file" : "";
     default: return "";
   }
 }
@@ -187,19 +189,6 @@ ParseResult parseArguments(const std::vector<std::string>& arguments) {
 toolkit::AdSetting adSetting(const HostOptions& options) {
   if (options.noAds) return toolkit::AdSetting::kOff;
   return options.ads ? toolkit::AdSetting::kStandIns : toolkit::AdSetting::kNoFill;
-}
-
-std::string desktopLanguage() {
-  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    std::string code(value);
-    code = code.substr(0, code.find_first_of("_.:@"));
-    if (code == "C" || code == "POSIX" || code.size() < 2) continue;
-    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return code;
-  }
-  return "en";
 }
 
 }  // namespace host

@@ -24,6 +24,7 @@ struct HostOptions {
   std::optional<uint32_t> seed;  // --seed: the shared random engine's seed; empty: a fresh one each run
   bool automation = false;       // JSON lines on stdin/stdout over a virtual clock
   bool automationDraw = false;   // with automation: draw every frame, not only for screenshots
+  std::string replay;            // --replay: a game journal to play back once the game has loaded
   bool showHelp = false, showVersion = false;
 };
 
@@ -40,9 +41,5 @@ toolkit::AdSetting adSetting(const HostOptions& options);
 std::string usageText(const std::string& program);
 // The text of --version: the version, the copyright and the licences.
 std::string versionText(const std::string& version);
-
-// The language to use when none was asked for: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
-// that names one ("pt_BR.UTF-8" gives "pt"), else "en".
-std::string desktopLanguage();
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/AssetLocator.h"
+#include "host/ReplayOption.h"
 #include "host/DisplayCheck.h"
 #include "host/HostLoop.h"
 #include "host/HostOptions.h"
@@ -25,7 +26,12 @@ int main(int argc, char** argv) {
     std::fputs(host::versionText(BLOCKGRID_VERSION).c_str(), stdout);
     return 0;
   }
-  if (options.language.empty()) options.language = host::desktopLanguage();
+  if (!options.replay.empty()) {
+    if (const std::string problem = host::queueReplay(options.replay); !problem.empty()) {
+      std::fprintf(stderr, "blockgrid: cannot replay %s: %s\n", options.replay.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   if (const std::string problem = host::prepareDisplay(options); !problem.empty()) {
     std::fprintf(stderr, "blockgrid: %s\n", problem.c_str());
     return 1;

@@ -42,7 +42,7 @@ remove_if_empty() {
     case "${entry##*/}" in icon-theme.cache | mimeinfo.cache) ;; *) return 0 ;; esac
   done
   rm -f "$folder/icon-theme.cache" "$folder/mimeinfo.cache"
-  if rmdir "$folder" 2>/dev/null; then echo "removed folder $folder"; fi
+  rmdir "$folder" 2>/dev/null || true
 }
 
 uninstall_tree() {
@@ -50,9 +50,9 @@ uninstall_tree() {
   while read -r file; do
     if [ -e "$root/$file" ] || [ -L "$root/$file" ]; then rm -f "$root/$file" && removed=$((removed + 1)); fi
   done <"$scratch/files"
-  echo "removed $removed files from $root"
   if [ -f "$record" ]; then cat "$record"; else grep -E '(^|/)blockgrid(/|$)' "$scratch/folders" || true; fi |
     sort -ru | while read -r folder; do remove_if_empty "$root/$folder"; done
+  echo "removed $removed files from $root, and the folders their install made once empty"
   rm -f "$record"
   refresh_caches
 }

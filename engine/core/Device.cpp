@@ -13,6 +13,11 @@ std::string& languageOverride() {
   return code;
 }
 
+std::string& defaultLanguage() {
+  static std::string code;
+  return code;
+}
+
 std::string& localeOverride() {
   static std::string locale;
   return locale;
@@ -44,8 +49,13 @@ void Device::setLanguageOverride(const std::string& code) {
   localeOverride() = languageOverride().empty() ? "" : code;
 }
 
+bool Device::hasLanguageOverride() { return !languageOverride().empty(); }
+
+void Device::setDefaultLanguage(const std::string& code) { defaultLanguage() = languageFromLocale(code); }
+
 std::string Device::getLanguageCode() {
   if (!languageOverride().empty()) return languageOverride();
+  if (!defaultLanguage().empty()) return defaultLanguage();
   const std::string code = languageFromLocale(localeFromEnvironment());
   return code.empty() ? "en" : code;
 }

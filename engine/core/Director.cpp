@@ -107,12 +107,13 @@ void Director::performOnMainThread(std::function<void()> function) {
 
 // Runs what was queued before this drain began; anything queued meanwhile waits for the next frame.
 void Director::drainMainThreadQueue() {
-  std::vector<std::function<void()>> batch;
+  // The two lists trade storage, so neither is allocated anew each frame.
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    batch.swap(queue_);
+    draining_.swap(queue_);
   }
-  for (auto& function : batch) function();
+  for (auto& function : draining_) function();
+  draining_.clear();
 }
 
 void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -85,6 +85,7 @@ class Director {
   Node* overlayRoot_ = nullptr;    // retained
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
+  std::vector<std::function<void()>> draining_;  // main thread only: what the drain under way runs
   Size frameSize_{720, 1280};
   Size designSize_;
   double totalTime_ = 0;

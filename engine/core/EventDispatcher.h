@@ -49,7 +49,7 @@ class EventTouch : public Event {
 // BACK is the phone's back key; the desktop maps Escape and Backspace to it. The rest are the keyboard and
 // controller play keys (WASD arrive as arrows, Shift+Tab as BACKTAB).
 enum class KeyCode { NONE, BACK, MENU, ENTER, SPACE, LEFT, RIGHT, UP, DOWN, TAB, BACKTAB, DIGIT1, DIGIT2, DIGIT3,
-                     ROTATE, PAUSE, OTHER };
+                     ROTATE, PAUSE, HELP, NEW_GAME, UNDO, OTHER };
 
 class EventKeyboard : public Event {
  public:

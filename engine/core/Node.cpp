@@ -453,10 +453,15 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_
       ++i;
       continue;
     }
-    std::vector<Node*> run(children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
-    std::stable_sort(run.begin(), run.end(),
+    // Runs are sorted on one stack shared by every level of the tree, kept from frame to frame: a child's own
+    // runs go above this one's and are gone again before it returns. Indexed, as they may move the storage.
+    static std::vector<Node*> runs;
+    const size_t base = runs.size();
+    runs.insert(runs.end(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
+    std::stable_sort(runs.begin() + std::ptrdiff_t(base), runs.end(),
                      [](const Node* l, const Node* r) { return l->getBatchKey() < r->getBatchKey(); });
-    for (Node* child : run) child->visit(renderer, world);
+    for (size_t k = base; k < base + (runEnd - i); ++k) runs[k]->visit(renderer, world);
+    runs.resize(base);
     i = runEnd;
   }
 }

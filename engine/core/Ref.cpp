@@ -37,9 +37,10 @@ void AutoreleasePool::add(Ref* object) {
 void AutoreleasePool::drain() {
   if (draining_) return;
   draining_ = true;
-  std::vector<Ref*> batch;
-  batch.swap(objects_);
-  for (Ref* object : batch) object->release();
+  // The two lists trade storage, so neither is allocated anew each frame.
+  drainingObjects_.swap(objects_);
+  for (Ref* object : drainingObjects_) object->release();
+  drainingObjects_.clear();
   draining_ = false;
 }
 

@@ -39,6 +39,7 @@ class AutoreleasePool {
 
  private:
   std::vector<Ref*> objects_;
+  std::vector<Ref*> drainingObjects_;  // what the drain under way releases
   bool draining_ = false;
 };
 

@@ -289,11 +289,9 @@ std::optional<fs::path> replaceKeepingAside(const fs::path& file, const std::vec
     if (pathExists(from) && ::rename(from.c_str(), (aside + sidecar).c_str()) != 0) return failed("moving a sidecar");
   }
   if (::rename(replacement.c_str(), file.c_str()) != 0) return failed("renaming the replacement into place");
+  // Done either way: a folder that cannot be flushed only leaves the rename to the next flush of the disk.
   std::string folderProblem;
-  if (!syncFolder(file.parent_path(), folderProblem)) {
-    if (problem) *problem = folderProblem;
-    return std::nullopt;
-  }
+  if (!syncFolder(file.parent_path(), folderProblem) && problem) *problem = folderProblem;
   pruneAsideCopies(file, sidecars);
   return fs::path(aside);
 }

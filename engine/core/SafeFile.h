@@ -72,7 +72,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 // Puts `replacement` (a finished file in the same folder) in place of `file`, keeping `file` and its sidecars
 // beside it: as `file.corrupt-<UTC time>` when `prunable` (the replacement holds all it held; the usual three
 // newest are kept), else as `file.damaged-<UTC time>`, which is never deleted. The kept name, or nullopt and
-// the reason in *problem.
+// the reason in *problem (a folder that could not be flushed afterwards is told there too, with the name).
 std::optional<std::filesystem::path> replaceKeepingAside(const std::filesystem::path& file,
                                                          const std::vector<std::string>& sidecars,
                                                          const std::filesystem::path& replacement, bool prunable,

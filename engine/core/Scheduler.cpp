@@ -54,6 +54,9 @@ struct Scheduler::Impl {
   std::vector<std::shared_ptr<Timer>> timers;  // in scheduling order
   std::map<std::pair<void*, std::string>, std::shared_ptr<Timer>> timersByKey;
   std::vector<std::shared_ptr<UpdateEntry>> updates;  // sorted by priority, then arrival
+  // This frame's snapshots of the two lists, their storage kept from frame to frame.
+  std::vector<std::shared_ptr<UpdateEntry>> updatesNow;
+  std::vector<std::shared_ptr<Timer>> timersNow;
   std::unordered_set<void*> pausedTargets;
   uint64_t updateArrivals = 0;
 
@@ -195,15 +198,20 @@ bool Scheduler::isTargetPaused(void* target) const { return impl_->isPaused(targ
 
 void Scheduler::update(float dt) {
   dt *= timeScale_;
-  auto updates = impl_->updates;  // snapshots: callbacks may change the lists
+  // Snapshots, as callbacks may change the lists; cleared after so that nothing outlives its removal.
+  auto& updates = impl_->updatesNow;
+  updates.assign(impl_->updates.begin(), impl_->updates.end());
   for (auto& entry : updates)
     if (!entry->removed && !impl_->isPaused(entry->target)) entry->callback(dt);
-  auto timers = impl_->timers;
+  updates.clear();
+  auto& timers = impl_->timersNow;
+  timers.assign(impl_->timers.begin(), impl_->timers.end());
   for (auto& timer : timers) {
     if (timer->removed || impl_->isPaused(timer->target)) continue;
     impl_->fireDueTimer(*timer, dt);
     if (timer->finished() && !timer->removed) impl_->removeTimer(timer);
   }
+  timers.clear();
 }
 
 }  // namespace eng

@@ -91,26 +91,26 @@ bool SettingsStore::loadRows(sqlite3* db, Failure& failure) {
   return false;
 }
 
-const SettingsStore::Stored* SettingsStore::find(const std::string& key) const {
+const SettingsStore::Stored* SettingsStore::find(std::string_view key) const {
   auto found = values_.find(key);
   return found == values_.end() ? nullptr : &found->second;
 }
 
-bool SettingsStore::getBool(const std::string& key, bool fallback) const {
+bool SettingsStore::getBool(std::string_view key, bool fallback) const {
   const Stored* stored = find(key);
   if (!stored || std::holds_alternative<std::string>(*stored)) return fallback;
   if (auto* number = std::get_if<int64_t>(stored)) return *number != 0;
   return std::get<double>(*stored) != 0.0;
 }
 
-int SettingsStore::getInt(const std::string& key, int fallback) const {
+int SettingsStore::getInt(std::string_view key, int fallback) const {
   const Stored* stored = find(key);
   if (!stored || std::holds_alternative<std::string>(*stored)) return fallback;
   if (auto* number = std::get_if<int64_t>(stored)) return clampedInt(*number);
   return truncatedInt(std::get<double>(*stored));
 }
 
-float SettingsStore::getFloat(const std::string& key, float fallback) const {
+float SettingsStore::getFloat(std::string_view key, float fallback) const {
   const Stored* stored = find(key);
   if (!stored || std::holds_alternative<std::string>(*stored)) return fallback;
   if (auto* number = std::get_if<int64_t>(stored)) return static_cast<float>(*number);
@@ -123,7 +123,7 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
   return text ? *text : fallback;
 }
 
-bool SettingsStore::contains(const std::string& key) const { return find(key) != nullptr; }
+bool SettingsStore::contains(std::string_view key) const { return find(key) != nullptr; }
 
 void SettingsStore::setBool(const std::string& key, bool value) { store(key, int64_t{value ? 1 : 0}); }
 void SettingsStore::setInt(const std::string& key, int value) { store(key, int64_t{value}); }

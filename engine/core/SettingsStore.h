@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -31,8 +32,9 @@ class SettingsWriter;
 // clamped), but text never converts to a number nor a number to text: that mismatch means the key is used
 // for two things, so the caller's fallback is returned rather than a value guessed from the other type.
 //
-// Only a file shown not to be a database (no database header, not a regular file, SQLite's NOTADB or CORRUPT, a
-// failed integrity check) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
+// A damaged database (SQLite's NOTADB or CORRUPT, a failed integrity check) is salvaged into a fresh file (see
+// Salvage below). Only a file shown not to be a database at all (no database header, not a regular file, no
+// table that can be read) is renamed aside (settings.db.corrupt-<UTC time>, with its -wal and -shm beside it;
 // the three newest such copies are kept) and a fresh store started. Any other failure (disk full, read error,
 // no permission, a read-only file or folder, locked by another process) never moves the file: what can be
 // read is read, the store runs in memory for this run, and the player is told once (a message box) and the
@@ -53,12 +55,12 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // An absent key yields the fallback.
-  bool getBool(const std::string& key, bool fallback) const;
-  int getInt(const std::string& key, int fallback) const;
-  float getFloat(const std::string& key, float fallback) const;
+  // An absent key yields the fallback. Reading takes a view, so a key written out costs no allocation.
+  bool getBool(std::string_view key, bool fallback) const;
+  int getInt(std::string_view key, int fallback) const;
+  float getFloat(std::string_view key, float fallback) const;
   std::string getString(const std::string& key, const std::string& fallback) const;
-  bool contains(const std::string& key) const;
+  bool contains(std::string_view key) const;
 
   // A failed write (disk full) keeps the value for this run and is retried with the next write (see above).
   void setBool(const std::string& key, bool value);
@@ -135,7 +137,7 @@ class SettingsStore {
   void replaceUnusableFile(const Failure& why);
   // Replaces the damaged file by what can be read of it, or by `current` (this run's values) when given;
   // false when nothing was changed.
-  bool salvage(const Failure& why, const std::map<std::string, Stored>* current);
+  bool salvage(const Failure& why, const std::map<std::string, Stored, std::less<>>* current);
   void salvageAfterFailedCommit(const Failure& why);
   void closeDatabase();
   void keepFileAndRunInMemory(const Failure& why);
@@ -144,7 +146,7 @@ class SettingsStore {
   static int execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
 
   // Values and writes (SettingsStore.cpp).
-  const Stored* find(const std::string& key) const;
+  const Stored* find(std::string_view key) const;
   void store(const std::string& key, Stored value, bool neverLower = false);
   void beginTransaction(bool inBackground);
   void endTransaction();
@@ -152,7 +154,7 @@ class SettingsStore {
   void noticeWriteFailures();
 
   std::filesystem::path file_;
-  std::map<std::string, Stored> values_;
+  std::map<std::string, Stored, std::less<>> values_;
   std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
   std::set<std::string> rising_;  // dirty keys written by raiseInt
   Database db_;  // declared before the statements so they are finalized first

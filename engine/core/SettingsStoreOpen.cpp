@@ -189,10 +189,10 @@ void SettingsStore::setSalvageTeller(SalvageTeller teller) {
   }
 }
 
-bool SettingsStore::salvage(const Failure& why, const std::map<std::string, Stored>* current) {
+bool SettingsStore::salvage(const Failure& why, const std::map<std::string, Stored, std::less<>>* current) {
   salvage::Found found;
   if (current) {
-    found.rows = *current;
+    found.rows = salvage::Rows(current->begin(), current->end());
     found.tableFound = found.complete = true;
   } else {
     found = salvage::readRows(file_);
@@ -239,17 +239,16 @@ void SettingsStore::closeDatabase() {
 // Everything this run holds is in values_ (all the file held at open, and every change since), so the fresh
 // file is written from memory: nothing is read again from the damaged one.
 void SettingsStore::salvageAfterFailedCommit(const Failure& why) {
-  const std::map<std::string, Stored> current = values_;
+  const std::map<std::string, Stored, std::less<>> current = values_;
   closeDatabase();
   dirty_.clear();
   rising_.clear();
   writesFailing_ = false;
   if (!salvage(why, &current)) {
-    values_ = current;
     log("SettingsStore: settings are kept in memory only this run");
     tellPlayer(store_notice::kDamaged);
   }
-  values_ = current;
+  values_ = current;  // what this run reads on, saved or not
 }
 
 // The file may be perfectly good: it is read as far as it can be and never touched.

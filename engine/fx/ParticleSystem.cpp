@@ -99,6 +99,13 @@ bool ParticleSystem::Description::read(const Value& root) {
   return true;
 }
 
+namespace {
+float burstScale = 1;
+}  // namespace
+
+void ParticleSystem::setBurstScale(float scale) { burstScale = scale > 0 && scale <= 1 ? scale : 1; }
+float ParticleSystem::getBurstScale() { return burstScale; }
+
 ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
   return createAutoreleased<ParticleSystem>(descriptionFile);
 }
@@ -145,7 +152,8 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
     return false;
   }
   description_ = description;
-  duration_ = description->duration;
+  duration_ = description->duration > 0 ? description->duration * burstScale : description->duration;
+  lifeScale_ = burstScale;
   // Colours are premultiplied, so adding light is ONE, ONE.
   blend_ = description->additive ? BlendFunc{1, 1} : BlendFunc::alphaPremultiplied();
   if (!description->texture.empty()) {
@@ -167,7 +175,7 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
 }
 
 float ParticleSystem::getMaxParticleLife() const {
-  return description_ ? description_->life + description_->lifeVariance : 0;
+  return description_ ? (description_->life + description_->lifeVariance) * lifeScale_ : 0;
 }
 
 int ParticleSystem::getTotalParticles() const { return description_ ? description_->maxParticles : 0; }
@@ -203,7 +211,7 @@ float ParticleSystem::variance(float value, float spread) {
 
 void ParticleSystem::initParticle(Particle& p, const AffineTransform& world) {
   const Description& d = *description_;
-  p.life = std::max(0.0f, variance(d.life, d.lifeVariance));
+  p.life = std::max(0.0f, variance(d.life, d.lifeVariance)) * lifeScale_;
   p.age = 0;
   p.position = Vec2(variance(0, d.sourceVariance.x), variance(0, d.sourceVariance.y));
   float direction = variance(d.angle, d.angleVariance) * kDegrees;

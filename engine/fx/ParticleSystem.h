@@ -63,6 +63,10 @@ class ParticleSystem : public Node {
   // clearing forgets them all (for files rewritten).
   static bool preload(const std::string& file);
   static void clearDescriptionCache();
+  // Reduced motion: emitters made from now on burst for this share (0 to 1] of their duration and their
+  // particles live as much shorter. 1 is the description's own.
+  static void setBurstScale(float scale);
+  static float getBurstScale();
 
   struct Particle {
     Vec2 position, velocity;
@@ -91,6 +95,7 @@ class ParticleSystem : public Node {
   std::shared_ptr<const Description> description_;
   std::vector<Particle> particles_;
   float duration_ = 0, elapsed_ = 0, emitCarry_ = 0;
+  float lifeScale_ = 1;  // the burst scale when it was made
   bool active_ = true;
   bool autoRemove_ = true;
   bool missingTexture_ = false;

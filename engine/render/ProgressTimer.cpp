@@ -97,8 +97,14 @@ Rect ProgressTimer::barRect() const {
 
 std::vector<Vec2> ProgressTimer::radialFan() const {
   std::vector<Vec2> fan;
+  radialFanInto(fan);
+  return fan;
+}
+
+void ProgressTimer::radialFanInto(std::vector<Vec2>& fan) const {
+  fan.clear();
   const Size& size = getContentSize();
-  if (percentage_ <= 0 || size.width <= 0 || size.height <= 0) return fan;
+  if (percentage_ <= 0 || size.width <= 0 || size.height <= 0) return;
   Vec2 centre(midpoint_.x * size.width, midpoint_.y * size.height);
   float end = kTwoPi * percentage_ / 100;
   fan.push_back(centre);
@@ -113,23 +119,25 @@ std::vector<Vec2> ProgressTimer::radialFan() const {
   }
   Vec2 direction(reverse_ ? -std::sin(end) : std::sin(end), std::cos(end));
   fan.push_back(rayExit(centre, direction, size));
-  return fan;
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform) {
   if (type_ == Type::BAR) {
     Rect r = barRect();
     if (r.size.width <= 0 || r.size.height <= 0) return renderer.noteDrawn(this);
-    drawPolygon(renderer, transform, {r.origin, {r.getMaxX(), r.getMinY()}, {r.getMinX(), r.getMaxY()},
-                                      {r.getMaxX(), r.getMaxY()}}, false);
+    const Vec2 corners[4] = {r.origin, {r.getMaxX(), r.getMinY()}, {r.getMinX(), r.getMaxY()},
+                             {r.getMaxX(), r.getMaxY()}};
+    drawPolygon(renderer, transform, corners, false);
   } else {
-    drawPolygon(renderer, transform, radialFan(), true);
+    static std::vector<Vec2> fan;  // kept from frame to frame: drawing is main-thread only
+    radialFanInto(fan);
+    drawPolygon(renderer, transform, fan, true);
   }
 }
 
 // Points outside the sprite's stored (trimmed) rectangle are pulled onto it, so they sample its edge.
 void ProgressTimer::drawPolygon(Renderer& renderer, const AffineTransform& transform,
-                                const std::vector<Vec2>& points, bool fan) {
+                                std::span<const Vec2> points, bool fan) {
   LocalQuad quad;
   const Texture2D* texture = sprite_ ? sprite_->getTexture() : nullptr;
   if (!texture || points.size() < 3 || !spriteQuad(*sprite_, quad)) return renderer.noteDrawn(this);
@@ -139,16 +147,19 @@ void ProgressTimer::drawPolygon(Renderer& renderer, const AffineTransform& trans
   const Color3B& own = getDisplayedColor();
   Color3B color{uint8_t(tint.r * own.r / 255), uint8_t(tint.g * own.g / 255), uint8_t(tint.b * own.b / 255)};
   Color4B vertexColor = premultipliedColor(color, uint8_t(sprite_->getOpacity() * getDisplayedOpacity() / 255));
-  std::vector<Vertex2D> vertices;
+  // Scratch kept from frame to frame: drawing is main-thread only and the renderer copies what it gets.
+  static std::vector<Vertex2D> vertices;
+  static std::vector<uint16_t> indices;
+  vertices.clear();
+  indices.clear();
   for (const Vec2& point : points) {
     Vec2 p = clampInto(point, lo, hi);
     vertices.push_back(makeVertex(transform, p, texCoordInQuad(quad, p), vertexColor));
   }
-  std::vector<uint16_t> indices;
   if (fan) {
     for (size_t i = 1; i + 1 < points.size(); ++i) indices.insert(indices.end(), {0, uint16_t(i), uint16_t(i + 1)});
   } else {
-    indices = {0, 1, 2, 2, 1, 3};
+    indices.insert(indices.end(), {0, 1, 2, 2, 1, 3});
   }
   DrawState state{texture, sprite_->getShaderProgram(), sprite_->getBlendFunc()};
   renderer.drawTriangles(*this, state, vertices.data(), vertices.size(), indices.data(), indices.size());

@@ -2,6 +2,7 @@
 // radial sweep clockwise from twelve o'clock around the midpoint. Percentage 0..100.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -43,11 +44,12 @@ class ProgressTimer : public Node {
   Rect barRect() const;
   // The outline shown, in node space: centre first, then the swept boundary in order (radial type).
   std::vector<Vec2> radialFan() const;
+  void radialFanInto(std::vector<Vec2>& fan) const;  // the same, reusing the storage of `fan`
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 
  private:
-  void drawPolygon(Renderer& renderer, const AffineTransform& transform, const std::vector<Vec2>& points,
+  void drawPolygon(Renderer& renderer, const AffineTransform& transform, std::span<const Vec2> points,
                    bool fan);
 
   Sprite* sprite_ = nullptr;  // retained

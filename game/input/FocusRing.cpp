@@ -26,8 +26,24 @@ std::optional<eng::ControlInfo> enabledControl(const eng::ControlSnapshot& snaps
   return *control;
 }
 
-// The control to start on: the enabled one nearest the top left of the window.
+// The main action of each screen and dialog, where the ring starts: what a player most likely wants next, and
+// never the way out of a question (the exit dialog starts on "no"). The first one on offer wins.
+constexpr const char* kMainActions[] = {
+    "home.classic",  "over.restart", "result.again",          "exit.no",       "video.watch",
+    "rate.submit",   "feedback.submit",       "thanks.close",  "more.practice.classic",
+    "stats.classic", "hud.pause",    "settings.sound",        "help.close",    "newGame.yes",
+    "messageBox.ok", "leaderboards.close", "fullScreenAd.close"};
+
+std::optional<eng::ControlInfo> mainAction(const eng::ControlSnapshot& snapshot) {
+  for (const char* id : kMainActions) {
+    if (std::optional<eng::ControlInfo> control = enabledControl(snapshot, id)) return control;
+  }
+  return std::nullopt;
+}
+
+// The control to start on: the screen's main action, else the enabled one nearest the top left of the window.
 std::optional<eng::ControlInfo> firstControl(const eng::ControlSnapshot& snapshot) {
+  if (std::optional<eng::ControlInfo> main = mainAction(snapshot)) return main;
   std::optional<eng::ControlInfo> best;
   for (const eng::ControlInfo& control : snapshot.controls) {
     if (!control.enabled) continue;

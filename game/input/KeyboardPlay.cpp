@@ -7,6 +7,8 @@
 #include "game/input/FocusRing.h"
 #include "game/input/KeyHelp.h"
 #include "game/input/PlayIntents.h"
+#include "game/practice/PlayVariant.h"
+#include "game/shell/Shortcuts.h"
 
 namespace {
 
@@ -51,13 +53,27 @@ bool KeyboardPlay::keyPressed(eng::KeyCode key) {
   if (key == eng::KeyCode::NONE || key == eng::KeyCode::OTHER) return false;
   if (!eng::findControls().overlayModals.empty()) return focusKey(key);
   if (PlayIntents::gameScreen() && key != eng::KeyCode::BACK) showHelpOnce();
-  return gameKey(key) || focusKey(key);
+  return shortcutKey(key) || gameKey(key) || focusKey(key);
+}
+
+// The desktop's keys, on every screen; the back key here only closes the desktop's own dialogs (help,
+// settings, questions), the screens answer it otherwise. A held piece goes back before anything else.
+bool KeyboardPlay::shortcutKey(eng::KeyCode key) {
+  switch (key) {
+    case eng::KeyCode::HELP: return Shortcuts::toggleHelp();
+    case eng::KeyCode::NEW_GAME: return Shortcuts::newGame();
+    case eng::KeyCode::UNDO: return Shortcuts::undo();
+    case eng::KeyCode::BACK: return !PlayIntents::shared().hasSelection() && Shortcuts::closeTopDialog();
+    default: return false;
+  }
 }
 
 // The tray's keys on the game screen. Arrows and Enter fall through to the focus ring when no piece is held.
 bool KeyboardPlay::gameKey(eng::KeyCode key) {
   PlayIntents& play = PlayIntents::shared();
   if (!PlayIntents::gameScreen()) return false;
+  // A replay is watched: its journal plays the pieces; the keys still reach the buttons (pause, home).
+  if (PlayVariant::shared().isReplay() && key != eng::KeyCode::PAUSE) return false;
   const bool held = play.hasSelection();
   if (held || slotOfKey(key) >= 0 || key == eng::KeyCode::TAB || key == eng::KeyCode::BACKTAB) {
     FocusRing::shared().hide();
@@ -66,19 +82,21 @@ bool KeyboardPlay::gameKey(eng::KeyCode key) {
     case eng::KeyCode::DIGIT1:
     case eng::KeyCode::DIGIT2:
     case eng::KeyCode::DIGIT3:
-      play.selectSlot(slotOfKey(key));
+      play.apply(model::Select{slotOfKey(key)});
       return true;
     case eng::KeyCode::TAB: play.cycleSlot(1); return true;
     case eng::KeyCode::BACKTAB: play.cycleSlot(-1); return true;
-    case eng::KeyCode::PAUSE: play.togglePause(); return true;
-    case eng::KeyCode::ROTATE: play.turn(); return true;
+    case eng::KeyCode::PAUSE: play.apply(model::Pause{}); return true;
+    case eng::KeyCode::ROTATE:
+      if (held) play.apply(model::Turn{play.selectedSlot()});
+      return true;
     case eng::KeyCode::LEFT: return held && (play.moveCursor(0, -1), true);
     case eng::KeyCode::RIGHT: return held && (play.moveCursor(0, 1), true);
     case eng::KeyCode::UP: return held && (play.moveCursor(1, 0), true);
     case eng::KeyCode::DOWN: return held && (play.moveCursor(-1, 0), true);
     case eng::KeyCode::ENTER:
-    case eng::KeyCode::SPACE: return held && play.place();
-    case eng::KeyCode::BACK: return held && play.cancel();
+    case eng::KeyCode::SPACE: return held && play.apply(model::Place{play.selectedSlot(), play.cursor().row, play.cursor().col});
+    case eng::KeyCode::BACK: return held && play.apply(model::PutBack{});
     default: return false;
   }
 }

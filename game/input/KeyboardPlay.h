@@ -21,6 +21,7 @@ class KeyboardPlay {
 
  private:
   KeyboardPlay() = default;
+  bool shortcutKey(eng::KeyCode key);
   bool gameKey(eng::KeyCode key);
   bool focusKey(eng::KeyCode key);
   void showHelpOnce();

@@ -1,12 +1,15 @@
 // Play intents over the tray and the board of the running game screen.
 #include "game/input/PlayIntents.h"
 
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Controls.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "game/model/Fits.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
@@ -56,12 +59,9 @@ bool PlayIntents::hasSelection() const { return heldPiece() != nullptr; }
 
 int PlayIntents::selectedSlot() const { return hasSelection() ? tray()->getSelectedSlot() : -1; }
 
+// Every square of the piece on the board, wherever the board's blocks are (the rules' own placement table).
 bool PlayIntents::fitsOnGrid(Cell* piece, const Pos& head) const {
-  const std::vector<Pos> squares = piece->getCoodsByHeadCood(head);
-  for (const Pos& square : squares) {
-    if (square.row < 0 || square.row >= kBoardSide || square.col < 0 || square.col >= kBoardSide) return false;
-  }
-  return !squares.empty();
+  return model::placementMask(piece->getType(), head.row, head.col) != 0;
 }
 
 // Reading order from the top left: the first square where the board would take the piece, else the first
@@ -78,6 +78,36 @@ Pos PlayIntents::startSquare(Cell* piece) const {
     }
   }
   return onGrid.row >= 0 ? onGrid : Pos{kBoardSide / 2, kBoardSide / 2};
+}
+
+bool PlayIntents::apply(const model::Intent& intent) {
+  return std::visit(model::Overloaded{
+                        [&](const model::Select& i) { return selectSlot(i.slot); },
+                        [&](const model::MoveTo& i) { return moveCursorTo({i.row, i.col}); },
+                        [&](const model::Place& i) {
+                          if (selectedSlot() != i.slot && !selectSlot(i.slot)) return false;
+                          const bool aimed = cursor_.row == i.row && cursor_.col == i.col;
+                          if (!aimed && !moveCursorTo({i.row, i.col})) return false;
+                          return place();
+                        },
+                        [&](const model::PutBack&) { return cancel(); },
+                        [&](const model::Turn& i) {
+                          if (selectedSlot() != i.slot && !selectSlot(i.slot)) return false;
+                          return turn();
+                        },
+                        [&](const model::Pause&) { return togglePause(); },
+                        [&](const model::Back&) { return cancel(); },
+                        [&](const model::Press& i) { return press(i.id); },
+                    },
+                    intent);
+}
+
+bool PlayIntents::press(const std::string& id) {
+  const eng::ControlSnapshot snapshot = eng::findControls();
+  const eng::ControlInfo* control = eng::findControl(snapshot.controls, id);
+  if (!control || !control->enabled) return false;
+  eng::tapAt(eng::centreOf(control->worldRect));
+  return true;
 }
 
 bool PlayIntents::selectSlot(int slot) {
@@ -108,10 +138,11 @@ bool PlayIntents::cycleSlot(int step) {
   return false;
 }
 
-bool PlayIntents::moveCursor(int dRow, int dCol) {
+bool PlayIntents::moveCursor(int dRow, int dCol) { return apply(model::MoveTo{cursor_.row + dRow, cursor_.col + dCol}); }
+
+bool PlayIntents::moveCursorTo(const Pos& next) {
   Cell* piece = heldPiece();
   if (!piece || piece->getInRotating()) return false;
-  const Pos next{cursor_.row + dRow, cursor_.col + dCol};
   if (!fitsOnGrid(piece, next)) return false;
   cursor_ = next;
   tray()->moveSelectedTo(cursor_);
@@ -157,9 +188,5 @@ bool PlayIntents::togglePause() {
   GameLayer* screen = gameScreen();
   if (!screen || !screen->getItemLayer()) return false;
   cancel();
-  const eng::ControlSnapshot snapshot = eng::findControls();
-  const eng::ControlInfo* pause = eng::findControl(snapshot.controls, "hud.pause");
-  if (!pause || !pause->enabled) return false;
-  eng::tapAt(eng::centreOf(pause->worldRect));
-  return true;
+  return press("hud.pause");
 }

@@ -4,6 +4,7 @@
 // drag. Every call answers whether it did anything. Main thread only.
 #pragma once
 
+#include "game/model/Intent.h"
 #include "game/rules/Pos.h"
 
 class Cell;
@@ -18,6 +19,10 @@ class PlayIntents {
   static GameLayer* gameScreen();
   // True while the screen takes play: a game screen, not over, pause menu closed.
   bool canPlay() const;
+
+  // The one place an intent is carried out, whoever asked for it (keys, controller, automation, a replay);
+  // false when it did nothing. Place lifts the slot's piece when it is not held, aims it and lets it go.
+  bool apply(const model::Intent& intent);
 
   // Lifts the slot's piece onto the board; the cursor starts on a square where it fits, if any.
   bool selectSlot(int slot);
@@ -45,6 +50,8 @@ class PlayIntents {
   bool fitsOnGrid(Cell* piece, const Pos& head) const;
   Pos startSquare(Cell* piece) const;
   void snapAfterTurn();
+  bool moveCursorTo(const Pos& head);
+  bool press(const std::string& id);
 
   Pos cursor_;
   const TouchBoard* heldIn_ = nullptr;  // the tray the cursor belongs to (compared only, never used)

@@ -1,8 +1,6 @@
 // Board squares and their masks.
 #include "game/model/Board.h"
 
-#include <algorithm>
-
 namespace model {
 
 Mark Board::markAt(int row, int col) const {
@@ -33,35 +31,18 @@ Mark Board::take(int row, int col) {
   return mark;
 }
 
-namespace {
-
-// The longest run of zero bits among the eight bits of `line`.
-int longestZeroRun(unsigned line) {
-  int longest = 0, run = 0;
-  for (int i = 0; i < kSide; ++i) {
-    run = (line >> i) & 1u ? 0 : run + 1;
-    longest = std::max(longest, run);
-  }
-  return longest;
-}
-
-}  // namespace
-
+// Runs of empty squares by shifting: after k rounds a bit is left where k + 1 empty squares start, so the
+// rounds until nothing is left give the longest run (a few word operations, on every fit test).
 int Board::longestEmptyRowRun() const {
+  constexpr Mask kNotLastCol = ~(colMask(kSide - 1));
   int longest = 0;
-  for (int row = 0; row < kSide && longest < kSide; ++row) {
-    longest = std::max(longest, longestZeroRun(static_cast<unsigned>((occupied >> (row * kSide)) & 0xff)));
-  }
+  for (Mask runs = ~occupied; runs; runs &= (runs >> 1) & kNotLastCol) ++longest;
   return longest;
 }
 
 int Board::longestEmptyColRun() const {
   int longest = 0;
-  for (int col = 0; col < kSide && longest < kSide; ++col) {
-    unsigned line = 0;
-    for (int row = 0; row < kSide; ++row) line |= static_cast<unsigned>((occupied >> (row * kSide + col)) & 1u) << row;
-    longest = std::max(longest, longestZeroRun(line));
-  }
+  for (Mask runs = ~occupied; runs; runs &= runs >> kSide) ++longest;
   return longest;
 }
 

@@ -25,14 +25,6 @@ constexpr int kTopCeiling = 35;
 bool isLargeLimited(int kind) { return kind >= kLargeCornerFirst && kind <= kBigSquareKind; }
 bool countsAsLarge(int kind) { return isLargeLimited(kind) || kind == kLargeCounted; }
 
-int largePieces(const GameState& state) {
-  int count = static_cast<int>(std::count_if(state.lastSetKinds.begin(), state.lastSetKinds.end(), countsAsLarge));
-  for (const Piece& piece : state.tray) {
-    if (piece.present() && countsAsLarge(piece.kind)) ++count;
-  }
-  return count;
-}
-
 bool inTray(const GameState& state, int kind) {
   return std::any_of(state.tray.begin(), state.tray.end(), [kind](const Piece& p) { return p.kind == kind; });
 }
@@ -67,6 +59,14 @@ void recordSet(GameState& state) {
 }
 
 }  // namespace
+
+int largePieces(const GameState& state) {
+  int count = static_cast<int>(std::count_if(state.lastSetKinds.begin(), state.lastSetKinds.end(), countsAsLarge));
+  for (const Piece& piece : state.tray) {
+    if (piece.present() && countsAsLarge(piece.kind)) ++count;
+  }
+  return count;
+}
 
 int kindCeiling(Mode mode, int score) {
   const long long threshold = mode == Mode::Classic ? 1000 : 800;

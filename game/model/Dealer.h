@@ -24,6 +24,8 @@ int drawColour(std::mt19937& rng);
 int drawFirstSetKind(std::mt19937& rng, int ceiling);
 // Whether a freshly drawn kind may join the set being drawn (the tray holds the set's pieces so far).
 bool mayDeal(const GameState& state, int kind);
+// Large pieces counted against the limit: in the last drawn set plus those in the tray now.
+int largePieces(const GameState& state);
 
 // The opening set: no limits but the tall line's, no markers, no guarantees.
 void dealFirstSet(GameState& state, std::mt19937& rng);

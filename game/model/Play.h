@@ -17,18 +17,20 @@ struct Drop {
   int col = 0;
 };
 
+// Square and Removal are plain aggregates, set whole where one is made: an Outcome's long arrays are left
+// unwritten past their counts, which keeps a drop from clearing two kilobytes it mostly does not use.
 struct Square {
-  int8_t row = 0;
-  int8_t col = 0;
+  int8_t row;
+  int8_t col;
 };
 
 // One square leaving the board.
 struct Removal {
   Square at;
-  int colour = 0;
-  Mark mark = Mark::None;
-  float delay = 0;      // seconds after the lines start clearing
-  bool byBlast = false; // destroyed by a bomb or the video piece, not by its line
+  int colour;
+  Mark mark;
+  float delay;   // seconds after the lines start clearing
+  bool byBlast;  // destroyed by a bomb or the video piece, not by its line
 };
 
 struct Line {
@@ -54,9 +56,9 @@ struct Outcome {
   int lineCount = 0;
   int firstClearing = -1;  // the first landed square (index) lying in a cleared line: where the praise shows
 
-  std::array<Removal, kSquares> removals{};  // in the order they happen
+  std::array<Removal, kSquares> removals;  // in the order they happen; only the first removalCount are set
   int removalCount = 0;
-  std::array<int, kSquares> blastAwards{};  // each blast's points in the order they are paid (a chained blast
+  std::array<int, kSquares> blastAwards;  // each blast's points in the order they are paid (a chained blast
   int blastCount = 0;                       // is paid before the one that set it off)
 
   int placePoints = 0;  // one per square of the piece (none for a video piece)

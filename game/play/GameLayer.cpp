@@ -12,14 +12,18 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Scale9Sprite.h"
+#include "game/input/KeyHelp.h"
+#include "game/input/PlayIntents.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
 #include "game/practice/PlayVariant.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
+#include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
+#include "game/shell/VideoAdsConfirmDialog.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -214,6 +218,8 @@ void GameLayer::initView() {
   if (!slide) {
     showGuideLayer();
     showHand();
+  } else {
+    KeyHelp::showAtStart(this);
   }
 }
 
@@ -351,13 +357,28 @@ void GameLayer::returnHomePage() {
 void GameLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
   if (key != eng::KeyCode::BACK) return;
   if (event) event->stopPropagation();
-  if (getChildByName(kVideoDialogName)) return;
+  // The video offer's back is its "no thanks"; a video already on its way plays out.
+  if (auto* video = dynamic_cast<VideoAdsConfirmDialog*>(getChildByName(kVideoDialogName))) {
+    if (!video->getWithBomb()) video->close_callBack();
+    return;
+  }
   if (auto* rate = dynamic_cast<RateFlowDialog*>(getChildByName(kRateDialogName))) {
     rate->closeFlow();
     return;
   }
-  if (getChildByName(kOverLayerName)) returnHomePage();
+  if (getChildByName(kOverLayerName)) {
+    returnHomePage();
+    return;
+  }
+  if (anyGuidePending()) {
+    leaveTutorial();
+    return;
+  }
+  PlayIntents::shared().togglePause();
 }
+
+// A tutorial step keeps nothing: its board is a preset, and the tutorial is still pending next time.
+void GameLayer::leaveTutorial() { SceneManager::getInstance()->replaceScene("HomeLayer"); }
 
 // --- score and shake --------------------------------------------------------------------------------------
 
@@ -375,6 +396,7 @@ float GameLayer::shakeStrength() const { return kShakeStrengthPerWidth * winWidt
 // A running shake is stopped first, which puts the screen back at its home: the next one starts from there
 // and not from wherever the first had jolted it.
 void GameLayer::shake() {
+  if (MotionSetting::reduced()) return;
   Shake* jolt = Shake::create(kShakeSeconds, shakeStrength());
   if (!jolt) {
     eng::log("GameLayer: could not build the screen shake");

@@ -89,6 +89,8 @@ class GameLayer : public BasicLayer {
   void setRewardCounter(int count);
   // The game-over sequence has started and no continue has followed.
   bool getIsGameOver() const { return isGameOver; }
+  // A tutorial step is on screen (its mode's tutorial is pending).
+  bool inTutorial() const { return anyGuidePending(); }
   // How often the sequence was asked for on this screen (a second call while over counts too).
   int getGameOverCount() const { return gameOverCount; }
   // The mode's best score when the screen was built.
@@ -111,6 +113,11 @@ class GameLayer : public BasicLayer {
     guidePoint2 = target;
   }
   static constexpr int kGuideLayerZ = 300;
+  // The tutorial's one line of words, a child of the guide layer.
+  static constexpr const char* kGuideCaptionName = "guideCaption";
+  // In the bomb tutorial the hand grips the one-square piece this far right and down of its centre, so the
+  // hand lies beside the bomb instead of over it.
+  static constexpr float kBombGrip = 30;
   static constexpr int kGuideHandZ = 301;
   // The step's spotlights: the tray piece (or the rotate button) and its target. Built once per screen;
   // later calls only show it again.
@@ -185,6 +192,7 @@ class GameLayer : public BasicLayer {
 
  private:
   void listenToBackKey();
+  void leaveTutorial();
   void readModeState();
   void takeOverRewardState(bool resumed);
   void clearStoredRewardState();
@@ -205,6 +213,8 @@ class GameLayer : public BasicLayer {
   // tutorials
   struct Spotlight;
   void buildGuideLayer(const Spotlight& lower, const Spotlight& upper, float upperFrame);
+  void addGuideCaption(eng::Node* layer);
+  std::string guideCaptionKey() const;
   eng::Node* createDimmedArea(const Spotlight& spot, const char* holeName) const;
   eng::Vec2 bottomPanelPoint(float dx, float dy) const;
   eng::Vec2 centerPanelPoint(float dx, float dy) const;

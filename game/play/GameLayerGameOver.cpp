@@ -3,6 +3,8 @@
 #include "game/play/GameLayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/model/Intent.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
@@ -180,6 +182,8 @@ void GameLayer::continueGame() {
   setRewardVideoUsed(true);
   setRewardCounter(kRefillsOwedAfterVideo);
   isGameOver = false;
+  model::Intent intent = model::Press{"video.watch"};
+  eng::NotificationCenter::shared().postNotification("journalIntent", &intent);
   if (TouchBoard* tray = getTouchBoard()) {
     tray->createNextCellsAfterVideo();
   } else {
@@ -194,6 +198,9 @@ void GameLayer::continueWithBomb() {
   if (!tray) return;
   tray->hideVideoBtn();
   setIsContinueWithBomb(tray->continueWithBomb());
+  if (!getIsContinueWithBomb()) return;
+  model::Intent intent = model::Press{"tray.video"};
+  eng::NotificationCenter::shared().postNotification("journalIntent", &intent);
 }
 
 void GameLayer::cancelWithBomb() {

@@ -3,14 +3,17 @@
 // the video-piece tutorial's spotlights. Every operation does nothing on a screen without the nodes it needs.
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
 #include "game/play/SurvivalGuide.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
+#include "game/shell/GameConfig.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -34,6 +37,10 @@ constexpr int kGuideSlot = 1;
 constexpr float kTapRest = 30;
 constexpr float kDragRest = 50;
 constexpr float kPressedScale = 0.8f;
+constexpr float kCaptionSize = 34;
+constexpr float kCaptionPadding = 36;
+const eng::Color4B kCaptionBand{10, 14, 40, 225};
+constexpr float kCaptionY = 0.875f;  // of the window: the top band, where the score panels are
 
 
 // A nine-slice of the veil frame; none when the frame is missing, so nothing dims or cuts with a blank.
@@ -89,9 +96,14 @@ eng::Vec2 GameLayer::lowerSpotlightPoint() const {
   return bottomPanelPoint(0, 0);
 }
 
-eng::Vec2 GameLayer::guideDragStart() const { return bottomPanelPoint(inSurvival() ? 0.07f : 0, 0); }
+eng::Vec2 GameLayer::guideDragStart() const {
+  if (inBomb()) return bottomPanelPoint(0, 0) + eng::Vec2(kBombGrip, -kBombGrip);
+  return bottomPanelPoint(inSurvival() ? 0.07f : 0, 0);
+}
 
-eng::Vec2 GameLayer::guideDragEnd() const { return inBomb() ? centerPanelPoint(-0.07f, 0.08f) : centerPanelPoint(0, 0); }
+eng::Vec2 GameLayer::guideDragEnd() const {
+  return inBomb() ? centerPanelPoint(-0.07f, 0.08f) + eng::Vec2(kBombGrip, -kBombGrip) : centerPanelPoint(0, 0);
+}
 
 // --- the spotlight layer ----------------------------------------------------------------------------------
 
@@ -116,8 +128,39 @@ void GameLayer::buildGuideLayer(const Spotlight& lower, const Spotlight& upper, 
   if (eng::Node* border = spotFrame(kLowerFrame, lower.holeAt)) layer->addChild(border, kBorderZ, "border");
   if (eng::Node* clip = createDimmedArea(upper, "mask1")) layer->addChild(clip);
   if (eng::Node* border = spotFrame(upperFrame, upper.holeAt)) layer->addChild(border, 0, "border1");
+  addGuideCaption(layer);
   addChild(layer, kGuideLayerZ);
   guideLayer.reset(layer);
+}
+
+// The step's words go in the dimmed band at the top, over the score panels a tutorial does not use: the hand
+// moves between the tray and the board, and the spotlights are on those two.
+void GameLayer::addGuideCaption(eng::Node* layer) {
+  const std::string key = guideCaptionKey();
+  if (key.empty()) return;
+  eng::Label* caption = eng::Label::createWithSystemFont(
+      GameConfig::getInstance()->getLocalString(key), GameConfig::getFontName(), kCaptionSize,
+      eng::Size(winWidth * 0.9f, 0), eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+  if (!caption) return;
+  caption->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+  caption->setPosition(perVec2(0.5f, kCaptionY));
+  // A band of its own behind the words, so the score panels under them do not show through.
+  const float bandHeight = caption->getContentSize().height + kCaptionPadding;
+  if (eng::LayerColor* band = eng::LayerColor::create(kCaptionBand)) {
+    band->setContentSize(eng::Size(winWidth, bandHeight));
+    band->setPosition(0, caption->getPositionY() - bandHeight / 2);
+    layer->addChild(band, kBorderZ + 1);
+  }
+  layer->addChild(caption, kBorderZ + 2, kGuideCaptionName);
+}
+
+std::string GameLayer::guideCaptionKey() const {
+  const GameData* data = GameData::getInstance();
+  if (inVideoCellGuide && data->getNeedShowVideoCellGuide()) return "tutorial_video";
+  if (data->getNeedShowGuide()) return "tutorial_classic_" + std::to_string(data->getGuideStep());
+  if (data->getNeedShowSurvivalGuide()) return "tutorial_survival_" + std::to_string(data->getSurvivalGuideStep());
+  if (data->getNeedShowBombGuide()) return "tutorial_bomb_" + std::to_string(data->getBombGuideStep());
+  return "";
 }
 
 // Inverted clipping: the band shows everywhere but where the stencil's hole is.

@@ -10,9 +10,10 @@
 #include "engine/text/Label.h"
 #include "game/play/GameLayer.h"
 #include "game/practice/PlayVariant.h"
+#include "game/shell/Audio.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
-#include "game/shell/Audio.h"
+#include "game/shell/NumberFormat.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -33,7 +34,7 @@ eng::Vec2 fractionOf(const eng::Node* node, float px, float py) {
 }
 
 eng::Label* scoreLabel(eng::Node* panel, int score, float px, float py) {
-  eng::Label* label = eng::Label::createWithBMFont("fonts/fnt_add_score.fnt", std::to_string(score));
+  eng::Label* label = eng::Label::createWithBMFont("fonts/fnt_add_score.fnt", NumberFormat::integerInScoreFont(score));
   if (!label) return nullptr;  // logged by the engine; the score is still kept and counted
   label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   label->setScale(kLabelScale);
@@ -89,7 +90,7 @@ void ItemLayer::buildScorePanels() {
   fitLabelWidth(bestScoreLabel, kLabelScale, kBestFitWidth * bestScoreBg->getContentSize().width);
   eng::Sprite* bestCaption = eng::Sprite::createWithSpriteFrameName("game_score_best_text_spr.png");
   bestCaption->setPosition(fractionOf(bestScoreBg, 0.6f, -0.1f));
-  bestScoreBg->addChild(bestCaption);
+  bestScoreBg->addChild(bestCaption, 0, kCaptionName);
 
   scoreBg = eng::Sprite::createWithSpriteFrameName("game_score_bg.png");
   scoreBg->setPosition(onBar(0.595f, 0.49f));
@@ -97,7 +98,7 @@ void ItemLayer::buildScorePanels() {
   curScoreLabel = scoreLabel(scoreBg, 0, 0.5f, 0.69f);
   eng::Sprite* caption = eng::Sprite::createWithSpriteFrameName("game_score_text_spr.png");
   caption->setPosition(fractionOf(scoreBg, 0.5f, -0.1f));
-  scoreBg->addChild(caption);
+  scoreBg->addChild(caption, 0, kCaptionName);
 
   crown = eng::Sprite::createWithSpriteFrameName("newbest_crown.png");
   crown->setPosition(fractionOf(scoreBg, 0.5f, 1.1f));
@@ -172,7 +173,7 @@ void ItemLayer::resetInfoLabel(int score) {
 
 void ItemLayer::showScore(int score) {
   if (!curScoreLabel) return;
-  curScoreLabel->setString(std::to_string(score));
+  curScoreLabel->setString(NumberFormat::integerInScoreFont(score));
   if (scoreBg) fitLabelWidth(curScoreLabel, kLabelScale, kScoreFitWidth * scoreBg->getContentSize().width);
 }
 

@@ -22,6 +22,7 @@ class ItemLayer : public BasicLayer {
   static constexpr float kCountUpSeconds = 0.5f;
   static constexpr float kMenuSeconds = 0.2f;
   static constexpr int kSoundOnTag = 1;
+  static constexpr const char* kCaptionName = "caption";  // each score panel's word picture
 
   static ItemLayer* create();
   bool init() override;
@@ -71,12 +72,14 @@ class ItemLayer : public BasicLayer {
   void replay_callBack();
   void home_callBack();
   void shake_callBack();
+  void settings_callBack();
   // Null when the button's frame is missing.
   MySprite* getPauseBtn() const { return pauseBtn; }
   MySprite* getSoundBtn() const { return soundBtn; }
   MySprite* getReplayBtn() const { return replayBtn; }
   MySprite* getHomeBtn() const { return homeBtn; }
   MySprite* getShakeBtn() const { return shakeBtn; }
+  MySprite* getSettingsBtn() const { return settingsBtn; }
 
  private:
   void buildScorePanels();
@@ -87,6 +90,7 @@ class ItemLayer : public BasicLayer {
   void openMenu();
   void closeMenu();
   void showSoundState(bool on);
+  void refreshMenuIcons();
   void countUpStep();
   void showScore(int score);
   GameLayer* gameScreen() const;
@@ -106,6 +110,7 @@ class ItemLayer : public BasicLayer {
   MySprite* soundBtn = nullptr;
   MySprite* replayBtn = nullptr;
   MySprite* shakeBtn = nullptr;
+  MySprite* settingsBtn = nullptr;
   MySprite* homeBtn = nullptr;
   eng::Sprite* crown = nullptr;
   MySprite* pauseBtn = nullptr;

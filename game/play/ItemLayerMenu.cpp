@@ -4,12 +4,14 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
+#include "game/shell/SettingsLayer.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -19,10 +21,11 @@ constexpr float kBarMiddle = 0.5f;
 constexpr float kIconX = 0.5f, kIconY = 0.55f;
 
 // Where each menu button rests, on the strip, while the menu is closed (hidden at scale 0) and open.
-constexpr float kSoundClosedX = 0.7f, kSoundOpenX = 0.49f;
-constexpr float kReplayClosedX = 0.52f, kReplayOpenX = 0.31f;
-constexpr float kHomeClosedX = 0.34f, kHomeOpenX = 0.13f;
-constexpr float kShakeClosedX = 0.88f, kShakeOpenX = 0.67f;
+constexpr float kSoundClosedX = 0.7f, kSoundOpenX = 0.4f;
+constexpr float kReplayClosedX = 0.52f, kReplayOpenX = 0.255f;
+constexpr float kHomeClosedX = 0.34f, kHomeOpenX = 0.11f;
+constexpr float kShakeClosedX = 0.88f, kShakeOpenX = 0.545f;
+constexpr float kSettingsClosedX = 0.88f, kSettingsOpenX = 0.69f;
 constexpr float kPauseX = 0.86f;
 
 // The score panels' homes, and where they slide to (0.7 of the strip to the left) while the menu is open.
@@ -51,8 +54,9 @@ void ItemLayer::buildMenu() {
   homeBtn = addMenuButton("game_btn_home.png", kHomeClosedX, &ItemLayer::home_callBack);
   shakeBtn = addMenuButton(shakeIcon(GameData::getInstance()->getIsShakeOn()), kShakeClosedX,
                            &ItemLayer::shake_callBack);
+  settingsBtn = addMenuButton("main_btn_settings.png", kSettingsClosedX, &ItemLayer::settings_callBack);
   for (auto [button, id] : {std::pair{soundBtn, "menu.sound"}, {replayBtn, "menu.replay"}, {homeBtn, "menu.home"},
-                            {shakeBtn, "menu.vibration"}}) {
+                            {shakeBtn, "menu.vibration"}, {settingsBtn, "menu.settings"}}) {
     if (button) button->setControlId(id);
   }
 
@@ -91,6 +95,7 @@ void ItemLayer::pause_callBack() {
   onPauseOn = !onPauseOn;
   for (eng::Node* node : {static_cast<eng::Node*>(soundBtn), static_cast<eng::Node*>(replayBtn),
                           static_cast<eng::Node*>(homeBtn), static_cast<eng::Node*>(shakeBtn),
+                          static_cast<eng::Node*>(settingsBtn),
                           static_cast<eng::Node*>(bestScoreBg), static_cast<eng::Node*>(scoreBg)}) {
     if (node) node->stopAllActions();
   }
@@ -109,7 +114,8 @@ void ItemLayer::openMenu() {
     MySprite* button;
     float x;
   };
-  for (const Move& move : {Move{soundBtn, kSoundOpenX}, Move{homeBtn, kHomeOpenX}, Move{shakeBtn, kShakeOpenX}}) {
+  for (const Move& move : {Move{soundBtn, kSoundOpenX}, Move{homeBtn, kHomeOpenX}, Move{shakeBtn, kShakeOpenX},
+                           Move{settingsBtn, kSettingsOpenX}}) {
     if (!move.button) continue;
     move.button->setEnabled(true);
     move.button->runAction(moveAndScale(onBar(move.x, kBarMiddle), 1));
@@ -135,7 +141,8 @@ void ItemLayer::closeMenu() {
     float x;
   };
   for (const Move& move :
-       {Move{soundBtn, kSoundClosedX}, Move{homeBtn, kHomeClosedX}, Move{shakeBtn, kShakeClosedX}}) {
+       {Move{soundBtn, kSoundClosedX}, Move{homeBtn, kHomeClosedX}, Move{shakeBtn, kShakeClosedX},
+        Move{settingsBtn, kSettingsClosedX}}) {
     if (!move.button) continue;
     move.button->setEnabled(false);
     move.button->runAction(moveAndScale(onBar(move.x, kBarMiddle), 0));
@@ -194,4 +201,26 @@ void ItemLayer::shake_callBack() {
     data->shakeOff();
   }
   if (shakeBtn) shakeBtn->setIcon(shakeIcon(turnOn), kIconX, kIconY);
+}
+
+// The dialog may have switched sound or vibration: the menu's own buttons show what they are now.
+void ItemLayer::settings_callBack() {
+  eng::Node* screen = getParent();
+  SettingsLayer::open(screen ? screen : this, true, [this] { refreshMenuIcons(); });
+}
+
+void ItemLayer::refreshMenuIcons() {
+  const bool soundOn = Audio::getInstance()->getMusicCanPlay();
+  if (soundBtn) {
+    soundBtn->setIcon(soundIcon(soundOn), kIconX, kIconY);
+    showSoundState(soundOn);
+  }
+  if (shakeBtn) shakeBtn->setIcon(shakeIcon(GameData::getInstance()->getIsShakeOn()), kIconX, kIconY);
+  // The panels' captions are pictures of words: the language may have changed under them.
+  for (auto [panel, frameName] : {std::pair{bestScoreBg, "game_score_best_text_spr.png"},
+                                  {scoreBg, "game_score_text_spr.png"}}) {
+    auto* caption = panel ? dynamic_cast<eng::Sprite*>(panel->getChildByName(kCaptionName)) : nullptr;
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::shared().getSpriteFrameByName(frameName);
+    if (caption && frame) caption->setSpriteFrame(frame);
+  }
 }

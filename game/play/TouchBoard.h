@@ -78,6 +78,9 @@ class TouchBoard : public eng::Node {
   const model::GameState& model() const;
   // The slot holding this piece, or -1.
   int slotOfPiece(const Cell* piece) const { return slotOf(piece); }
+  // The slot's piece could be picked up and played now: there is one, it is not greyed, and a tutorial
+  // allows it.
+  bool mayPlaySlot(int slot) const;
   // A piece its caller made (a test, a tool) becomes the slot's, in the game and on screen; it must already
   // be a child of the tray.
   void setSlotPiece(int slot, Cell* piece);
@@ -152,6 +155,8 @@ class TouchBoard : public eng::Node {
   // Called by a piece when its quarter turn has finished.
   void pieceTurned(const Cell* piece);
   void checkAfterRotate();
+  // The power's quarter turn of the slot's piece in the game (the screen's piece spins after it).
+  void turnInModel(int slot);
   virtual bool getIsRotating() const { return model().rotationActive; }
   virtual void setIsRotating(bool rotating) { model().rotationActive = rotating; }
   virtual bool getIsInRotateGuide() const { return isInRotateGuide; }

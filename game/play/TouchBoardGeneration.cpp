@@ -1,9 +1,11 @@
-// Drawing the tray's pieces: the first set, and each new set with its kind limits, markers and the two
-// playability guarantees. The order of random draws is part of the behaviour: a seeded game repeats.
+// The tray's pieces as the model's dealer deals them: the first set, the tutorial sets and each new set (its
+// kind limits, markers and playability guarantees are the model's, game/model/Dealer.h). The order of random
+// draws is part of the behaviour: a seeded game repeats.
 #include <algorithm>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "game/model/Dealer.h"
 #include "game/model/Fits.h"
@@ -58,12 +60,7 @@ int TouchBoard::getNextCellKind() {
 
 bool TouchBoard::canCreateThisCell(int kind) { return model::mayDeal(model(), kind); }
 
-int TouchBoard::getLShapeNums() {
-  int count = 0;
-  for (int kind : getLastSetKinds()) count += (kind >= 14 && kind <= model::kBigSquareKind) || kind == 23;
-  for (const model::Piece& piece : model().tray) count += piece.present() && ((piece.kind >= 14 && piece.kind <= 18) || piece.kind == 23);
-  return count;
-}
+int TouchBoard::getLShapeNums() { return model::largePieces(model()); }
 
 std::vector<int> TouchBoard::getLastSetKinds() const {
   const auto& kinds = model().lastSetKinds;
@@ -123,7 +120,11 @@ void TouchBoard::placeInSlot(Cell* piece, int slot) {
 
 void TouchBoard::createNextCells(bool firstIsSingle) {
   if (std::any_of(nextCellsVec.begin(), nextCellsVec.end(), [](const Cell* piece) { return piece; })) return;
-  if (!model::refill(model(), eng::randomEngine(), firstIsSingle)) return;
+  // Watchers learn of the deal before and after it: the journal notes what the dealer saw of the stars.
+  eng::NotificationCenter::shared().postNotification("refilling", nullptr);
+  const bool dealt = model::refill(model(), eng::randomEngine(), firstIsSingle);
+  eng::NotificationCenter::shared().postNotification("refilled", nullptr);
+  if (!dealt) return;
   if (!model::trayPlayability(model().board, model().tray, model().mayTurn()).playable()) {
     eng::log("TouchBoard: the board has no empty square, keeping an unplayable set");
   }

@@ -61,7 +61,7 @@ bool TouchBoard::turnSelectedForKeys() {
   if (std::find(turningCells.begin(), turningCells.end(), selectCell) == turningCells.end()) {
     turningCells.push_back(selectCell);
   }
-  if (!selectCell->getInRotating()) model::turnPiece(model(), slotOf(selectCell));
+  if (!selectCell->getInRotating()) turnInModel(slotOf(selectCell));
   selectCell->rotateGird(false);
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/model/Intent.h"
 #include "engine/core/Random.h"
 #include "game/model/Dealer.h"
 #include "engine/core/Sprite.h"
@@ -290,7 +292,7 @@ void TouchBoard::turnSelectedCell() {
   if (std::find(turningCells.begin(), turningCells.end(), selectCell) == turningCells.end()) {
     turningCells.push_back(selectCell);
   }
-  if (!selectCell->getInRotating()) model::turnPiece(model(), slotOf(selectCell));
+  if (!selectCell->getInRotating()) turnInModel(slotOf(selectCell));
   selectCell->rotateGird(false);
   setCircleVisible(true);
 }
@@ -298,6 +300,12 @@ void TouchBoard::turnSelectedCell() {
 // The tutorial's piece fits only once it has become the corner its board was prepared for.
 bool TouchBoard::greyedInRotateGuide(const Cell* piece) const {
   return piece->getType() >= 3 && piece->getType() <= 5;
+}
+
+void TouchBoard::turnInModel(int slot) {
+  if (!model::turnPiece(model(), slot)) return;
+  model::Intent intent = model::Turn{slot};
+  eng::NotificationCenter::shared().postNotification("journalIntent", &intent);
 }
 
 // The game's piece is the kind the screen's piece has become: the power turned it already when it asked for

@@ -9,6 +9,7 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
+#include "game/practice/PlayVariant.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
@@ -77,6 +78,12 @@ bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   return true;
 }
 
+bool TouchBoard::mayPlaySlot(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
+  const Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+  return piece && !piece->isGray() && tutorialGateAllows(piece);
+}
+
 bool TouchBoard::isPlayPausedByMenu() const {
   const GameLayer* layer = getGameLayer();
   const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;
@@ -113,6 +120,7 @@ void TouchBoard::selMoveEnd_callBack(eng::Node*) {
 
 bool TouchBoard::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (isBusy || isSelSellMoving || isPlayPausedByMenu()) return false;
+  if (PlayVariant::shared().isReplay()) return false;  // a replay is watched: its journal plays the pieces
   const bool rotating = inSurvival() && model().rotationActive;
   // One piece at a time; while turning, a piece stays selected between taps.
   if (selectCell && !rotating) return false;

@@ -9,20 +9,28 @@ PlayVariant& PlayVariant::shared() {
 }
 
 void PlayVariant::startNormal() {
+  GameData::getInstance()->holdTutorialsBack(false);
   kind = PLAYKIND::NORMAL;
   dailySeeded = false;
 }
 
 void PlayVariant::startPractice() {
+  GameData::getInstance()->holdTutorialsBack(false);
   kind = PLAYKIND::PRACTICE;
   dailySeeded = false;
 }
 
 void PlayVariant::startDaily(const LocalDate& date, uint32_t seed, bool counted) {
+  GameData::getInstance()->holdTutorialsBack(false);
   kind = counted ? PLAYKIND::DAILY : PLAYKIND::PRACTICE;
   dailySeeded = true;
   dailyDate = date;
   dailySeed = seed;
+}
+
+void PlayVariant::startReplay() {
+  kind = PLAYKIND::REPLAY;
+  dailySeeded = false;
 }
 
 int PlayVariant::bestScore() const {
@@ -38,7 +46,8 @@ int PlayVariant::bestScore() const {
 
 std::string PlayVariant::savedGameKey() const {
   switch (kind) {
-    case PLAYKIND::NORMAL: return "";
+    case PLAYKIND::NORMAL:
+    case PLAYKIND::REPLAY: return "";
     case PLAYKIND::DAILY: return "dailySavedGame";
     case PLAYKIND::PRACTICE: break;
   }
@@ -51,6 +60,7 @@ std::string PlayVariant::automationName() const {
   switch (kind) {
     case PLAYKIND::NORMAL: return mode;
     case PLAYKIND::DAILY: return "daily";
+    case PLAYKIND::REPLAY: return std::string("replay-") + mode;
     case PLAYKIND::PRACTICE: break;
   }
   return std::string("practice-") + mode;

@@ -9,7 +9,7 @@
 
 #include "game/state/GameData.h"
 
-enum class PLAYKIND { NORMAL, PRACTICE, DAILY };
+enum class PLAYKIND { NORMAL, PRACTICE, DAILY, REPLAY };
 
 class PlayVariant {
  public:
@@ -19,6 +19,8 @@ class PlayVariant {
   bool keepsRecords() const { return kind == PLAYKIND::NORMAL; }
   bool isPractice() const { return kind == PLAYKIND::PRACTICE; }
   bool isDaily() const { return kind == PLAYKIND::DAILY; }
+  // A recorded game played back: it keeps nothing (no saved game, no statistics, no records).
+  bool isReplay() const { return kind == PLAYKIND::REPLAY; }
   // A practice replay of the day's puzzle keeps its date and seed; other practice games have none.
   bool hasDailySeed() const { return dailySeeded; }
   const LocalDate& getDailyDate() const { return dailyDate; }
@@ -31,6 +33,7 @@ class PlayVariant {
   void startNormal();
   void startPractice();
   void startDaily(const LocalDate& date, uint32_t seed, bool counted);
+  void startReplay();
 
   // The mode as the automation interface names it: "classic", "practice-survival", "daily", ...
   std::string automationName() const;

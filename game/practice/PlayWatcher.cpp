@@ -45,6 +45,13 @@ PlayWatcher::~PlayWatcher() { eng::NotificationCenter::shared().removeAllObserve
 
 GameLayer* PlayWatcher::screen() const { return dynamic_cast<GameLayer*>(getParent()); }
 
+// The game's own score: the head-up display may still be counting up to it.
+int PlayWatcher::gameScore() const {
+  const GameLayer* layer = screen();
+  const GameBoard* board = layer ? layer->getGameBoard() : nullptr;
+  return board ? board->getModel().score : GameData::getInstance()->getCurScoreNum();
+}
+
 bool PlayWatcher::start(GameLayer* layer, bool resume) {
   const PlayVariant& variant = PlayVariant::shared();
   table = stats::currentTable();
@@ -58,7 +65,7 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
     stats::recordUnfinishedRun(table);  // a game left for a new one still counts
     stats::clearRun(table);
   }
-  settledScore = GameData::getInstance()->getCurScoreNum();
+  settledScore = gameScore();
   if (std::optional<GameSnapshot> now = takeSnapshot(*layer)) history.push_back(*now);
   if (!variant.keepsRecords()) saveOwnGame();
   eng::NotificationCenter::shared().addObserver(this, "movePlayed", [this](void* lines) {
@@ -86,7 +93,7 @@ void PlayWatcher::keepSettledMove() {
 }
 
 void PlayWatcher::countPlayedMoves() {
-  const int score = GameData::getInstance()->getCurScoreNum();
+  const int score = gameScore();
   tally.moves += unsettledMoves;
   tally.lines += linesSinceSettled;
   if (unsettledMoves > 0) tally.bestMove = std::max(tally.bestMove, score - settledScore);

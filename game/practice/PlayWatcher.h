@@ -41,6 +41,7 @@ class PlayWatcher : public eng::Node {
  private:
   bool start(GameLayer* screen, bool resume);
   GameLayer* screen() const;
+  int gameScore() const;
   void keepSettledMove();
   void onMoveSettled();
   // Adds the moves played since the last count to the tally.

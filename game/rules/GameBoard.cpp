@@ -6,6 +6,8 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/model/Intent.h"
 #include "game/model/Fits.h"
 #include "game/platform/CPlatformDelegate.h"
 #include "game/play/GameLayer.h"
@@ -352,7 +354,15 @@ bool GameBoard::addCell(Cell* piece) {
 model::Outcome GameBoard::playOnModel(Cell* piece, const Pos& head) {
   const TouchBoard* tray = getTouchBoard();
   const int slot = tray ? tray->slotOfPiece(piece) : -1;
-  if (slot >= 0 && getModel().tray[static_cast<size_t>(slot)].present()) return model::play(getModel(), {slot, head.row, head.col});
+  if (slot >= 0 && getModel().tray[static_cast<size_t>(slot)].present()) {
+    const model::Outcome outcome = model::play(getModel(), {slot, head.row, head.col});
+    if (outcome.placed()) {
+      // The game's journal keeps the drop, whatever made it (a finger, the keys, the automation, a replay).
+      model::Intent intent = model::Place{slot, head.row, head.col};
+      eng::NotificationCenter::shared().postNotification("journalIntent", &intent);
+    }
+    return outcome;
+  }
   model::GameState scratch = getModel();
   scratch.tray[0] = model::Piece{piece->getType(), piece->getFileNum(),
                                  piece->getHasStar() ? model::Mark::Star : piece->getIsBomb() ? model::Mark::Bomb : model::Mark::None,

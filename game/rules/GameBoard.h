@@ -1,14 +1,16 @@
-// The 8 x 8 board: its squares, placing pieces, clearing lines, playability, markers, snapshots and looks.
-// Row 0 is the bottom row and column 0 the left one; the centre of square (r, c) is (82 c + 40, 82 r + 40)
-// in the board's own space (origin at its lower-left corner). Main thread only.
+// The 8 x 8 board on screen: the view of the game's rules model (game/model/), which it owns for the screen
+// (getModel). A drop is played on the model at once; the board then shows its outcome: the squares sliding
+// in, the lines leaving in their wave, blasts, stars flying, points. Row 0 is the bottom row and column 0 the
+// left one; the centre of square (r, c) is (82 c + 40, 82 r + 40) in the board's own space (origin at its
+// lower-left corner). Main thread only.
 //
 // The members are implemented across several files, one per concern:
 //   GameBoard.cpp             grid, preview and commit of a dropped piece
 //   GameBoardView.cpp         background tiles, opening wave, tutorial boards, hint sprites
-//   GameBoardClear.cpp        line clearing, scoring and what comes after a move
-//   GameBoardPlayability.cpp  fit tests, greying, the video-piece offer, the placement hint
+//   GameBoardClear.cpp        showing a drop's lines and points, and what comes after a move
+//   GameBoardPlayability.cpp  fit tests (the model's), greying, the video-piece offer, the placement hint
 //   GameBoardBombs.cpp        stars, bombs, the video piece's blast, the densest area
-//   GameBoardSnapshot.cpp     saving to and restoring from the game state
+//   GameBoardSnapshot.cpp     saving the model to and restoring it from the game state
 //   GameBoardEffects.cpp      removal bursts, score texts, praise pop-ups, grey-out and return to colour
 #pragma once
 

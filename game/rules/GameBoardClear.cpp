@@ -1,5 +1,6 @@
-// What follows a committed piece: full lines removed in a wave from the piece outward, the line points, the
-// score text and praise, and then the next tutorial step, a refill or the end of the game.
+// What follows a committed piece on screen: the lines the model cleared leave in a wave from the piece
+// outward, the line points, the score text and praise, and then the next tutorial step, a refill or the end
+// of the game.
 #include <algorithm>
 
 #include "engine/core/Director.h"

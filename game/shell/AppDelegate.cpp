@@ -15,6 +15,8 @@
 #include "game/play/GameLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameConfig.h"
+#include "game/shell/LanguageSetting.h"
+#include "game/shell/MotionSetting.h"
 #include "game/shell/SceneManager.h"
 
 AppDelegate::AppDelegate(std::string root) : assetRoot(std::move(root)) {
@@ -39,6 +41,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   GameConfig* config = GameConfig::getInstance();
   config->initData();  // the frame may have changed since the first use
   GameConfig::adpativeScreen();
+  LanguageSetting::applyStored();
+  MotionSetting::apply();
   config->initLanguage();
   KeyboardPlay::shared().install();
   SceneManager::getInstance()->replaceScene("SplashLayer");

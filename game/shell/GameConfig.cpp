@@ -1,6 +1,8 @@
 // The logical resolution from the frame size, and the language folder with its string table.
 #include "game/shell/GameConfig.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +66,15 @@ std::string GameConfig::languageFolderFor(const std::string& languageCode) {
 
 void GameConfig::initLanguage() {
   languageFolder = languageFolderFor(eng::Device::getLanguageCode());
-  // The language folders sit inside the asset root, which start-up made the first search path.
+  // The language folders sit inside the asset root, which start-up made the first search path. A language
+  // switched while the game runs takes the place of the one before.
   eng::FileLoader& files = eng::FileLoader::shared();
-  const std::vector<std::string>& roots = files.searchPaths();
-  std::string root = roots.empty() ? std::string() : roots.front();
-  files.addSearchPath(root.empty() ? languageFolder : root + "/" + languageFolder);
+  std::vector<std::string> paths = files.searchPaths();
+  paths.erase(std::remove(paths.begin(), paths.end(), languagePath), paths.end());
+  const std::string root = paths.empty() ? std::string() : paths.front();
+  languagePath = root.empty() ? languageFolder : root + "/" + languageFolder;
+  paths.push_back(languagePath);
+  files.setSearchPaths(paths);
   localStrings.clear();
   std::optional<eng::Value> table = eng::plist::readFile("strings.plist");
   if (!table) return;  // readFile named the file and the reason
@@ -77,6 +83,7 @@ void GameConfig::initLanguage() {
     return;
   }
   localStrings = table->asValueMap();
+  eng::log("GameConfig: texts in %s", languageFolder.c_str());
 }
 
 std::string GameConfig::getLocalString(const std::string& key) const {

@@ -60,4 +60,5 @@ class GameConfig {
   float designHScale = 1.0f;
   eng::ValueMap localStrings;
   std::string languageFolder;
+  std::string languagePath;  // the search path the language folder was added as
 };

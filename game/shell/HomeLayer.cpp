@@ -18,6 +18,7 @@
 #include "game/shell/PlayMoreDialog.h"
 #include "game/shell/StatsLayer.h"
 #include "game/shell/SceneManager.h"
+#include "game/shell/SettingsLayer.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr float kShineCycle = 5.5f;
 constexpr float kShineSweep = 0.5f;
 constexpr float kMoreX = 0.9f;
 constexpr float kMoreY = 0.94f;
+constexpr float kSettingsX = 0.1f;  // the other top corner
 
 struct TwinkleStar {
   eng::Vec2 offset;
@@ -237,6 +239,7 @@ void HomeLayer::addBottomBar() {
   rateBtn = smallButton("main_btn_rate.png", 0.5f, [this](eng::Node*) { rate_callBack(); });
   rankBtn = smallButton("main_btn_rank.png", 0.93f, [this](eng::Node*) { rank_callBack(); });
   addMoreButton();
+  addSettingsButton();
   for (auto [button, id] : {std::pair{soundBtn, "home.sound"}, {rateBtn, "home.rate"}, {rankBtn, "home.rank"}}) {
     if (button) button->setControlId(id);
   }
@@ -251,6 +254,38 @@ void HomeLayer::addMoreButton() {
   moreBtn->setPosition(perVec2(kMoreX, kMoreY));
   moreBtn->setControlId("home.more");
   addChild(moreBtn, 3);
+}
+
+void HomeLayer::addSettingsButton() {
+  settingsBtn =
+      MySprite::createWithSpriteFrameName("common_btn_bg.png", [this](eng::Node*) { settings_callBack(); }, Grow);
+  if (!settingsBtn) return;
+  settingsBtn->setIcon("main_btn_settings.png", 0.5f, 0.55f);
+  settingsBtn->setPosition(perVec2(kSettingsX, kMoreY));
+  settingsBtn->setControlId("home.settings");
+  addChild(settingsBtn, 3);
+}
+
+// The dialog may have switched the sound: the button shows what it is now.
+void HomeLayer::settings_callBack() {
+  SettingsLayer::open(this, false, [this] {
+    refreshSoundButton();
+    refreshModeCaptions();
+  });
+}
+
+// The captions are pictures of the language's words: taken again from the frames of the language now on.
+void HomeLayer::refreshModeCaptions() {
+  for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+    if (modeButtons[mode]) modeButtons[mode]->setIcon(kModes[mode].icon, 0.5f, kModes[mode].iconY);
+  }
+}
+
+void HomeLayer::refreshSoundButton() {
+  if (!soundBtn) return;
+  const bool on = Audio::getInstance()->getMusicCanPlay();
+  soundBtn->setIcon(on ? "main_btn_sound_on.png" : "main_btn_sound_off.png", 0.5f, 0.55f);
+  showSoundState(on);
 }
 
 void HomeLayer::more_callBack() {
@@ -287,12 +322,23 @@ void HomeLayer::resumeGame(bool startNew) {
 }
 
 void HomeLayer::modeBtn_callBack(GAMEMODE mode) {
+  openMode(mode);
+  resumeGame(!savedGameWaiting(*GameData::getInstance(), mode));
+}
+
+void HomeLayer::openMode(GAMEMODE mode) {
   CPlatformDelegate::getInstance()->doEventByName(kModes[mode].event);
   GameData* data = GameData::getInstance();
   data->setCurScoreNum(0);
   data->setGameMode(mode);
   PlayVariant::shared().startNormal();
-  resumeGame(!savedGameWaiting(*data, mode));
+}
+
+bool HomeLayer::hasSavedGame(GAMEMODE mode) const { return savedGameWaiting(*GameData::getInstance(), mode); }
+
+void HomeLayer::startNewGame(GAMEMODE mode) {
+  openMode(mode);
+  resumeGame(true);
 }
 
 void HomeLayer::sound_callBack() {
@@ -335,7 +381,11 @@ void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
       return;
     }
   }
-  if (getChildByName("exit_dialog")) return;
+  // Back on the exit dialog answers it: no, stay.
+  if (eng::Node* exit = getChildByName("exit_dialog")) {
+    exit->removeFromParent();
+    return;
+  }
   ExitDialog* dialog = ExitDialog::create();
   if (!dialog) return;
   dialog->setName("exit_dialog");

@@ -30,6 +30,9 @@ class HomeLayer : public BasicLayer {
   void initView();
   // Starts a fresh game when `startNew`, else resumes the mode's saved game.
   void resumeGame(bool startNew);
+  // Ctrl+N: whether the mode has a game waiting to be resumed, and a new game of the mode over it.
+  bool hasSavedGame(GAMEMODE mode) const;
+  void startNewGame(GAMEMODE mode);
   void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
   eng::Node* getGlowNode() const { return glowNode; }
@@ -54,12 +57,17 @@ class HomeLayer : public BasicLayer {
   void startShines();
 
   void modeBtn_callBack(GAMEMODE mode);
+  void openMode(GAMEMODE mode);
   void sound_callBack();
   void showSoundState(bool on);
   void rate_callBack();
   void rank_callBack();
   void addMoreButton();
   void more_callBack();
+  void addSettingsButton();
+  void settings_callBack();
+  void refreshSoundButton();
+  void refreshModeCaptions();
 
   eng::Node* glowNode = nullptr;                // children of the layer, not owned
   eng::Node* starNode = nullptr;
@@ -72,4 +80,5 @@ class HomeLayer : public BasicLayer {
   MySprite* soundBtn = nullptr;
   MySprite* rateBtn = nullptr;
   MySprite* moreBtn = nullptr;
+  MySprite* settingsBtn = nullptr;
 };

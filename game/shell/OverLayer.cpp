@@ -17,6 +17,7 @@
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
+#include "game/shell/NumberFormat.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
 
@@ -118,7 +119,7 @@ void OverLayer::buildPanel(int bestBefore) {
   addToPanel("newgameover_cup.png", 0.5f, 0.65f);
   if (isNewBest) addToPanel("newgameover_newbest.png", 0.506f, 0.77f);
   addToPanel("newgameover_best.png", 0.73f, 0.69f);
-  bestLabel = addLabel("fonts/fnt_best_score.fnt", std::to_string(bestBefore).c_str(), 0.73f, 0.63f);
+  bestLabel = addLabel("fonts/fnt_best_score.fnt", NumberFormat::integerInScoreFont(bestBefore).c_str(), 0.73f, 0.63f);
   scoreTitle = addToPanel("newgameover_score.png", 0.27f, 0.69f);
   scoreLabel = addLabel("fonts/fnt_add_score.fnt", "0", 0.27f, 0.63f);
   addButtons();
@@ -263,7 +264,7 @@ void OverLayer::update(float) {
     unscheduleUpdate();
   }
   if (!scoreLabel) return;
-  scoreLabel->setString(std::to_string(countNum));
+  scoreLabel->setString(NumberFormat::integerInScoreFont(countNum));
   fitLabelWidth(scoreLabel, kLabelScale, kNumberFitWidth * panel->getContentSize().width);
 }
 

@@ -6,6 +6,7 @@
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
+#include "game/shell/NumberFormat.h"
 #include "game/shell/PlayMoreDialog.h"
 #include "game/shell/SceneManager.h"
 
@@ -30,7 +31,7 @@ bool PracticeResultLayer::init(int score) {
   addText(text(variant.isDaily() ? "daily_title" : "practice_title"), 44, eng::Vec2(0, 250 + kShift),
           panel_colour::kTitle);
   addText(text("result_score"), 30, eng::Vec2(0, 150 + kShift), panel_colour::kDim);
-  addText(std::to_string(score), 72, eng::Vec2(0, 90 + kShift), panel_colour::kText);
+  addText(NumberFormat::integer(score), 72, eng::Vec2(0, 90 + kShift), panel_colour::kText);
   if (variant.hasDailySeed()) {
     addDailyLines();
   } else {

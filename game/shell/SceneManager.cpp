@@ -4,6 +4,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/journal/JournalRecorder.h"
+#include "game/journal/ReplayPlayer.h"
 #include "game/play/GameLayer.h"
 #include "game/play/PracticeBar.h"
 #include "game/practice/PlayVariant.h"
@@ -16,6 +18,12 @@ namespace {
 
 // A resumed saved game is skipped when a new game or a tutorial is due.
 eng::Node* createGameLayer() {
+  if (PlayVariant::shared().isReplay()) {
+    // A replay starts from its journal's position: no saved game is read or cleared, nothing is watched.
+    GameLayer* layer = GameLayer::create();
+    if (layer) ReplayPlayer::attachTo(layer);
+    return layer;
+  }
   GameData* data = GameData::getInstance();
   const bool skipSavedGame = data->getIsStartNewGame() || data->getNeedShowGuide() ||
                              data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
@@ -25,6 +33,7 @@ eng::Node* createGameLayer() {
   if (!layer) return nullptr;
   layer->loadGameInfo(skipSavedGame || ownGame);
   PlayWatcher::attachTo(layer, !skipSavedGame);
+  JournalRecorder::attachTo(layer);
   if (PlayVariant::shared().isPractice()) PracticeBar::attachTo(layer);
   return layer;
 }

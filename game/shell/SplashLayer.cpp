@@ -13,6 +13,7 @@
 #include "game/platform/CPlatformDelegate.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/Audio.h"
+#include "game/journal/ReplayPlayer.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
 
@@ -157,7 +158,12 @@ void SplashLayer::finishLoading() {
   preloadFonts();
   GameBoard::preloadEffects();
   checkTime();
-  SceneManager::getInstance()->replaceScene("HomeLayer");
+  // A game asked to be played back (--replay) goes straight to its screen.
+  if (ReplayPlayer::hasQueued()) {
+    ReplayPlayer::startQueued();
+  } else {
+    SceneManager::getInstance()->replaceScene("HomeLayer");
+  }
   CPlatformDelegate* platform = CPlatformDelegate::getInstance();
   platform->startLoadBannerAd();
   platform->setBannerIsAtTop(false);

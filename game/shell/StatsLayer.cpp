@@ -3,12 +3,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/SpriteFrame.h"
 #include "engine/text/Label.h"
+#include "game/journal/ReplayPlayer.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
+#include "game/shell/NumberFormat.h"
 #include "game/stats/ModeStats.h"
 #include "game/stats/ScoreChart.h"
 
@@ -18,6 +22,8 @@ constexpr float kHeight = 1060;
 constexpr float kChartWidth = 540;
 constexpr float kChartHeight = 260;
 constexpr float kTabScale = 0.8f;
+constexpr float kWatchScale = 0.9f;
+constexpr float kWatchCaptionRoom = 0.84f;  // of the button's width
 
 struct Tab {
   const char* table;
@@ -32,12 +38,6 @@ constexpr Tab kTabs[] = {{"classic", "mode_classic", -112, 365},
                          {"daily", "daily_short", 112, 292}};
 constexpr const char* kShownTabFrame = "rate_btn_short.png";
 constexpr const char* kOtherTabFrame = "stats_tab.png";
-
-std::string oneDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -70,18 +70,50 @@ void StatsLayer::showTable(const std::string& name) {
     if (eng::SpriteFrame* art = eng::SpriteFrameCache::shared().getSpriteFrameByName(frame)) tab->setSpriteFrame(art);
   }
   if (page) page->removeFromParent();
+  // The button belongs to the table it was made for.
+  if (watchButton) watchButton->removeFromParent();
+  watchButton = nullptr;
   page = eng::Node::create();
   getContainer()->addChild(page);
   addNumbers();
 }
 
+// The mode's best game, when one is kept and this game can play it back.
+void StatsLayer::addWatchButton() {
+  std::optional<GAMEMODE> mode;
+  for (GAMEMODE m : {GAMEMODE_CLASSIC, GAMEMODE_SURVIVAL, GAMEMODE_BOMB}) {
+    if (table == modeName(m)) mode = m;
+  }
+  if (!mode) return;
+  std::optional<Journal> best = readJournalFile(bestJournalPath(*mode), nullptr);
+  if (!best) return;
+  auto journal = std::make_shared<Journal>(std::move(*best));
+  MySprite* watch = addButton("rate_btn_short.png", text("stats_watch"), eng::Vec2(0, -kHeight / 2 + 58), "stats.watch",
+                              [journal] {
+                                ReplayPlayer::queue(*journal);
+                                ReplayPlayer::startQueued();
+                              },
+                              kWatchScale);
+  if (!watch) return;
+  watchButton = watch->getParent();  // the panel's holder of the button
+  // The caption keeps inside the button in every language.
+  if (eng::Label* caption = watch->getTitle()) {
+    const float room = kWatchCaptionRoom * watch->getContentSize().width;
+    const float width = caption->getContentSize().width;
+    if (width > room) caption->setScale(room / width);
+  }
+}
+
 void StatsLayer::addNumbers() {
   const ModeStats stats = stats::load(table);
   const std::pair<const char*, std::string> rows[] = {
-      {"stats_played", std::to_string(stats.played)},     {"stats_best", std::to_string(stats.best())},
-      {"stats_average", oneDecimal(stats.average())},     {"stats_median", oneDecimal(stats.median())},
-      {"stats_lines", std::to_string(stats.lines)},       {"stats_best_move", std::to_string(stats.bestMove)},
-      {"stats_longest", std::to_string(stats.longest)},
+      {"stats_played", NumberFormat::integer(stats.played)},
+      {"stats_best", NumberFormat::integer(stats.best())},
+      {"stats_average", NumberFormat::decimal(stats.average(), 1)},
+      {"stats_median", NumberFormat::decimal(stats.median(), 1)},
+      {"stats_lines", NumberFormat::integer(stats.lines)},
+      {"stats_best_move", NumberFormat::integer(stats.bestMove)},
+      {"stats_longest", NumberFormat::integer(stats.longest)},
   };
   float y = 215;
   for (const auto& [key, value] : rows) {
@@ -98,12 +130,13 @@ void StatsLayer::addNumbers() {
     }
     y -= 46;
   }
+  addWatchButton();
   chart = ScoreChart::create(eng::Size(kChartWidth, kChartHeight), stats.chartScores(), stats.chartRunningBest());
   if (!chart) return;
   chart->setPosition(-kChartWidth / 2, -kHeight / 2 + 110);
   page->addChild(chart);
   // The top of the scale, at the chart's upper right corner inside the plate.
-  if (eng::Label* top = eng::Label::createWithTTF(std::to_string(chart->getScaleTop()), GameConfig::getFontName(), 22,
+  if (eng::Label* top = eng::Label::createWithTTF(NumberFormat::integer(chart->getScaleTop()), GameConfig::getFontName(), 22,
                                                   eng::Size(), eng::TextHAlignment::RIGHT, eng::TextVAlignment::TOP)) {
     top->setName("chartTop");
     top->setAnchorPoint(eng::Vec2(1, 1));

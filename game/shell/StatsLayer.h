@@ -25,8 +25,10 @@ class StatsLayer : public ExtrasPanel {
  private:
   void addTabs();
   void addNumbers();
+  void addWatchButton();
   std::vector<MySprite*> tabs;  // children of the panel, not owned
   eng::Node* page = nullptr;  // the current table's texts and chart; rebuilt per table
   ScoreChart* chart = nullptr;
+  eng::Node* watchButton = nullptr;  // the best game's button of the current table, if it has one
   std::string table;
 };

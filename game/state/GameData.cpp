@@ -200,19 +200,19 @@ bool GameData::getInContinueBombState() const { return store().getBool("inContin
 void GameData::setInContinueBombState(bool inState) { store().setBool("inContinueBombState", inState); }
 
 bool GameData::getNeedShowGuide() const {
-  return gameMode == GAMEMODE_CLASSIC && store().getBool("needShowGuide", true);
+  return gameMode == GAMEMODE_CLASSIC && !tutorialsHeldBack && store().getBool("needShowGuide", true);
 }
 void GameData::setNeedShowGuide(bool need) { store().setBool("needShowGuide", need); }
 bool GameData::getNeedShowSurvivalGuide() const {
-  return gameMode == GAMEMODE_SURVIVAL && store().getBool("needShowSurvivalGuide", true);
+  return gameMode == GAMEMODE_SURVIVAL && !tutorialsHeldBack && store().getBool("needShowSurvivalGuide", true);
 }
 void GameData::setNeedShowSurvivalGuide(bool need) { store().setBool("needShowSurvivalGuide", need); }
 bool GameData::getNeedShowVideoCellGuide() const {
-  return gameMode == GAMEMODE_SURVIVAL && store().getBool("needShowVideoCellGuide", true);
+  return gameMode == GAMEMODE_SURVIVAL && !tutorialsHeldBack && store().getBool("needShowVideoCellGuide", true);
 }
 void GameData::setNeedShowVideoCellGuide(bool need) { store().setBool("needShowVideoCellGuide", need); }
 bool GameData::getNeedShowBombGuide() const {
-  return gameMode == GAMEMODE_BOMB && store().getBool("needShowBombGuide", true);
+  return gameMode == GAMEMODE_BOMB && !tutorialsHeldBack && store().getBool("needShowBombGuide", true);
 }
 void GameData::setNeedShowBombGuide(bool need) { store().setBool("needShowBombGuide", need); }
 

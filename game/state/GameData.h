@@ -171,7 +171,11 @@ class GameData final {
   GameData(const GameData&) = delete;
   GameData& operator=(const GameData&) = delete;
 
+ // A recorded game played back shows no tutorial; nothing is stored (the player's own tutorials stay due).
+  void holdTutorialsBack(bool held) { tutorialsHeldBack = held; }
+
  private:
+  bool tutorialsHeldBack = false;
   GameData() = default;
   ~GameData() = default;
   void initData();

@@ -52,6 +52,23 @@ json trayEntry(const model::Piece& piece, const Cell* shown) {
           {"video", piece.video}, {"squares", std::move(squares)}};
 }
 
+// Every drop the board would take now, as [slot, row, col] with the head square on (row, col): the rules' own
+// fit test with the tutorials' limits, for the pieces a player may pick up.
+json legalMoves(GameBoard* board, TouchBoard* tray) {
+  json moves = json::array();
+  if (!board || !tray) return moves;
+  for (int slot = 0; slot < static_cast<int>(tray->getNextCellsVec().size()); ++slot) {
+    if (!tray->mayPlaySlot(slot)) continue;
+    Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+    for (int row = 0; row < kSide; ++row) {
+      for (int col = 0; col < kSide; ++col) {
+        if (board->canPlaceAt(piece, Pos{row, col})) moves.push_back({slot, row, col});
+      }
+    }
+  }
+  return moves;
+}
+
 json tutorial(const GameLayer* screen) {
   const GameData* data = GameData::getInstance();
   const GAMEMODE mode = data->getGameMode();
@@ -106,6 +123,7 @@ void describeGame(GameLayer* screen, json& state) {
   // The power is bought with stars that have reached the gauge.
   state["rotation"] = {{"available", survival && tray && tray->canRotate()},
                        {"active", survival && game && game->rotationActive}};
+  state["moves"] = legalMoves(board, tray);
   PlayIntents& play = PlayIntents::shared();
   state["held"] = play.hasSelection() ? json{{"slot", play.selectedSlot()}, {"row", play.cursor().row},
                                              {"col", play.cursor().col}}
@@ -173,6 +191,7 @@ json describeState() {
   state["stars"] = 0;
   state["gameOver"] = false;
   state["tutorial"] = nullptr;
+  state["moves"] = json::array();
   state["busy"] = isBusy();
   if (GameLayer* screen = PlayIntents::gameScreen()) describeGame(screen, state);
   state["dialogs"] = openDialogs();

@@ -9,6 +9,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Random.h"
 #include "host/automation/Arguments.h"
 #include "host/automation/GameState.h"
 #include "host/automation/PracticeCommands.h"
@@ -29,7 +30,9 @@ const std::map<std::string, eng::KeyCode>& keyNames() {
       {"right", eng::KeyCode::RIGHT},   {"up", eng::KeyCode::UP},           {"down", eng::KeyCode::DOWN},
       {"enter", eng::KeyCode::ENTER},   {"space", eng::KeyCode::SPACE},     {"tab", eng::KeyCode::TAB},
       {"shift+tab", eng::KeyCode::BACKTAB}, {"1", eng::KeyCode::DIGIT1},    {"2", eng::KeyCode::DIGIT2},
-      {"3", eng::KeyCode::DIGIT3},      {"r", eng::KeyCode::ROTATE},        {"p", eng::KeyCode::PAUSE}};
+      {"3", eng::KeyCode::DIGIT3},      {"r", eng::KeyCode::ROTATE},        {"p", eng::KeyCode::PAUSE},
+      {"f1", eng::KeyCode::HELP},       {"?", eng::KeyCode::HELP},          {"ctrl+n", eng::KeyCode::NEW_GAME},
+      {"ctrl+z", eng::KeyCode::UNDO}};
   return names;
 }
 
@@ -102,13 +105,24 @@ json Session::dispatch(const json& command) {
   if (name == "screenshot") return screenshot(command);
   if (name == "undo") return undoMove();
   if (name == "hint") return hint(command);
+  if (name == "seed") return reseed(command);
   if (name == "quit") {
     if (hooks_.close) hooks_.close();
     finished_ = true;
     return {{"ok", true}};
   }
   return fail("unknown command '" + name +
-              "' (commands: state, advance, until, tap, touch, place, rotate, key, video, screenshot, undo, hint, quit)");
+              "' (commands: state, advance, until, tap, touch, place, rotate, key, video, screenshot, undo, hint, seed, quit)");
+}
+
+// Bots and the simulator's comparison deal each game from a known seed without restarting the process.
+json Session::reseed(const json& command) {
+  Arguments args(command);
+  std::optional<double> value = args.number("value", 0, 4294967295.0);
+  if (!args.ok()) return args.failure();
+  if (!command["value"].is_number_integer()) return fail("'value' must be a whole number from 0 to 4294967295");
+  eng::seedRandom(static_cast<uint32_t>(*value));
+  return {{"ok", true}};
 }
 
 void Session::step(int frames) {

@@ -48,6 +48,7 @@ class Session {
   nlohmann::json screenshot(const nlohmann::json& command);
   nlohmann::json undoMove();
   nlohmann::json hint(const nlohmann::json& command);
+  nlohmann::json reseed(const nlohmann::json& command);
   void step(int frames = 1);
 
   SessionHooks hooks_;

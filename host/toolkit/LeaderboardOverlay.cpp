@@ -1,11 +1,11 @@
 // Leaderboard overlay: tabs, rows and the close button.
 #include "host/toolkit/LeaderboardOverlay.h"
 
-
 #include "engine/core/Scene.h"
 #include "engine/text/Label.h"
-#include "host/toolkit/LocalLeaderboard.h"
+#include "game/shell/NumberFormat.h"
 #include "host/toolkit/HostTexts.h"
+#include "host/toolkit/LocalLeaderboard.h"
 #include "host/toolkit/OverlayKit.h"
 
 namespace host::toolkit {
@@ -29,7 +29,7 @@ void addRow(eng::Node* rows, size_t rank, const LeaderboardEntry& entry, float c
     float x;
     float anchorX;
   } cells[] = {{std::to_string(rank) + ".", "rank", centreX - 200, 1.0f},
-               {std::to_string(entry.score), "score", centreX + 20, 1.0f},
+               {NumberFormat::integer(entry.score), "score", centreX + 20, 1.0f},
                {entry.date, "date", centreX + 70, 0.0f}};
   for (const auto& cell : cells) {
     if (eng::Label* label = addText(row, cell.text, 30, eng::Vec2(cell.x, y), cell.name)) {

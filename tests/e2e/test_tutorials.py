@@ -3,7 +3,7 @@
 import unittest
 
 from support import GameTestCase
-from bot import fits, ranked_moves
+from bot import landing, ranked_moves
 
 STEPS = {"classic": [1, 2, 3], "survival": [1, 2, 3], "bomb": [1]}
 
@@ -28,7 +28,9 @@ class TutorialTest(GameTestCase):
 
     def assert_side_pieces_held_back(self, game, state):
         piece = state["tray"][0]
-        free = [(r, c) for r in range(8) for c in range(8) if fits(state["board"], piece, r, c)]
+        # Squares where the side piece would fit on this board: the tutorial still refuses it there.
+        free = [(r, c) for r in range(8) for c in range(8)
+                if landing(piece, r, c) and all(state["board"][y][x] == -1 for y, x in landing(piece, r, c))]
         if free:
             self.assertFalse(game.place(0, *free[0])["placed"])
             self.assertEqual(game.state()["board"], state["board"])

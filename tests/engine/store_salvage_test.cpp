@@ -3,6 +3,7 @@
 #include "engine/core/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/services_fixtures.h"
 #include "support/FaultyDisk.h"
@@ -255,16 +257,23 @@ std::optional<int64_t> readableBest(const fs::path& file) {
 
 // Every 64th bit of a store the size the game keeps, flipped one at a time: wherever SQLite can still read
 // the best score, the store opened on that file gives it, and a store that saves keeps saving.
+// The flipped files go to memory where the machine has it: each flip is opened, checked and committed, and
+// a disk's flushes would make the sweep take a minute on a busy machine.
 TEST(StoreBitFlips, NoFlippedBitLosesABestScoreThatIsStillReadable) {
   TempDir tmp;
   const fs::path original = tmp.path() / "original.db";
   writeRealisticStore(original, 40);
   const std::string bytes = readAll(original);
+  std::string pattern = (fs::exists("/dev/shm") ? fs::path("/dev/shm") : tmp.path()).string() + "/blockgrid-flips-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path scratch = pattern;
   size_t readable = 0, flips = 0;
   LogCapture quiet;
+  eng::setLogToStderr(false);  // a line for every damaged file would bury the test's own report
   for (size_t bit = 0; bit < bytes.size() * 8; bit += 64, ++flips) {
-    TempDir dir;
-    const fs::path file = dir.path() / "settings.db";
+    const fs::path dir = scratch / std::to_string(bit);
+    fs::create_directory(dir);
+    const fs::path file = dir / "settings.db";
     std::string flipped = bytes;
     flipped[bit / 8] = char(flipped[bit / 8] ^ (1 << (bit % 8)));
     writeAll(file, flipped);
@@ -278,7 +287,10 @@ TEST(StoreBitFlips, NoFlippedBitLosesABestScoreThatIsStillReadable) {
       store.setInt("afterTheFlip", 1);
       ASSERT_EQ(store.saveProblem(), "") << "bit " << bit;
     }
+    fs::remove_all(dir);
   }
+  fs::remove_all(scratch);
+  eng::setLogToStderr(true);
   EXPECT_GT(readable, flips * 9 / 10);
   std::cout << "bit flips: " << flips << " of a " << bytes.size() << "-byte store, the best still readable after "
             << readable << ", and kept by the store every time\n";

@@ -133,22 +133,6 @@ TEST(HostOptionsTest, VersionNamesTheVersionTheCopyrightAndTheLicences) {
   for (const char* part : {"Copyright", "MIT", "SIL Open Font License"}) EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-TEST(HostOptionsTest, DesktopLanguageFromTheLocale) {
-  struct Case {
-    const char* language;
-    const char* lang;
-    const char* expected;
-  };
-  const Case cases[] = {{"", "pt_BR.UTF-8", "pt"}, {"es:en", "C", "es"}, {"", "C.UTF-8", "en"}, {"", "", "en"}};
-  for (const Case& c : cases) {
-    setenv("LANGUAGE", c.language, 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", c.lang, 1);
-    EXPECT_EQ(desktopLanguage(), c.expected) << c.language << " / " << c.lang;
-  }
-}
-
 }  // namespace
 }  // namespace host
 

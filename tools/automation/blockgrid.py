@@ -35,10 +35,11 @@ def button_ids(state):
 
 
 class Game:
-    """One game process under --automation. Standard error goes to `log` (a path) or is discarded."""
+    """One game process under --automation. Standard error goes to `log` (a path) or is discarded; `env` adds
+    to the environment the game starts with."""
 
     def __init__(self, binary=None, seed=None, data_dir=None, lang=None, no_ads=False, draw=False,
-                 extra=(), log=None):
+                 extra=(), log=None, env=None):
         args = [binary or default_binary(), "--automation-draw" if draw else "--automation"]
         if seed is not None:
             args += ["--seed", str(seed)]
@@ -49,7 +50,7 @@ class Game:
         if no_ads:
             args.append("--no-ads")
         args += list(extra)
-        env = dict(os.environ)
+        env = dict(os.environ, **(env or {}))
         env.setdefault("SDL_VIDEODRIVER", "offscreen")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         self._log = open(log, "wb") if log else subprocess.DEVNULL

@@ -24,6 +24,7 @@ from blockgrid import CommandError, Game, button_ids  # noqa: E402
 SIDE = 8
 MOST_TRIES = 8  # refused drops in a row before the bot gives up (a tutorial square, a stale state)
 LONGEST_WAIT = 10  # seconds of game time with nothing to play before the bot gives up
+STAR_FLIGHT = 2.5  # seconds of game time by which a move's stars have all reached the gauge
 
 # The button that closes each dialog or overlay the bot only wants out of the way.
 DISMISS = {"rate": "rate.close", "feedback": "feedback.close", "thanks": "thanks.close", "exit": "exit.no",
@@ -39,16 +40,6 @@ def landing(piece, row, col):
     if all(0 <= r < SIDE and 0 <= c < SIDE for r, c in squares):
         return squares
     return None
-
-
-def takes(board, piece, squares):
-    """Whether the board takes the piece on those squares: all on the board and empty (a video piece may
-    cover anything)."""
-    return squares is not None and (piece["video"] or all(board[r][c] == -1 for r, c in squares))
-
-
-def fits(board, piece, row, col):
-    return takes(board, piece, landing(piece, row, col))
 
 
 class Counts:
@@ -100,15 +91,12 @@ def playable_slots(state):
 
 
 def ranked_moves(state):
-    """Every legal (slot, row, col) of the state, best first."""
-    board, counts, moves = state["board"], Counts(state["board"]), []
-    for slot in playable_slots(state):
+    """Every legal (slot, row, col) of the state, best first. Which drops are legal is the game's own answer
+    (the state's "moves": its fit rule with the tutorials' limits); the bot only ranks them."""
+    counts, moves = Counts(state["board"]), []
+    for slot, row, col in state["moves"]:
         piece = state["tray"][slot]
-        for row in range(SIDE):
-            for col in range(SIDE):
-                squares = landing(piece, row, col)
-                if takes(board, piece, squares):
-                    moves.append((rank(counts, piece, squares), slot, row, col))
+        moves.append((rank(counts, piece, landing(piece, row, col)), slot, row, col))
     moves.sort()
     return [(slot, row, col) for _, slot, row, col in moves]
 
@@ -118,8 +106,8 @@ def ranked_moves(state):
 class Bot:
     """Plays games one after another in one game process, from the home screen back to it."""
 
-    def __init__(self, game, mode, watch_videos, video_pieces=None):
-        self.game, self.mode, self.watch_videos = game, mode, watch_videos
+    def __init__(self, game, mode, watch_videos, video_pieces=None, agent=None):
+        self.game, self.mode, self.watch_videos, self.agent = game, mode, watch_videos, agent
         self.video_pieces = watch_videos if video_pieces is None else video_pieces
         self.moves = self.videos = self.waits = 0
         self.turned = set()  # boards and trays whose greyed pieces were turned all the way round already
@@ -183,6 +171,8 @@ class Bot:
 
     def play(self, state):
         game = self.game
+        if self.agent and not state["tutorial"]:
+            return self.play_agent_move(state)
         if self.video_pieces and "tray.video" in button_ids(state):
             self.press("tray.video")  # a stuck 3 x 3 piece becomes a video piece
             return
@@ -200,6 +190,24 @@ class Bot:
         if self.waits > LONGEST_WAIT * 10:
             raise CommandError("nothing fits and no game over came: %s" % state)
         game.advance(0.1)  # nothing fits: the game over is on its way
+
+    def play_agent_move(self, state):
+        """The agent's move (tools/agents); in survival the stars it clears are let land before the next
+        move, as the simulator has them."""
+        move = self.agent.move(state)
+        if move is None:
+            self.game.advance(0.1)  # nothing fits: the game over is on its way
+            return
+        slot, row, col, turns = move
+        for _ in range(turns):
+            self.game.rotate(slot)
+            self.game.until("idle", 5)
+        if not self.game.place(slot, row, col)["placed"]:
+            raise CommandError("the board refused the agent's move %s: %s" % (move, state))
+        self.moves += 1
+        self.game.until("idle", 10)
+        if self.mode == "survival" and self.game.state()["stars"] != state["stars"]:
+            self.game.advance(STAR_FLIGHT)
 
     def turn_stuck_piece(self, state):
         """With the rotation power at hand, turns greyed pieces until one fits (each at most once round)."""
@@ -237,6 +245,10 @@ def main(argv=None):
     parser.add_argument("--data-dir", help="the game's data folder (default: a fresh temporary one)")
     parser.add_argument("--draw", action="store_true", help="draw every frame (--automation-draw)")
     parser.add_argument("--log", help="write the game's log here")
+    parser.add_argument("--agent", choices=("random", "greedy", "search"),
+                        help="play the moves of a tools/agents agent (through the simulator module); the tutorial is "
+                             "played first, then game i is dealt from seed --seed + i, as tools/agents/evaluate.py "
+                             "deals it")
     args = parser.parse_args(argv)
     if args.games < 1:
         parser.error("--games must be at least 1")
@@ -245,8 +257,16 @@ def main(argv=None):
         started = time.monotonic()
         with Game(binary=args.binary, seed=args.seed, data_dir=args.data_dir or scratch, draw=args.draw,
                   log=args.log) as game:
-            bot, scores = Bot(game, args.mode, args.watch), []
+            agent = None
+            if args.agent:
+                sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "agents"))
+                from agents import StateAgent
+                agent = StateAgent(args.agent, args.mode)
+                Bot(game, args.mode, False).play_game()  # the mode's tutorial (and a greedy game), not counted
+            bot, scores = Bot(game, args.mode, args.watch, agent=agent), []
             for number in range(1, args.games + 1):
+                if agent:
+                    game.send({"cmd": "seed", "value": args.seed + number - 1})
                 scores.append(bot.play_game())
                 print("game %d: %d points" % (number, scores[-1]), flush=True)
             code = game.close()

@@ -23,6 +23,7 @@ KeyCode keyOfButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::BACKTAB;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::TAB;
     case SDL_CONTROLLER_BUTTON_START: return KeyCode::PAUSE;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::HELP;  // Select / View: the help page
     default: return KeyCode::NONE;
   }
 }

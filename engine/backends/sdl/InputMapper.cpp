@@ -118,12 +118,25 @@ KeyCode commandKeyOf(SDL_Keycode sym) {
   }
 }
 
+// The desktop shortcuts; a letter alone is not one (WASD are arrows).
+KeyCode shortcutKeyOf(const SDL_Keysym& keysym) {
+  const bool ctrl = (keysym.mod & KMOD_CTRL) != 0, shift = (keysym.mod & KMOD_SHIFT) != 0;
+  switch (keysym.sym) {
+    case SDLK_F1: case SDLK_QUESTION: return KeyCode::HELP;
+    case SDLK_SLASH: return shift ? KeyCode::HELP : KeyCode::NONE;
+    case SDLK_n: return ctrl ? KeyCode::NEW_GAME : KeyCode::NONE;
+    case SDLK_z: return ctrl ? KeyCode::UNDO : KeyCode::NONE;
+    default: return KeyCode::NONE;
+  }
+}
+
 }  // namespace
 
 bool InputMapper::handleKey(const SDL_Event& event, EventDispatcher& dispatcher) {
-  const KeyCode arrow = arrowOf(event.key.keysym.sym);
+  const KeyCode shortcut = shortcutKeyOf(event.key.keysym);
+  const KeyCode arrow = shortcut == KeyCode::NONE ? arrowOf(event.key.keysym.sym) : KeyCode::NONE;
   if (event.key.repeat && arrow == KeyCode::NONE) return false;
-  KeyCode key = arrow != KeyCode::NONE ? arrow : playKeyOf(event.key.keysym);
+  KeyCode key = shortcut != KeyCode::NONE ? shortcut : arrow != KeyCode::NONE ? arrow : playKeyOf(event.key.keysym);
   if (key == KeyCode::NONE) key = commandKeyOf(event.key.keysym.sym);
   if (key == KeyCode::NONE) return false;
   if (event.type == SDL_KEYDOWN) dispatcher.keyPressed(key);

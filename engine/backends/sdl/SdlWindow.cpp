@@ -1,7 +1,11 @@
 // SDL2 window, GL ES context and the event pump.
 #include "engine/backends/sdl/SdlWindow.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <csignal>
@@ -15,8 +19,17 @@ namespace eng {
 namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
+int quitPipe[2] = {-1, -1};  // the handler writes a byte, for a loop that waits on a descriptor
 
-extern "C" void onQuitSignal(int signal) { quitSignal = signal; }
+extern "C" void onQuitSignal(int signal) {
+  quitSignal = signal;
+  const int saved = errno;
+  const char byte = 1;
+  if (quitPipe[1] >= 0 && ::write(quitPipe[1], &byte, 1) < 0) {
+    // full already: one byte is enough to wake the reader
+  }
+  errno = saved;
+}
 
 void requestContextAttributes(const ContextAttributes& bits) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -40,6 +53,7 @@ void keepFreedHeapBetweenFrames() { mallopt(M_TRIM_THRESHOLD, 8 << 20); }
 }  // namespace
 
 void installQuitSignalHandlers() {
+  if (quitPipe[0] < 0 && ::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0) quitPipe[0] = quitPipe[1] = -1;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = onQuitSignal;
@@ -49,6 +63,7 @@ void installQuitSignalHandlers() {
 }
 
 bool quitSignalReceived() { return quitSignal != 0; }
+int quitSignalDescriptor() { return quitPipe[0]; }
 int quitSignalNumber() { return quitSignal; }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options) {
@@ -130,8 +145,13 @@ bool SdlWindow::isFullscreenToggle(const SDL_Event& event) {
   return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
 }
 
+// Ctrl+Q is the close button's twin.
+bool SdlWindow::isQuitShortcut(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0;
+}
+
 void SdlWindow::handleEvent(const SDL_Event& event, const WindowHooks& hooks) {
-  if (event.type == SDL_QUIT) return quit(hooks);
+  if (event.type == SDL_QUIT || isQuitShortcut(event)) return quit(hooks);
   if (isFullscreenToggle(event)) {
     setFullscreen(!isFullscreen());
     return;

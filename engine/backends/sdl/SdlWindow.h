@@ -80,6 +80,7 @@ class SdlWindow {
   SdlWindow() = default;
   void quit(const WindowHooks& hooks);
   static bool isFullscreenToggle(const SDL_Event& event);
+  static bool isQuitShortcut(const SDL_Event& event);
   void noteWindowedGeometry();
 
   SDL_Window* window_ = nullptr;
@@ -98,5 +99,8 @@ void installQuitSignalHandlers();
 bool quitSignalReceived();
 // The signal that asked to quit (SIGINT, SIGTERM), or 0.
 int quitSignalNumber();
+// Readable once a quit signal has come, whichever thread it reached (-1 before the handlers are installed):
+// a loop blocked on other input polls it too.
+int quitSignalDescriptor();
 
 }  // namespace eng

@@ -70,6 +70,22 @@ TEST_F(ParticleSystemTest, BurstIsGoneAndRemovedAfterDurationPlusMaxLife) {
   EXPECT_EQ(scene()->getChildrenCount(), 0u);
 }
 
+// Reduced motion: a burst made while the scale is set is over in that share of its time; one made before keeps
+// its own.
+TEST_F(ParticleSystemTest, AScaledBurstIsOverSooner) {
+  RefPtr<ParticleSystem> before(ParticleSystem::create(burst(0.5f, 0.6f, 0.2f)));
+  ParticleSystem::setBurstScale(0.5f);
+  RefPtr<ParticleSystem> scaled(ParticleSystem::create(burst(0.5f, 0.6f, 0.2f)));
+  ParticleSystem::setBurstScale(1);
+  ASSERT_TRUE(before && scaled);
+  EXPECT_FLOAT_EQ(scaled->getDuration(), 0.25f);
+  EXPECT_FLOAT_EQ(scaled->getMaxParticleLife(), 0.4f);
+  EXPECT_FLOAT_EQ(before->getDuration(), 0.5f);
+  scene()->addChild(scaled.get());
+  step(0.25 + 0.4 + 2 * kFrame);
+  EXPECT_EQ(scaled->getParent(), nullptr);
+}
+
 TEST_F(ParticleSystemTest, KeptWhenAutoRemoveIsOff) {
   ParticleSystem* emitter = ParticleSystem::create(burst(0.1f, 0.2f, 0));
   ASSERT_NE(emitter, nullptr);

@@ -174,7 +174,7 @@ TEST_F(SdlWindowTest, ControllerButtonsAndTheLeftStickArePlayKeys) {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UP},   {SDL_CONTROLLER_BUTTON_A, KeyCode::ENTER},
       {SDL_CONTROLLER_BUTTON_B, KeyCode::BACK},       {SDL_CONTROLLER_BUTTON_X, KeyCode::ROTATE},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::BACKTAB}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::TAB},
-      {SDL_CONTROLLER_BUTTON_START, KeyCode::PAUSE}};
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::PAUSE}, {SDL_CONTROLLER_BUTTON_BACK, KeyCode::HELP}};
   for (const auto& [which, key] : buttons) {
     log_.clear();
     button(SDL_CONTROLLERBUTTONDOWN, which);
@@ -225,6 +225,39 @@ TEST_F(SdlWindowTest, F11AndAltEnterToggleFullscreenAndTheGameNeverSeesThem) {
   EXPECT_EQ(window_->windowedGeometry().w, 64) << "the windowed size outlives fullscreen";
   EXPECT_EQ(window_->windowedGeometry().h, 96);
   EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// The desktop shortcuts: F1 and ? for help, Ctrl+N a new game, Ctrl+Z undo; the letters alone stay theirs.
+TEST_F(SdlWindowTest, TheShortcutKeys) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    KeyCode key;  // NONE: the game sees nothing
+  } cases[] = {
+      {SDLK_F1, KMOD_NONE, KeyCode::HELP},         {SDLK_SLASH, KMOD_LSHIFT, KeyCode::HELP},
+      {SDLK_QUESTION, KMOD_NONE, KeyCode::HELP},   {SDLK_n, KMOD_LCTRL, KeyCode::NEW_GAME},
+      {SDLK_z, KMOD_RCTRL, KeyCode::UNDO},          {SDLK_n, KMOD_NONE, KeyCode::NONE},
+      {SDLK_z, KMOD_NONE, KeyCode::NONE},           {SDLK_SLASH, KMOD_NONE, KeyCode::NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    log_.clear();
+    key(SDL_KEYDOWN, c.sym, false, c.mod);
+    key(SDL_KEYUP, c.sym, false, c.mod);
+    const std::string code = std::to_string(int(c.key));
+    std::vector<std::string> expected;
+    if (c.key != KeyCode::NONE) expected = {"press " + code, "release " + code};
+    EXPECT_EQ(log_, expected);
+  }
+}
+
+// Ctrl+Q is the window's close button: the same close sequence (the game saves), and the game never sees it.
+TEST_F(SdlWindowTest, CtrlQClosesTheWindowAsItsCloseButtonDoes) {
+  key(SDL_KEYDOWN, SDLK_q);
+  EXPECT_FALSE(window_->isQuitting());
+  key(SDL_KEYDOWN, SDLK_q, false, KMOD_LCTRL);
+  EXPECT_TRUE(window_->isQuitting());
+  EXPECT_EQ(log_, (std::vector<std::string>{"quit"}));
 }
 
 TEST_F(SdlWindowTest, LosingFocusRunsItsHook) {

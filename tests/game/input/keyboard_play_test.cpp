@@ -18,6 +18,7 @@
 #include "game/input/KeyboardPlay.h"
 #include "game/input/PlayIntents.h"
 #include "game/shell/MySprite.h"
+#include "support/LanguageTables.h"
 
 class KeyboardPlayTest : public TrayTouchFixture {
  protected:
@@ -245,4 +246,37 @@ TEST_F(KeyboardPlayTest, TheKeyHelpShowsOnceAlongTheBottom) {
   ASSERT_EQ(strips.size(), 1u);
   EXPECT_FLOAT_EQ(strips[0]->getPositionY(), 0);
   EXPECT_LT(strips[0]->getBoundingBox().getMaxY(), eng::Director::shared().getWinSize().height / 4);
+}
+
+// The help lists only keys that work: the rotation key in survival, undo in practice, in every language.
+TEST_F(KeyboardPlayTest, TheKeyHelpListsOnlyTheKeysOfTheMode) {
+  for (const char* code : eng::test::kLanguageCodes) {
+    SCOPED_TRACE(code);
+    eng::test::useLanguage(code);
+    const std::string turn = GameConfig::getInstance()->getLocalString("key_help_turn");
+    const std::string undo = GameConfig::getInstance()->getLocalString("key_help_undo");
+    ASSERT_NE(turn, "key_help_turn");
+    for (GAMEMODE mode : {GAMEMODE_CLASSIC, GAMEMODE_BOMB}) {
+      const std::string plain = KeyHelp::text(mode, false);
+      EXPECT_EQ(plain.find(" R "), std::string::npos) << plain;
+      EXPECT_EQ(plain.find(turn), std::string::npos) << plain;
+      EXPECT_EQ(plain.find("Ctrl+Z"), std::string::npos) << plain;
+    }
+    EXPECT_NE(KeyHelp::text(GAMEMODE_SURVIVAL, false).find(turn), std::string::npos);
+    EXPECT_NE(KeyHelp::text(GAMEMODE_CLASSIC, true).find(undo), std::string::npos);
+  }
+  eng::test::forgetLanguage();
+}
+
+// With the reminders setting on, each game screen shows the help as it is built, before any key.
+TEST_F(KeyboardPlayTest, WithRemindersOnTheHelpShowsAtTheStartOfEveryGame) {
+  eng::Node* screen = eng::Node::create();
+  scene()->addChild(screen);
+  KeyHelp::setRemindersOn(false);
+  KeyHelp::showAtStart(screen);
+  EXPECT_EQ(screen->getChildByName(KeyHelp::kNodeName), nullptr);
+  KeyHelp::setRemindersOn(true);
+  KeyHelp::showAtStart(screen);
+  EXPECT_NE(screen->getChildByName(KeyHelp::kNodeName), nullptr);
+  KeyHelp::setRemindersOn(false);
 }

@@ -16,6 +16,7 @@
 #include "game/platform/CAdsDelegate.h"
 #include "game/practice/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
+#include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/OverLayer.h"
 #include "game/shell/VideoAdsConfirmDialog.h"
@@ -188,6 +189,22 @@ TEST_F(GameScreenTest, OverlappingShakesLeaveTheScreenAtHome) {
   }
   EXPECT_EQ(layer->getPosition(), home);
   EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
+}
+
+// Reduced motion: the screen stays still, and the bursts made meanwhile are half as long.
+TEST_F(GameScreenTest, WithReducedMotionTheScreenDoesNotShake) {
+  buildScreen();
+  MotionSetting::setReduced(true);
+  const eng::Vec2 home = layer->getPosition();
+  layer->shake();
+  step(0.1);
+  EXPECT_EQ(layer->getPosition(), home);
+  EXPECT_FLOAT_EQ(eng::ParticleSystem::getBurstScale(), MotionSetting::kBurstScale);
+  MotionSetting::setReduced(false);
+  EXPECT_FLOAT_EQ(eng::ParticleSystem::getBurstScale(), 1);
+  layer->shake();
+  step(0.1);
+  EXPECT_NE(layer->getPosition(), home);
 }
 
 // --- score ------------------------------------------------------------------------------------------------
@@ -465,10 +482,10 @@ TEST_F(GameScreenTest, AVideoStartedButNotFinishedNeverLeadsToAFullScreenAd) {
 
 // --- leaving and the back key -----------------------------------------------------------------------------
 
-TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogLeavesTheResultForHomeAndIsIgnoredOtherwise) {
+TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogDeclinesTheVideoOfferAndLeavesTheResultForHome) {
   struct Case {
     const char* what;
-    bool over, rate, video;
+    bool over, rate, offer;
     const char* screenAfter;
     bool overShown;
   } cases[] = {
@@ -482,11 +499,11 @@ TEST_F(GameScreenTest, TheBackKeyClosesTheRatingDialogLeavesTheResultForHomeAndI
     buildFullScreen();
     if (c.over) layer->createOverLayer(0);
     if (c.rate) layer->onFullAdClosed(true);
-    if (c.video) layer->addChild(VideoAdsConfirmDialog::create(false), 400, "video_ads_dialog");
+    if (c.offer) layer->addChild(VideoAdsConfirmDialog::create(false), 400, "video_ads_dialog");
     pressBack();
     EXPECT_EQ(layer->getChildByName("rate_dialog"), nullptr);
     EXPECT_EQ(layer->getChildByName("overLayer") != nullptr, c.overShown);
-    EXPECT_EQ(layer->getChildByName("video_ads_dialog") != nullptr, c.video) << "the offer is not closed";
+    EXPECT_EQ(layer->getChildByName("video_ads_dialog"), nullptr) << "back is the offer's no thanks";
     EXPECT_EQ(runningScreen(), c.screenAfter);
     if (std::string(c.screenAfter) != "GameLayer") break;  // the fixture's scene is gone
     layer->removeFromParent();

@@ -10,6 +10,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
@@ -320,7 +321,14 @@ TEST_F(GuideTest, BombHasOneStepOnItsOwnSquare) {
   expectSpotlights({P, target, 285});
   EXPECT_EQ(upperHole()->getContentSize(), eng::Size(250, 250));
   expectNear(target, board->convertToWorldSpace(board->getPositionByRowCol(4, 3)), "the hole is on (4, 3)", 1);
-  expectHandDrags(P, Q + eng::Vec2(-0.07f * qw, 0.08f * qh));
+  // The fingertip grips the bomb square by its lower right corner, so the hand lies beside the bomb.
+  const eng::Vec2 grip(GameLayer::kBombGrip, -GameLayer::kBombGrip);
+  expectHandDrags(P + grip, Q + eng::Vec2(-0.07f * qw, 0.08f * qh) + grip);
+  restartHand();
+  const eng::Rect piece = slotPiece(1)->getBoundingBox();
+  const eng::Vec2 bomb = slotPiece(1)->getParent()->convertToWorldSpace(eng::Vec2(piece.getMidX(), piece.getMidY()));
+  EXPECT_FALSE(hand()->getBoundingBox().containsPoint(bomb)) << "the hand does not hide the bomb";
+  EXPECT_GT(GameLayer::kBombGrip, 0.5f * piece.size.width * slotPiece(1)->getParent()->getScale());
 
   dragToSquare(1, 0, 0);
   step(0.2);
@@ -329,6 +337,36 @@ TEST_F(GuideTest, BombHasOneStepOnItsOwnSquare) {
   placeAndAdvance(4, 3, 1.5f);
   EXPECT_FALSE(GameData::getInstance()->getNeedShowBombGuide());
   expectOrdinaryGame();
+}
+
+// Each step says in one line what to do and why, in a band at the top, clear of the hand, the spotlights
+// and the tray.
+TEST_F(GuideTest, EveryStepHasItsCaptionClearOfTheHandAndThePieces) {
+  struct Case {
+    GAMEMODE mode;
+    int step;
+    const char* key;
+  } cases[] = {{GAMEMODE_CLASSIC, 1, "tutorial_classic_1"}, {GAMEMODE_CLASSIC, 3, "tutorial_classic_3"},
+               {GAMEMODE_SURVIVAL, 2, "tutorial_survival_2"}, {GAMEMODE_BOMB, 1, "tutorial_bomb_1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    GameData* data = GameData::getInstance();
+    data->setNeedShowGuide(true);
+    data->setNeedShowSurvivalGuide(true);
+    data->setNeedShowBombGuide(true);
+    data->setGuideStep(c.step);
+    data->setSurvivalGuideStep(c.step);
+    data->setBombGuideStep(c.step);
+    startMode(c.mode);
+    ASSERT_NE(layer->getGuideLayer(), nullptr);
+    auto* caption = dynamic_cast<eng::Label*>(layer->getGuideLayer()->getChildByName(GameLayer::kGuideCaptionName));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), GameConfig::getInstance()->getLocalString(c.key));
+    const eng::Rect text = caption->getBoundingBox();
+    EXPECT_FALSE(text.intersectsRect(hand()->getBoundingBox()));
+    EXPECT_GT(text.getMinY(), layer->getGuideLayer()->getChildByName("border1")->getBoundingBox().getMaxY());
+    EXPECT_LE(text.getMaxY(), director().getWinSize().height);
+  }
 }
 
 TEST_F(GuideTest, TheVideoPieceTutorialPointsFromThePieceToTheDensestAreaOnce) {

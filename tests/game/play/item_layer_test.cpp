@@ -42,10 +42,11 @@ TEST_F(ItemLayerTest, ThePauseButtonSlidesThePanelsOutAndTheMenuInAndBack) {
     const char* what;
     MySprite* button;
     float closedX, openX;
-  } buttons[] = {{"sound", display->getSoundBtn(), 0.7f, 0.49f},
-                 {"replay", display->getReplayBtn(), 0.52f, 0.31f},
-                 {"home", display->getHomeBtn(), 0.34f, 0.13f},
-                 {"shake", display->getShakeBtn(), 0.88f, 0.67f}};
+  } buttons[] = {{"sound", display->getSoundBtn(), 0.7f, 0.4f},
+                 {"replay", display->getReplayBtn(), 0.52f, 0.255f},
+                 {"home", display->getHomeBtn(), 0.34f, 0.11f},
+                 {"shake", display->getShakeBtn(), 0.88f, 0.545f},
+                 {"settings", display->getSettingsBtn(), 0.88f, 0.69f}};
   for (const Button& b : buttons) {
     ASSERT_NE(b.button, nullptr) << b.what;
     expectNear(b.button->getPosition(), onBar(b.closedX, 0.5f), b.what);

@@ -126,7 +126,7 @@ static int countChildren(const eng::Node* parent, const std::string& name) {
   return count;
 }
 
-TEST_F(HomeLayerTest, BackOpensOneExitDialogAndClosesTheRatingDialogFirst) {
+TEST_F(HomeLayerTest, BackOpensTheExitDialogClosesItAgainAndClosesTheRatingDialogFirst) {
   HomeLayer* home = addHome();
   eng::EventDispatcher& events = director().getEventDispatcher();
   events.keyReleased(eng::KeyCode::MENU);
@@ -139,11 +139,12 @@ TEST_F(HomeLayerTest, BackOpensOneExitDialogAndClosesTheRatingDialogFirst) {
   EXPECT_EQ(home->getChildByName("exit_dialog"), nullptr);
 
   pressBack();
-  pressBack();
   EXPECT_EQ(countChildren(home, "exit_dialog"), 1);
   auto* exit = dynamic_cast<ExitDialog*>(home->getChildByName("exit_dialog"));
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->getLocalZOrder(), HomeLayer::kExitDialogZ);
+  pressBack();  // answers it: no
+  EXPECT_EQ(countChildren(home, "exit_dialog"), 0);
 }
 
 // The three small buttons sit centred under the mode buttons, and each mode button carries its icon.

@@ -2,6 +2,7 @@
 // shine on the play button and the four buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
+#include "game/shell/NumberFormat.h"
 #include "game/shell/OverLayer.h"
 
 class OverLayerTest : public ScreenFixture {
@@ -29,7 +31,9 @@ class OverLayerTest : public ScreenFixture {
     for (int frame = 0; frame < 300; ++frame) {
       eng::Director::shared().step(kFrame);
       if (over->getCountNum() == 0) continue;
-      const int value = std::stoi(over->getScoreLabel()->getString());
+      std::string digits = over->getScoreLabel()->getString();
+      digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());  // the digit groups
+      const int value = std::stoi(digits);
       if (value == 0) continue;  // the frame the count was armed in
       shown.push_back(value);
       if (value == over->getTargetScore()) break;
@@ -83,7 +87,7 @@ TEST_F(OverLayerTest, TheFinalScoreIsCountedUpOnceThePanelHasLanded) {
     EXPECT_EQ(played("audio/result_add_score.mp3"), 1);
     EXPECT_EQ(effectStops(), stopsBefore + 1) << "the counting sound is cut when the count ends";
     step(0.5);
-    EXPECT_EQ(over->getScoreLabel()->getString(), std::to_string(c.score));
+    EXPECT_EQ(over->getScoreLabel()->getString(), NumberFormat::integer(c.score, "en"));
     over->removeFromParent();
   }
 }
@@ -100,7 +104,7 @@ TEST_F(OverLayerTest, LongNumbersAreFittedBesideTheCup) {
     eng::Label* score = over->getScoreLabel();
     ASSERT_LE(score->getContentSize().width * score->getScale(), room + 1e-3f) << score->getString();
   }
-  EXPECT_EQ(over->getScoreLabel()->getString(), "999999999");
+  EXPECT_EQ(over->getScoreLabel()->getString(), "999,999,999") << "in digit groups";
   EXPECT_LT(over->getScoreLabel()->getScale(), 0.55f);
   over->removeFromParent();
   OverLayer* small = showOver(300, 57);

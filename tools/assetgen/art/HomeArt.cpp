@@ -58,6 +58,7 @@ void addHomeFrames(Sheet& sheet) {
   sheet.add("main_btn_rate.png", iconImage(Icon::Rate, 66, {rgb(0xffe27a), palette::kInk, 0.075, 0.5}));
   sheet.add("main_btn_sound_on.png", iconImage(Icon::SoundOn, 66));
   sheet.add("main_btn_sound_off.png", iconImage(Icon::SoundOff, 66));
+  sheet.add("main_btn_settings.png", iconImage(Icon::Settings, 66));
   sheet.add("main_btn_more.png", iconImage(Icon::More, 66, {rgb(0xffe27a), palette::kInk, 0.075, 0.5}));
   sheet.add("game_btn_undo.png", iconImage(Icon::Undo, 56));
   sheet.add("game_btn_hint.png", iconImage(Icon::Hint, 56));

@@ -119,6 +119,19 @@ std::vector<Part> dialogParts(Icon icon) {
                  roundedRect(cr, -0.4, 0.04, 0.36, 0.36, 0.07);
                  starPath(cr, 0.22, -0.22, 0.22, 0.1, 5);
                }}};
+    case Icon::Settings:  // a cog: eight teeth round a ring with a hole
+      return {{false, 0, true, [](cairo_t* cr) {
+                 const int teeth = 8;
+                 cairo_new_sub_path(cr);
+                 for (int i = 0; i < teeth * 4; ++i) {
+                   const double angle = (i - 0.5) * M_PI / (teeth * 2);
+                   const double r = (i % 4 == 0 || i % 4 == 1) ? 0.42 : 0.31;
+                   if (i == 0) cairo_move_to(cr, r * std::cos(angle), r * std::sin(angle));
+                   else cairo_line_to(cr, r * std::cos(angle), r * std::sin(angle));
+                 }
+                 cairo_close_path(cr);
+                 circle(cr, 0, 0, 0.14);
+               }}};
     case Icon::Undo:
       return {{true, 0.13, false, [](cairo_t* cr) {
                  cairo_new_sub_path(cr);

@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-enum class Icon { Home, Replay, Pause, SoundOn, SoundOff, ShakeOn, ShakeOff, Rank, Rate, Cancel, Confirm, Close, Play, Video, Rotate, More, Undo, Hint };
+enum class Icon { Home, Replay, Pause, SoundOn, SoundOff, ShakeOn, ShakeOff, Rank, Rate, Cancel, Confirm, Close, Play, Video, Rotate, More, Undo, Hint, Settings };
 
 struct IconLook {
   Color fill = rgb(0xffffff);

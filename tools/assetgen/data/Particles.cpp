@@ -89,8 +89,9 @@ Emitter bombFire() {
   fire.maxParticles = 8;
   fire.life = 0.5;
   fire.lifeVariance = 0.15;
-  fire.speed = 180;
-  fire.speedVariance = 60;
+  // Slower than the many particles it replaced, so that the few stay close and add up to as bright a core.
+  fire.speed = 90;
+  fire.speedVariance = 30;
   fire.radialAccel = -150;
   fire.startSize = 64;
   fire.startSizeVariance = 14;
@@ -106,13 +107,13 @@ Emitter bombSmoke() {
   smoke.name = "particle_bomb_2";
   smoke.texture = "fx_smoke.png";
   smoke.duration = 0.1;
-  smoke.maxParticles = 6;
+  smoke.maxParticles = 5;
   smoke.life = 0.75;
   smoke.lifeVariance = 0.15;
   smoke.speed = 120;
   smoke.speedVariance = 40;
-  smoke.startSize = 48;
-  smoke.endSize = 96;
+  smoke.startSize = 44;
+  smoke.endSize = 88;
   smoke.startSpinVariance = 180;
   smoke.endSpinVariance = 90;
   smoke.startColor = {0.3, 0.28, 0.35, 0.75};

@@ -46,10 +46,167 @@ const Row kRows[] = {
       "Obrigado pela sua opinião! Vamos continuar melhorando o jogo.", "Спасибо за отзыв! Мы продолжим улучшать игру."}},
     {"close", {"Close", "Cerrar", "Fechar", "Закрыть"}},
     {"key_help",
-     {"Keys: 1 2 3 or Tab pick a piece, arrows move it, Enter places, Esc puts it back, R turns, P pauses",
-      "Teclas: 1 2 3 o Tab eligen pieza, flechas la mueven, Intro la coloca, Esc la devuelve, R gira, P pausa",
-      "Teclas: 1 2 3 ou Tab escolhem a peça, setas a movem, Enter coloca, Esc devolve, R gira, P pausa",
-      "Клавиши: 1 2 3, Tab — фигура, стрелки — сдвиг, Enter — поставить, Esc — вернуть, R — поворот, P — пауза"}},
+     {"Keys: 1 2 3 or Tab pick a piece, arrows move it, Enter places, Esc puts it back, P pauses, F1 help",
+      "Teclas: 1 2 3 o Tab eligen pieza, flechas la mueven, Intro la coloca, Esc la devuelve, P pausa, F1 ayuda",
+      "Teclas: 1 2 3 ou Tab escolhem a peça, setas a movem, Enter coloca, Esc devolve, P pausa, F1 ajuda",
+      "Клавиши: 1 2 3, Tab — фигура, стрелки — сдвиг, Enter — поставить, Esc — вернуть, P — пауза, F1 — справка"}},
+    {"key_help_turn", {"R turns", "R gira", "R gira", "R — повернуть"}},
+    {"key_help_undo", {"Ctrl+Z undoes", "Ctrl+Z deshace", "Ctrl+Z desfaz", "Ctrl+Z — отменить ход"}},
+    {"new_game_title", {"New game?", "¿Partida nueva?", "Nova partida?", "Новая игра?"}},
+    {"new_game_text",
+     {"The game in progress ends here.", "La partida en curso termina aquí.", "A partida em andamento termina aqui.",
+      "Текущая игра на этом закончится."}},
+    {"yes", {"Yes", "Sí", "Sim", "Да"}},
+    {"no", {"No", "No", "Não", "Нет"}},
+    // the settings dialog
+    {"settings_title", {"Settings", "Ajustes", "Configurações", "Настройки"}},
+    {"settings_sound", {"Sound", "Sonido", "Som", "Звук"}},
+    {"settings_vibration", {"Vibration", "Vibración", "Vibração", "Вибрация"}},
+    {"settings_fullscreen", {"Fullscreen", "Pantalla completa", "Tela cheia", "Во весь экран"}},
+    {"settings_motion", {"Reduced motion", "Menos movimiento", "Menos movimento", "Меньше движения"}},
+    {"settings_key_help", {"Key reminders", "Recordar teclas", "Lembrar teclas", "Подсказка клавиш"}},
+    {"settings_language", {"Language", "Idioma", "Idioma", "Язык"}},
+    {"settings_tutorials", {"Replay tutorials", "Repetir tutoriales", "Rever tutoriais", "Обучение снова"}},
+    {"settings_tutorials_home",
+     {"Tutorials are replayed from the home screen.", "Los tutoriales se repiten desde el inicio.",
+      "Os tutoriais são revistos a partir do início.", "Обучение повторяется с главного экрана."}},
+    {"settings_on", {"On", "Sí", "Sim", "Вкл."}},
+    {"settings_off", {"Off", "No", "Não", "Выкл."}},
+    // the tutorials' captions, one a step
+    {"tutorial_classic_1",
+     {"Drag the piece to the lit place on the board.", "Arrastra la pieza al lugar iluminado del tablero.",
+      "Arraste a peça até o lugar iluminado do tabuleiro.", "Перетащите фигуру на подсвеченное место поля."}},
+    {"tutorial_classic_2",
+     {"Fill a row or a column: it clears and scores.", "Llena una fila o columna: se borra y suma puntos.",
+      "Complete uma linha ou coluna: ela some e dá pontos.", "Заполните ряд или столбец: он исчезнет и даст очки."}},
+    {"tutorial_classic_3",
+     {"Clear two lines at once for more points.", "Borra dos líneas a la vez para más puntos.",
+      "Apague duas linhas de uma vez para mais pontos.", "Уберите две линии сразу: очков будет больше."}},
+    {"tutorial_survival_1",
+     {"Clear the star's square: the star fills the gauge.", "Borra la casilla de la estrella: llena el indicador.",
+      "Apague o quadrado da estrela: ela enche o medidor.", "Уберите клетку со звездой: звезда заполнит шкалу."}},
+    {"tutorial_survival_2",
+     {"Six stars in the gauge buy a turn of a piece.", "Seis estrellas en el indicador compran un giro.",
+      "Seis estrelas no medidor compram um giro de peça.", "Шесть звёзд на шкале дают поворот фигуры."}},
+    {"tutorial_survival_3",
+     {"Press the turn button, then tap the piece until it fits.",
+      "Pulsa el botón de giro y toca la pieza hasta que quepa.",
+      "Aperte o botão de giro e toque na peça até ela caber.",
+      "Нажмите кнопку поворота, затем фигуру, пока она не встанет."}},
+    {"tutorial_bomb_1",
+     {"A cleared bomb blasts its 3\u00a0×\u00a03 area.", "Una bomba borrada destruye su zona de 3\u00a0×\u00a03.",
+      "Uma bomba apagada destrói sua área de 3\u00a0×\u00a03.", "Убранная бомба взрывает область 3\u00a0×\u00a03."}},
+    {"tutorial_video",
+     {"The video piece clears everything it covers.", "La pieza de vídeo borra todo lo que cubre.",
+      "A peça de vídeo apaga tudo o que cobre.", "Видеофигура убирает всё, что накрывает."}},
+    // the help page
+    {"help_title", {"Help", "Ayuda", "Ajuda", "Справка"}},
+    {"help_rules_tab", {"Rules", "Reglas", "Regras", "Правила"}},
+    {"help_keys_tab", {"Keys", "Teclas", "Teclas", "Клавиши"}},
+    {"help_rules",
+     {"Drag a piece from the tray onto the 8\u00a0×\u00a08 board. Full rows and columns clear. The game ends when no piece "
+      "in the tray fits.\n\n"
+      "Points: one per square placed. A move that clears a lines scores 5·a·(a+1) more: 10 for one line, 30 for two, "
+      "60 for three, 100 for four. A bomb's blast and a video piece score one per square they destroy.\n\n"
+      "Classic: just these rules.\n"
+      "Survival: clear a star to fill the gauge; six stars buy a turn of a piece. A 3\u00a0×\u00a03 piece that fits nowhere "
+      "can become a video piece, which clears what it covers.\n"
+      "Bomb: a cleared bomb blasts its 3\u00a0×\u00a03 area; bombs never end the game.",
+      "Arrastra una pieza de la bandeja al tablero de 8\u00a0×\u00a08. Las filas y columnas llenas se borran. La partida "
+      "termina cuando ninguna pieza de la bandeja cabe.\n\n"
+      "Puntos: uno por casilla colocada. Una jugada que borra a líneas suma 5·a·(a+1) más: 10 por una línea, 30 por "
+      "dos, 60 por tres, 100 por cuatro. La explosión de una bomba y la pieza de vídeo suman uno por casilla "
+      "destruida.\n\n"
+      "Clásico: solo estas reglas.\n"
+      "Supervivencia: borra una estrella para llenar el indicador; seis estrellas compran un giro de pieza. Una "
+      "pieza de 3\u00a0×\u00a03 que no cabe puede volverse pieza de vídeo, que borra lo que cubre.\n"
+      "Bomba: una bomba borrada destruye su zona de 3\u00a0×\u00a03; las bombas nunca terminan la partida.",
+      "Arraste uma peça da bandeja para o tabuleiro de 8\u00a0×\u00a08. Linhas e colunas cheias são apagadas. A partida "
+      "acaba quando nenhuma peça da bandeja cabe.\n\n"
+      "Pontos: um por quadrado colocado. Uma jogada que apaga a linhas soma mais 5·a·(a+1): 10 por uma linha, 30 "
+      "por duas, 60 por três, 100 por quatro. A explosão de uma bomba e a peça de vídeo somam um por quadrado "
+      "destruído.\n\n"
+      "Clássico: só estas regras.\n"
+      "Sobrevivência: apague uma estrela para encher o medidor; seis estrelas compram um giro de peça. Uma peça "
+      "de 3\u00a0×\u00a03 que não cabe pode virar peça de vídeo, que apaga o que cobre.\n"
+      "Bomba: uma bomba apagada destrói sua área de 3\u00a0×\u00a03; as bombas nunca encerram a partida.",
+      "Перетащите фигуру из лотка на поле 8\u00a0×\u00a08. Заполненные ряды и столбцы исчезают. Игра кончается, когда ни "
+      "одна фигура лотка не помещается.\n\n"
+      "Очки: по одному за каждую клетку фигуры. Ход, убирающий a линий, даёт ещё 5·a·(a+1): 10 за одну линию, 30 за "
+      "две, 60 за три, 100 за четыре. Взрыв бомбы и видеофигура дают по очку за каждую уничтоженную клетку.\n\n"
+      "Классика: только эти правила.\n"
+      "Выживание: уберите звезду, чтобы заполнить шкалу; шесть звёзд дают поворот фигуры. Фигура 3\u00a0×\u00a03, которой "
+      "нет места, может стать видеофигурой и убрать всё под собой.\n"
+      "Бомба: убранная бомба взрывает область 3\u00a0×\u00a03; бомбы никогда не заканчивают игру."}},
+    {"help_keys",
+     {"Keyboard\n"
+      "1 2 3 or Tab: pick a piece\n"
+      "Arrows or W A S D: move it, or the focus\n"
+      "Enter or Space: place it, or press\n"
+      "R: turn it (survival)\n"
+      "Esc or Backspace: put it back; back\n"
+      "P: pause\n"
+      "Ctrl+Z: undo (practice)\n"
+      "Ctrl+N: new game\n"
+      "F1 or ?: this help\n"
+      "F11 or Alt+Enter: fullscreen\n"
+      "Ctrl+Q: quit (the game is saved)\n\n"
+      "Game controller\n"
+      "Shoulder buttons: pick a piece\n"
+      "D-pad or left stick: move\n"
+      "A: place, press · B: put back, back\n"
+      "X: turn · Start: pause · Select: this help",
+      "Teclado\n"
+      "1 2 3 o Tab: elegir pieza\n"
+      "Flechas o W A S D: moverla, o el foco\n"
+      "Intro o Espacio: colocarla, o pulsar\n"
+      "R: girarla (supervivencia)\n"
+      "Esc o Retroceso: devolverla; atrás\n"
+      "P: pausa\n"
+      "Ctrl+Z: deshacer (práctica)\n"
+      "Ctrl+N: partida nueva\n"
+      "F1 o ?: esta ayuda\n"
+      "F11 o Alt+Intro: pantalla completa\n"
+      "Ctrl+Q: salir (la partida se guarda)\n\n"
+      "Mando\n"
+      "Botones superiores: elegir pieza\n"
+      "Cruceta o stick izquierdo: mover\n"
+      "A: colocar, pulsar · B: devolver, atrás\n"
+      "X: girar · Start: pausa · Select: esta ayuda",
+      "Teclado\n"
+      "1 2 3 ou Tab: escolher peça\n"
+      "Setas ou W A S D: movê-la, ou o foco\n"
+      "Enter ou Espaço: colocá-la, ou apertar\n"
+      "R: girá-la (sobrevivência)\n"
+      "Esc ou Backspace: devolvê-la; voltar\n"
+      "P: pausa\n"
+      "Ctrl+Z: desfazer (treino)\n"
+      "Ctrl+N: nova partida\n"
+      "F1 ou ?: esta ajuda\n"
+      "F11 ou Alt+Enter: tela cheia\n"
+      "Ctrl+Q: sair (a partida é salva)\n\n"
+      "Controle\n"
+      "Botões de ombro: escolher peça\n"
+      "Direcional ou analógico esquerdo: mover\n"
+      "A: colocar, apertar · B: devolver, voltar\n"
+      "X: girar · Start: pausa · Select: esta ajuda",
+      "Клавиатура\n"
+      "1 2 3 или Tab: выбрать фигуру\n"
+      "Стрелки или W A S D: двигать фигуру или рамку\n"
+      "Enter или Пробел: поставить, нажать\n"
+      "R: повернуть (выживание)\n"
+      "Esc или Backspace: вернуть фигуру; назад\n"
+      "P: пауза\n"
+      "Ctrl+Z: отменить ход (тренировка)\n"
+      "Ctrl+N: новая игра\n"
+      "F1 или ?: справка\n"
+      "F11 или Alt+Enter: во весь экран\n"
+      "Ctrl+Q: выйти (игра сохраняется)\n\n"
+      "Геймпад\n"
+      "Плечевые кнопки: выбрать фигуру\n"
+      "Крестовина или левый стик: двигать\n"
+      "A: поставить, нажать · B: вернуть, назад\n"
+      "X: повернуть · Start: пауза · Select: справка"}},
     // practice, the day's puzzle and the statistics page
     {"more_title", {"More ways to play", "Más formas de jugar", "Mais formas de jogar", "Другие режимы"}},
     {"practice_title", {"Practice", "Práctica", "Treino", "Тренировка"}},
@@ -88,6 +245,7 @@ const Row kRows[] = {
     {"stats_chart", {"Last 100 scores and the best so far", "Últimas 100 puntuaciones y el récord",
                      "Últimas 100 pontuações e o recorde", "Последние 100 результатов и рекорд"}},
     {"stats_none", {"No games yet", "Aún no hay partidas", "Ainda não há partidas", "Игр пока нет"}},
+    {"stats_watch", {"Watch the best game", "Ver la mejor partida", "Ver a melhor partida", "Лучшая игра"}},
     {"saveTip",
      {"The picture was saved to your photos.", "La imagen se guardó en tus fotos.", "A imagem foi salva nas suas fotos.",
       "Изображение сохранено в фото."}},

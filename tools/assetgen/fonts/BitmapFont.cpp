@@ -39,6 +39,7 @@ struct BakedGlyph {
 
 std::vector<FontRecipe> fontRecipes() {
   const std::string score = "0123456789+-";
+  const std::string grouped = score + ",.";  // scores are written with digit groups and decimal marks
   TextStyle hud = fontStyle(64, rgb(0xffffff), rgb(0xffd34a), rgb(0x14206a));
   hud.fill = {{0, rgb(0xffffff)}, {0.5, rgb(0xfff0b0)}, {1, rgb(0xffc53a)}};
   TextStyle best = fontStyle(64, rgb(0xb8f0ff), rgb(0x3a9cff), rgb(0x0c1a5a));
@@ -49,8 +50,8 @@ std::vector<FontRecipe> fontRecipes() {
       {"clear_add_score1", score, fontStyle(44, rgb(0xfff6a0), rgb(0xffc21a), rgb(0x123a9a))},
       {"clear_add_score2", score, fontStyle(48, rgb(0xffc870), rgb(0xff6a1a), rgb(0x7a1a06))},
       {"clear_add_score3", score, fontStyle(52, rgb(0xff9ae8), rgb(0xb43aff), rgb(0x3a0a6a))},
-      {"fnt_add_score", score, hud},
-      {"fnt_best_score", score, best},
+      {"fnt_add_score", grouped, hud},
+      {"fnt_best_score", grouped, best},
       {"fnt_rotate_count", score, rotate},
   };
 }
