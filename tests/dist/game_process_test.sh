@@ -34,8 +34,10 @@ expect 0 "using English" -- "$game" --lang=de --screenshot "$scratch/s.png" --af
 for signal in INT TERM; do
   SDL_VIDEODRIVER=offscreen "$game" >"$scratch/log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do grep -q "host: starting" "$scratch/log" && break; sleep 0.1; done
-  sleep 0.5
+  # The window is up, and with it the game's own signal handlers; a signal before them would end the process
+  # with the same status and test nothing.
+  for _ in $(seq 300); do grep -q "host: .* video, GL" "$scratch/log" && break; sleep 0.1; done
+  grep -q "host: .* video, GL" "$scratch/log" || fail "the game did not get its window up"
   kill -s "$signal" "$pid"
   wait "$pid"
   status=$?

@@ -70,10 +70,10 @@ class TextureLoaderTest : public GLFixture {
     scrambleFile(assets_.path() / name);
   }
 
-  // Steps frames until `done` is true or two seconds of real time have passed.
+  // Steps frames until `done` is true; ten seconds of real time bound a load that never ends.
   template <class Done>
   void stepUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       director().step(kFrame);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -25,6 +25,8 @@ class LoopbackServer {
  public:
   std::string url(const std::string& path) const { return server_.base() + path; }
   int connectionCount() const { return server_.connectionCount(); }
+  // Transfers of /stall under way: its headers and part of its body sent.
+  int stalling() const { return stalling_; }
 
  private:
   static void reply(int fd, const std::string& status, const std::string& body, const std::string& extra = "") {
@@ -51,12 +53,14 @@ class LoopbackServer {
     }
     if (path == "/stall") {  // headers, then silence until the client gives up
       test::LoopbackHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabc");
+      ++stalling_;
       server_.readable(fd, 10000);
       return;
     }
     reply(fd, "500 Internal Server Error", "no route");
   }
 
+  std::atomic<int> stalling_{0};
   test::LoopbackHttpServer server_{
       [this](int fd, const test::LoopbackRequest& request) { route(fd, request.target, request.body); }};
 };
@@ -173,7 +177,10 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsAndNeverCallsBack) {
     HttpClient client;
     client.get(server_.url("/stall"), "", [&](const HttpResponse&) { called = true; });
     client.get(server_.url("/ok"), "", [&](const HttpResponse&) { called = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the first transfer is under way
+    // The first transfer under way (its headers arrived): the waits end on that, not on a guess.
+    for (auto end = Clock::now() + std::chrono::seconds(10); server_.stalling() == 0 && Clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server_.stalling(), 1);
   }
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
   step(0.2);

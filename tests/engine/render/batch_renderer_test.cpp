@@ -213,6 +213,28 @@ TEST_F(BatchRendererTest, FadedOutSpritesThatStillChangePixelsAreDrawn) {
   EXPECT_TRUE(r.batches()[0].stencil);
 }
 
+// Zero colour is not zero alpha: an opaque black sprite darkens what lies below, so it is drawn.
+TEST_F(BatchRendererTest, AnOpaqueBlackSpriteIsDrawn) {
+  Sprite* black = addSprite(texture("page.png"));
+  black->setColor(Color3B{0, 0, 0});
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 1);
+  ASSERT_EQ(r.batches()[0].vertices.size(), 4u);
+  EXPECT_EQ(r.batches()[0].vertices[0].color.a, 255);
+}
+
+// Geometry that covers no pixel (a pop-in at scale 0) still joins the batches: dropping it once split the
+// moving sprites of play from a batch that had settled earlier in the frame.
+TEST_F(BatchRendererTest, ASpriteAtScaleZeroStillJoinsItsBatch) {
+  Texture2D* page = texture("page.png");
+  addSprite(page);
+  addSprite(page)->setScale(0);
+  addSprite(page);
+  const RecordingRenderer& r = drawFrame();
+  ASSERT_EQ(r.getDrawCallCount(), 1);
+  EXPECT_EQ(r.batches()[0].vertices.size(), 12u) << "three quads, the empty one included";
+}
+
 TEST_F(BatchRendererTest, ABatchHoldsAtMostSixteenBitIndices) {
   Texture2D* page = texture("page.png");
   for (int i = 0; i < 20000; ++i) addSprite(page);

@@ -38,6 +38,15 @@ class PromoServer {
                                 [&](const std::string& r) { return r.rfind(prefix, 0) == 0; }));
   }
   int mostAtOnce() const { return mostAtOnce_; }
+  // Waits (bounded) until `count` requests starting with `prefix` have arrived and every request that has
+  // arrived has had its whole reply: what a test waits on instead of guessing a time.
+  bool awaitAnswered(const std::string& prefix, size_t count, int ms = 10000) const {
+    for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) {
+      if (countRequests(prefix) >= count && answered_ == requests().size()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -58,6 +67,7 @@ class PromoServer {
     mostAtOnce_ = std::max(mostAtOnce_.load(), now);
     answer(fd, reply);
     --busy_;
+    ++answered_;
   }
   void answer(int fd, const Route& reply) {
     pause(reply.delayMs);
@@ -69,6 +79,7 @@ class PromoServer {
   }
 
   std::atomic<int> busy_{0};
+  std::atomic<size_t> answered_{0};
   std::atomic<int> mostAtOnce_{0};
   mutable std::mutex mutex_;
   std::map<std::string, Route> routes_;

@@ -183,13 +183,13 @@ TEST_F(FileDownTest, DownloadWithoutStartStoresTheAddressOnly) {
   EXPECT_EQ(worker->getDownUrl(), server_.base() + "/icon.png");
   EXPECT_EQ(worker->getLocalPath(), target().string());
   EXPECT_FALSE(worker->isDownloading());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   step(1.5);
-  EXPECT_TRUE(server_.requests().empty());
   EXPECT_FALSE(reported(outcome));
   worker->startDownload();
   ASSERT_TRUE(stepUntil([&] { return reported(outcome); }));
   EXPECT_EQ(outcome.finished, 1);
+  ASSERT_TRUE(server_.awaitAnswered("GET /icon.png", 1));
+  EXPECT_EQ(server_.countRequests("GET /icon.png"), 1u) << "fetched once, when started, and not before";
 }
 
 TEST_F(FileDownTest, AWorkerWithoutCallbacksFinishesSilently) {
@@ -207,6 +207,7 @@ TEST_F(FileDownTest, AWorkerWithoutCallbacksFinishesSilently) {
 // report: never called, and a cancelled transfer leaves nothing on disk.
 TEST_F(FileDownTest, ADestroyedOrCancelledWorkerIsNeverCalledBack) {
   server_.route("/slow.png", {200, "late", 300});
+  server_.route("/slow-during.png", {200, "late", 300});
   server_.route("/icon.png", {200, "data"});
   Outcome during, beforeReport, cancelled;
   auto kept = makeWorker(cancelled);
@@ -215,8 +216,9 @@ TEST_F(FileDownTest, ADestroyedOrCancelledWorkerIsNeverCalledBack) {
   EXPECT_FALSE(kept->isDownloading());
   {
     auto worker = makeWorker(during);
-    worker->download(server_.base() + "/slow.png", target("slow.png").string(), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    worker->download(server_.base() + "/slow-during.png", target("slow.png").string(), true);
+    ASSERT_TRUE(stepUntil([&] { return server_.countRequests("GET /slow-during.png") == 1; }))
+        << "destroyed while its transfer runs";
   }
   {
     auto worker = makeWorker(beforeReport);
@@ -224,7 +226,7 @@ TEST_F(FileDownTest, ADestroyedOrCancelledWorkerIsNeverCalledBack) {
     ASSERT_TRUE(awaitOutcome(worker.get()));
   }
   step(0.1);  // the autorelease pool lets the workers go
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(server_.awaitAnswered("GET /slow-during.png", 1)) << "the transfers ran to their end";
   step(2);
   EXPECT_FALSE(reported(during));
   EXPECT_FALSE(reported(beforeReport));

@@ -165,7 +165,7 @@ TEST_F(GamesManagerTest, ANewListAbandonsTheIconStillBeingFetched) {
   manager_->onFullScreenFinished(listReply({{"Fresh", "fresh.png", "F"}}));
   EXPECT_EQ(manager_->getActiveDownloadCount(), 0u);
   EXPECT_EQ(downFinished_, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(server_.awaitAnswered("GET /img/slow.png", 0)) << "whatever of it reached the server is answered";
   step(2);
   EXPECT_THAT(readyNames(), ElementsAre("Fresh"));
   EXPECT_EQ(downFinished_, 1);
@@ -267,7 +267,7 @@ TEST_F(GamesManagerTest, ADestroyedManagerCancelsItsDownloadsAndGivesUpItsTags) 
   manager_->release();
   manager_ = nullptr;
   EXPECT_FALSE(CHttpServer::getInstance()->hasHandler("2"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(server_.awaitAnswered("GET /img/slow.png", 0)) << "whatever of it reached the server is answered";
   step(2);
   EXPECT_EQ(downFinished_, 0);
 }
