@@ -58,8 +58,8 @@ std::string usageText(const std::string& program) {
          "  BLOCKGRID_ASSETS       the asset folder (--assets wins)\n"
          "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG   the desktop's language\n"
          "  XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR   the usual XDG folders\n"
-         "  DISPLAY, WAYLAND_DISPLAY   the display; with neither set, the game needs --screenshot,\n"
-         "                         --automation or SDL_VIDEODRIVER=offscreen\n"
+         "  DISPLAY, WAYLAND_DISPLAY   the display; with neither set, the game runs only with\n"
+         "                         --screenshot or --automation\n"
          "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's drivers (offscreen and dummy run headless)\n";
 }
 
