@@ -149,7 +149,8 @@ class VectorCore {
     }
   }
 
-  // (observations, points, lines, terminated, final scores); nothing is stepped when any action is refused.
+  // (observations, points, lines, stars earned, terminated, final scores); nothing is stepped when any
+  // action is refused.
   py::tuple step(py::array_t<long, py::array::c_style | py::array::forcecast> actions) {
     const long n = static_cast<long>(simulators_.size());
     if (actions.ndim() != 1 || actions.shape(0) != n) {
@@ -164,10 +165,10 @@ class VectorCore {
       }
     }
     py::array_t<int32_t> observations({n, static_cast<long>(kObservationSize)});
-    py::array_t<int32_t> points(n), lines(n), finals(n);
+    py::array_t<int32_t> points(n), lines(n), stars(n), finals(n);
     py::array_t<bool> terminated(n);
     int32_t* obs = observations.mutable_data();
-    int32_t *p = points.mutable_data(), *l = lines.mutable_data(), *f = finals.mutable_data();
+    int32_t *p = points.mutable_data(), *l = lines.mutable_data(), *st = stars.mutable_data(), *f = finals.mutable_data();
     bool* t = terminated.mutable_data();
     {
       py::gil_scoped_release unlocked;
@@ -176,6 +177,7 @@ class VectorCore {
         const sim::StepResult result = simulator.step(sim::Move::fromAction(static_cast<int>(action[i])));
         p[i] = result.points;
         l[i] = result.lines;
+        st[i] = result.starsEarned;
         t[i] = result.gameOver;
         f[i] = result.gameOver ? simulator.state().score : 0;
         if (result.gameOver) {
@@ -185,7 +187,7 @@ class VectorCore {
         writeObservation(simulator, obs + i * kObservationSize);
       }
     }
-    return py::make_tuple(observations, points, lines, terminated, finals);
+    return py::make_tuple(observations, points, lines, stars, terminated, finals);
   }
 
   py::array_t<int32_t> observations() const {
@@ -221,8 +223,11 @@ class VectorCore {
   std::vector<uint32_t> nextSeed_;
 };
 
-// Whole games of one agent, game i from seed + i; returns (scores, moves).
-py::tuple playGames(const std::string& agentName, const std::string& mode, uint32_t seed, int games) {
+// Whole games of one agent, game i from seed + i; returns (scores, moves). Survival's first game starts
+// with `stars`, and with `carryStars` each later one with the stars the game before ended with, as the real
+// game carries them.
+py::tuple playGames(const std::string& agentName, const std::string& mode, uint32_t seed, int games, int stars,
+                    bool carryStars) {
   const sim::Agent* agent = sim::agentFromName(agentName);
   if (!agent) throw py::value_error("unknown agent '" + agentName + "' (random, greedy or search)");
   if (games < 0) throw py::value_error("games must not be negative");
@@ -233,11 +238,12 @@ py::tuple playGames(const std::string& agentName, const std::string& mode, uint3
     py::gil_scoped_release unlocked;
     sim::Simulator simulator;
     for (int i = 0; i < games; ++i) {
-      simulator.reset(m, seed + static_cast<uint32_t>(i));
+      simulator.reset(m, seed + static_cast<uint32_t>(i), stars);
       std::mt19937 rng(seed + static_cast<uint32_t>(i));
       while (!simulator.gameOver()) simulator.step(sim::agentMove(*agent, simulator, rng));
       s[i] = simulator.state().score;
       mv[i] = simulator.moves();
+      stars = carryStars ? simulator.state().stars : stars;
     }
   }
   return py::make_tuple(scores, moves);
@@ -273,5 +279,6 @@ PYBIND11_MODULE(_core, m) {
       .def("random_actions", &VectorCore::randomActions)
       .def_property_readonly("size", &VectorCore::size)
       .def_property_readonly("actions", &VectorCore::actions);
-  m.def("play_games", &playGames, py::arg("agent"), py::arg("mode"), py::arg("seed"), py::arg("games"));
+  m.def("play_games", &playGames, py::arg("agent"), py::arg("mode"), py::arg("seed"), py::arg("games"),
+        py::arg("stars") = 0, py::arg("carry_stars") = false);
 }

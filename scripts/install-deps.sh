@@ -14,7 +14,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libmp3lame-dev libpng-dev libjpeg-dev
   libcurl4-openssl-dev libtinyxml2-dev nlohmann-json3-dev
   python3
-  python3-numpy python3-pybind11 pybind11-dev
+  python3-dev python3-numpy python3-pybind11 pybind11-dev
   libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig
   desktop-file-utils appstream
   pngquant

@@ -25,7 +25,13 @@ struct KindMasks {
   Mask heads = 0;  // heads at which the whole piece lies on the board
 };
 
-const std::array<KindMasks, model::kPieceKindCount>& kindMasks();
+std::array<KindMasks, model::kPieceKindCount> buildKindMasks();
+
+// Inline, so that a fit test reads the table without a call.
+inline const std::array<KindMasks, model::kPieceKindCount>& kindMasks() {
+  static const std::array<KindMasks, model::kPieceKindCount> table = buildKindMasks();
+  return table;
+}
 
 // Heads at which `kind` fits on `occupied`, regardless of the game's size filter. A rotation stands for the
 // shift either way: on the heads kept, a square's bit never wraps round.

@@ -13,8 +13,9 @@
 // at the end of the move: its games are the real game's when the player lets the stars land before the
 // next move (tools/agents and the comparison test wait for them).
 //
-// Not simulated: tutorials, practice undo and the rewarded-video continue (the real game offers it only
-// with ads on; run it with --no-ads to compare).
+// Not simulated: tutorials, practice undo and the rewarded video (a continue at game over, a video piece
+// for a stuck 3 x 3 block): the real game offers it only with ads on, so compare with --no-ads or decline it.
+// Survival's stars, which the real game carries from one game into the next, are reset's to give.
 #pragma once
 
 #include <array>

@@ -148,15 +148,17 @@ class VectorEnv:
         self.single_observation_space, self.single_action_space = make_spaces(self.core.actions)
 
     def reset(self, seed=None, options=None):
+        """Every game anew, game i from seed + i (0 when no seed is given); options are not used."""
         self.core.reset(0 if seed is None else int(seed) % (1 << 32))
         return self.core.observations(), {}
 
     def step(self, actions):
         """actions: one per game. Raises ValueError, stepping no game, when any is not legal."""
-        obs, points, lines, terminated, final = self.core.step(np.asarray(actions))
-        reward = points if self.reward_fn is None else self.reward_fn(points, lines, None, terminated)
+        obs, points, lines, stars, terminated, final = self.core.step(np.asarray(actions))
+        reward = points if self.reward_fn is None else self.reward_fn(points, lines, stars, terminated)
         truncated = np.zeros(self.num_envs, bool)
-        return obs, reward, terminated, truncated, {"points": points, "lines": lines, "final_score": final}
+        return obs, reward, terminated, truncated, {"points": points, "lines": lines, "stars_earned": stars,
+                                                    "final_score": final}
 
     def action_masks(self):
         return self.core.masks()

@@ -98,6 +98,7 @@ class VectorEnvTest(unittest.TestCase):
             obs, reward, terminated, truncated, info = envs.step(envs.random_actions(steps))
             steps += 1
             ended += int(terminated.sum())
+            self.assertEqual(set(info), {"points", "lines", "stars_earned", "final_score"})
             for i in np.flatnonzero(terminated):
                 self.assertGreater(info["final_score"][i], 0)
                 self.assertEqual(bs.decode(obs[i])["score"], 0, "the ended game's slot holds a new game")
@@ -138,6 +139,17 @@ class AgentTest(unittest.TestCase):
         self.assertGreater(np.median(search), np.median(greedy))
         with self.assertRaisesRegex(ValueError, "unknown agent"):
             bs.play_games("clever", "classic", 1, 1)
+
+    def test_carried_stars_start_each_survival_game_where_the_last_ended(self):
+        carried, _ = bs.play_games("greedy", "survival", 3, 4, stars=20, carry_stars=True)
+        env, stars = bs.Env("survival"), 20
+        for i, score in enumerate(carried):
+            env.reset(seed=3 + i, options={"stars": stars})
+            terminated = False
+            while not terminated:
+                _, _, terminated, _, info = env.step(env.agent_action("greedy"))
+            self.assertEqual(info["score"], score)
+            stars = env.core.stars
 
 
 if __name__ == "__main__":

@@ -30,9 +30,15 @@ def main(argv=None):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--threads", type=int, default=1, help="games played side by side (default 1)")
     parser.add_argument("--scores", action="store_true", help="print every game's score")
+    parser.add_argument("--stars", type=int, default=0, help="survival: the stars the first game starts with")
+    parser.add_argument("--carry-stars", action="store_true",
+                        help="survival: each game starts with the stars the one before ended with, as in the real "
+                             "game (plays the games one after another: --threads 1)")
     args = parser.parse_args(argv)
     if args.games < 1 or args.threads < 1:
         parser.error("--games and --threads must be at least 1")
+    if args.carry_stars and args.threads != 1:
+        parser.error("--carry-stars plays the games in order: leave --threads at 1")
     bs = import_blockgrid_sim()
 
     started = time.monotonic()
@@ -40,7 +46,8 @@ def main(argv=None):
     starts = range(0, args.games, chunk)
     with ThreadPoolExecutor(args.threads) as pool:  # the games run without the interpreter lock
         parts = list(pool.map(lambda first: bs.play_games(args.agent, args.mode, args.seed + first,
-                                                           min(chunk, args.games - first)), starts))
+                                                           min(chunk, args.games - first), args.stars,
+                                                           args.carry_stars), starts))
     seconds = time.monotonic() - started
     scores = sorted(int(s) for part, _ in parts for s in part)
     moves = sum(int(m.sum()) for _, m in parts)

@@ -111,10 +111,13 @@ class Bot:
         self.video_pieces = watch_videos if video_pieces is None else video_pieces
         self.moves = self.videos = self.waits = 0
         self.turned = set()  # boards and trays whose greyed pieces were turned all the way round already
+        self.starting_stars = None
 
     def play_game(self):
         """One game from the home screen to the result screen and home again; returns its score."""
         self.open_mode()
+        if self.agent and self.mode == "survival":
+            self.starting_stars = self.game.state()["stars"]  # carried over from the game before
         score = self.run_until(lambda state: "over.home" in button_ids(state))["score"]
         self.game.tap("over.home")
         self.game.wait("scene:home")
@@ -268,7 +271,8 @@ def main(argv=None):
                 if agent:
                     game.send({"cmd": "seed", "value": args.seed + number - 1})
                 scores.append(bot.play_game())
-                print("game %d: %d points" % (number, scores[-1]), flush=True)
+                carried = " (began with %d stars)" % bot.starting_stars if bot.starting_stars is not None else ""
+                print("game %d: %d points%s" % (number, scores[-1], carried), flush=True)
             code = game.close()
         seconds = time.monotonic() - started
     print("%s (%d moves, %d videos watched)" % (summary(scores, seconds), bot.moves, bot.videos))
