@@ -68,14 +68,14 @@ bool dragAtPace(GameBoard& board, TouchBoard& tray, const Move& move, int dragFr
                 const std::function<void()>& frame) {
   Cell* piece = tray.getNextCellsVec()[static_cast<size_t>(move.slot)];
   eng::EventDispatcher& dispatcher = eng::Director::shared().getEventDispatcher();
-  const eng::Vec2 start = host::automation::slotPoint(tray, move.slot);
+  const eng::Vec2 start = tray.slotWorldPoint(move.slot);
   dispatcher.touchBegan(kFingerId, start);
   if (tray.getSelectCell() != piece) {
     dispatcher.touchEnded(kFingerId, start);
     return false;
   }
   for (int i = 0; i < host::automation::kLongestLiftFrames && tray.getIsSelSellMoving(); ++i) frame();
-  const eng::Vec2 travel = host::automation::dropTravel(tray, board, *piece, move.row, move.col);
+  const eng::Vec2 travel = tray.travelToHead(move.slot, move.row, move.col);
   if (TouchBoard::withinDragThreshold(travel)) {  // a drop next to the slot: a move a person would not make; let go
     dispatcher.touchEnded(kFingerId, start);
     return false;

@@ -9,7 +9,7 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/SceneManager.h"

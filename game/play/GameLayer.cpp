@@ -131,6 +131,11 @@ void GameLayer::setRewardCounter(int count) {
 ItemLayer* GameLayer::getItemLayer() const { return findChild(this, itemLayer); }
 TouchBoard* GameLayer::getTouchBoard() const { return findChild(this, touchBoard); }
 
+model::GameState* GameLayer::getModel() const {
+  GameBoard* board = getGameBoard();
+  return board ? &board->getModel() : nullptr;
+}
+
 // --- building ---------------------------------------------------------------------------------------------
 
 void GameLayer::initData() {

@@ -25,6 +25,10 @@ enum class KeyCode;
 enum class MovementEventType;
 }  // namespace eng
 
+namespace model {
+struct GameState;
+}
+
 class GameBoard;
 class ItemLayer;
 class TouchBoard;
@@ -70,6 +74,8 @@ class GameLayer : public BasicLayer {
   virtual void setItemLayer(ItemLayer* layer) { itemLayer = layer; }
   virtual TouchBoard* getTouchBoard() const;
   virtual void setTouchBoard(TouchBoard* tray) { touchBoard = tray; }
+  // The game on this screen (its board's model); null while the screen has no board.
+  model::GameState* getModel() const;
   // The tray holds video pieces only until one has been dropped. Kept in the board's game (GameBoard::getModel).
   virtual bool getIsContinueWithBomb() const;
   virtual void setIsContinueWithBomb(bool value);

@@ -6,7 +6,7 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/practice/PlacementHint.h"
+#include "game/play/PlacementHint.h"
 #include "game/practice/PlayWatcher.h"
 #include "game/rules/GameBoard.h"
 #include "game/shell/MySprite.h"

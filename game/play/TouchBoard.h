@@ -81,6 +81,16 @@ class TouchBoard : public eng::Node {
   // The slot's piece could be picked up and played now: there is one, it is not greyed, and a tutorial
   // allows it.
   bool mayPlaySlot(int slot) const;
+  // What the screen shows of the slot's piece: greyed (it cannot be played now), turning a quarter turn.
+  bool slotShowsGrey(int slot) const;
+  bool slotIsTurning(int slot) const;
+  // The board would take the slot's piece with its head square on (row, col) (the tutorials' limits too).
+  bool canDropAt(int slot, int row, int col) const;
+  // Where a finger picks the slot's piece up, in world coordinates.
+  eng::Vec2 slotWorldPoint(int slot) const;
+  // How far a finger must carry the slot's lifted piece for its head square to land on (row, col): the held
+  // piece follows the finger one for one in tray units.
+  eng::Vec2 travelToHead(int slot, int row, int col) const;
   // A piece its caller made (a test, a tool) becomes the slot's, in the game and on screen; it must already
   // be a child of the tray.
   void setSlotPiece(int slot, Cell* piece);

@@ -84,6 +84,38 @@ bool TouchBoard::mayPlaySlot(int slot) const {
   return piece && !piece->isGray() && tutorialGateAllows(piece);
 }
 
+bool TouchBoard::slotShowsGrey(int slot) const {
+  const int count = static_cast<int>(nextCellsVec.size());
+  return slot >= 0 && slot < count && nextCellsVec[static_cast<size_t>(slot)] && nextCellsVec[static_cast<size_t>(slot)]->isGray();
+}
+
+bool TouchBoard::slotIsTurning(int slot) const {
+  const int count = static_cast<int>(nextCellsVec.size());
+  return slot >= 0 && slot < count && nextCellsVec[static_cast<size_t>(slot)] &&
+         nextCellsVec[static_cast<size_t>(slot)]->getInRotating();
+}
+
+bool TouchBoard::canDropAt(int slot, int row, int col) const {
+  const GameBoard* board = getGameBoard();
+  const int count = static_cast<int>(nextCellsVec.size());
+  if (!board || slot < 0 || slot >= count || !nextCellsVec[static_cast<size_t>(slot)]) return false;
+  return board->canPlaceAt(nextCellsVec[static_cast<size_t>(slot)], Pos{row, col});
+}
+
+eng::Vec2 TouchBoard::slotWorldPoint(int slot) const {
+  const auto home = posInfoMap.find(slot);
+  return convertToWorldSpace(home != posInfoMap.end() ? home->second.pos : eng::Vec2());
+}
+
+eng::Vec2 TouchBoard::travelToHead(int slot, int row, int col) const {
+  const GameBoard* board = getGameBoard();
+  const int count = static_cast<int>(nextCellsVec.size());
+  if (!board || slot < 0 || slot >= count || !nextCellsVec[static_cast<size_t>(slot)]) return eng::Vec2();
+  const Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+  const eng::Vec2 origin = board->getPositionByRowCol(row, col) - piece->getHeadPosition();
+  return convertToNodeSpace(board->convertToWorldSpace(origin)) - convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
+}
+
 bool TouchBoard::isPlayPausedByMenu() const {
   const GameLayer* layer = getGameLayer();
   const ItemLayer* display = layer ? layer->getItemLayer() : nullptr;

@@ -10,7 +10,7 @@
 #include "game/play/ItemLayer.h"
 #include "game/rules/GameBoard.h"
 #include "game/practice/DailyPuzzle.h"
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
 
 namespace {

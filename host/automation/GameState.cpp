@@ -10,10 +10,8 @@
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
-#include "game/rules/Cell.h"
-#include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 
 namespace host::automation {
@@ -41,28 +39,27 @@ json boardRows(const model::Board* board, bool marks) {
 }
 
 // The game's piece in a slot, with whether the screen shows it greyed (it cannot be played now).
-json trayEntry(const model::Piece& piece, const Cell* shown) {
+json trayEntry(const model::Piece& piece, bool grey) {
   if (!piece.present()) return nullptr;
   json squares = json::array();
   if (const model::PieceKind* kind = model::findPieceKind(piece.kind)) {
     for (int i = 0; i < kind->count; ++i) squares.push_back({kind->squares[i].row, kind->squares[i].col});
   }
   const char* mark = piece.mark == model::Mark::Star ? "star" : piece.mark == model::Mark::Bomb ? "bomb" : "none";
-  return {{"kind", piece.kind}, {"colour", piece.colour}, {"mark", mark}, {"grey", shown && shown->isGray()},
+  return {{"kind", piece.kind}, {"colour", piece.colour}, {"mark", mark}, {"grey", grey},
           {"video", piece.video}, {"squares", std::move(squares)}};
 }
 
 // Every drop the board would take now, as [slot, row, col] with the head square on (row, col): the rules' own
 // fit test with the tutorials' limits, for the pieces a player may pick up.
-json legalMoves(GameBoard* board, TouchBoard* tray) {
+json legalMoves(TouchBoard* tray) {
   json moves = json::array();
-  if (!board || !tray) return moves;
+  if (!tray) return moves;
   for (int slot = 0; slot < static_cast<int>(tray->getNextCellsVec().size()); ++slot) {
     if (!tray->mayPlaySlot(slot)) continue;
-    Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
     for (int row = 0; row < kSide; ++row) {
       for (int col = 0; col < kSide; ++col) {
-        if (board->canPlaceAt(piece, Pos{row, col})) moves.push_back({slot, row, col});
+        if (tray->canDropAt(slot, row, col)) moves.push_back({slot, row, col});
       }
     }
   }
@@ -103,8 +100,7 @@ json focusedButton() {
 void describeGame(GameLayer* screen, json& state) {
   GameData* data = GameData::getInstance();
   TouchBoard* tray = screen->getTouchBoard();
-  GameBoard* board = screen->getGameBoard();
-  const model::GameState* game = board ? &board->getModel() : tray ? &tray->model() : nullptr;
+  const model::GameState* game = screen->getModel() ? screen->getModel() : tray ? &tray->model() : nullptr;
   state["mode"] = PlayVariant::shared().automationName();
   state["score"] = game ? game->score : data->getCurScoreNum();
   state["best"] = PlayVariant::shared().bestScore();
@@ -116,14 +112,14 @@ void describeGame(GameLayer* screen, json& state) {
   json slots = json::array();
   for (size_t slot = 0; slot < 3; ++slot) {
     const bool shown = tray && slot < tray->getNextCellsVec().size();
-    slots.push_back(game && shown ? trayEntry(game->tray[slot], tray->getNextCellsVec()[slot]) : nullptr);
+    slots.push_back(game && shown ? trayEntry(game->tray[slot], tray->slotShowsGrey(static_cast<int>(slot))) : nullptr);
   }
   state["tray"] = std::move(slots);
   const bool survival = data->getGameMode() == GAMEMODE_SURVIVAL;
   // The power is bought with stars that have reached the gauge.
   state["rotation"] = {{"available", survival && tray && tray->canRotate()},
                        {"active", survival && game && game->rotationActive}};
-  state["moves"] = legalMoves(board, tray);
+  state["moves"] = legalMoves(tray);
   PlayIntents& play = PlayIntents::shared();
   state["held"] = play.hasSelection() ? json{{"slot", play.selectedSlot()}, {"row", play.cursor().row},
                                              {"col", play.cursor().col}}

@@ -4,10 +4,9 @@
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/practice/PlacementHint.h"
+#include "game/play/PlacementHint.h"
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
-#include "game/rules/GameBoard.h"
 #include "host/automation/Arguments.h"
 
 namespace host::automation {
@@ -27,11 +26,10 @@ json hintFor(int slot) {
   GameLayer* screen = PlayIntents::gameScreen();
   if (!screen || !PlayVariant::shared().isPractice()) return fail("hints are only for practice games");
   TouchBoard* tray = screen->getTouchBoard();
-  GameBoard* board = screen->getGameBoard();
-  Cell* piece = tray && size_t(slot) < tray->getNextCellsVec().size() ? tray->getNextCellsVec()[size_t(slot)] : nullptr;
-  if (!board || !piece) return fail("tray slot " + std::to_string(slot) + " is empty");
+  if (!tray || !screen->getModel() || size_t(slot) >= tray->getNextCellsVec().size() || !tray->getNextCellsVec()[size_t(slot)])
+    return fail("tray slot " + std::to_string(slot) + " is empty");
   json squares = json::array();
-  for (const Pos& square : showPlacementHint(*board, piece)) squares.push_back({square.row, square.col});
+  for (const Pos& square : showPlacementHintFor(*screen, slot)) squares.push_back({square.row, square.col});
   return {{"ok", true}, {"squares", std::move(squares)}};
 }
 

@@ -9,8 +9,6 @@
 #include "game/input/PlayIntents.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/rules/Cell.h"
-#include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 #include "host/automation/Arguments.h"
 #include "host/automation/GameState.h"
@@ -27,7 +25,7 @@ constexpr float kPastThreshold = 40;  // a move that surely leaves the tray's dr
 // Why the tray cannot take a command now, or empty when it can.
 std::string trayRefusal(int slot) {
   GameLayer* screen = PlayIntents::gameScreen();
-  if (!screen || !screen->getTouchBoard() || !screen->getGameBoard()) return "no game is on screen";
+  if (!screen || !screen->getTouchBoard() || !screen->getModel()) return "no game is on screen";
   if (!openDialogs().empty() || !eng::findControls().overlayModals.empty())
     return "a dialog or overlay is open: " + openDialogs().dump() + " " + openOverlays().dump();
   if (screen->getIsGameOver()) return "the game is over";
@@ -56,25 +54,14 @@ eng::Vec2 dragBy(eng::EventDispatcher& dispatcher, const eng::Vec2& start, eng::
 
 }  // namespace
 
-eng::Vec2 slotPoint(TouchBoard& tray, int slot) {
-  return tray.convertToWorldSpace(tray.getNextCellsVecPos()[static_cast<size_t>(slot)]);
-}
-
-eng::Vec2 dropTravel(TouchBoard& tray, GameBoard& board, Cell& piece, int row, int col) {
-  const eng::Vec2 origin = board.getPositionByRowCol(row, col) - piece.getHeadPosition();
-  return tray.convertToNodeSpace(board.convertToWorldSpace(origin)) -
-         tray.convertToNodeSpace(piece.convertToWorldSpace(eng::Vec2()));
-}
-
 json placeByDrag(int slot, int row, int col, const Stepper& step) {
   if (std::string refusal = trayRefusal(slot); !refusal.empty()) return fail(refusal);
   GameLayer* screen = PlayIntents::gameScreen();
   TouchBoard* tray = screen->getTouchBoard();
-  GameBoard* board = screen->getGameBoard();
-  Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+  const Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
   eng::EventDispatcher& dispatcher = eng::Director::shared().getEventDispatcher();
 
-  const eng::Vec2 start = slotPoint(*tray, slot);
+  const eng::Vec2 start = tray->slotWorldPoint(slot);
   eng::Vec2 finger = start;
   dispatcher.touchBegan(kFingerId, finger);
   if (tray->getSelectCell() != piece) {
@@ -89,7 +76,7 @@ json placeByDrag(int slot, int row, int col, const Stepper& step) {
     finger = finger + eng::Vec2(0, kPastThreshold);
     dispatcher.touchMoved(kFingerId, finger);
   }
-  finger = dragBy(dispatcher, start, finger, dropTravel(*tray, *board, *piece, row, col));
+  finger = dragBy(dispatcher, start, finger, tray->travelToHead(slot, row, col));
   dispatcher.touchEnded(kFingerId, finger);
   const bool placed = tray->getNextCellsVec()[static_cast<size_t>(slot)] == nullptr;
   return {{"ok", true}, {"placed", placed}};
@@ -108,9 +95,8 @@ json rotateByTaps(int slot, const Stepper& step) {
     step(1);
     if (!tray->getIsRotating()) return fail("the rotation power is refused now");
   }
-  Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
-  eng::tapAt(slotPoint(*tray, slot));
-  return {{"ok", true}, {"turned", piece && piece->getInRotating()}};
+  eng::tapAt(tray->slotWorldPoint(slot));
+  return {{"ok", true}, {"turned", tray->slotIsTurning(slot)}};
 }
 
 }  // namespace host::automation

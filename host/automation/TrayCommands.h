@@ -8,8 +8,6 @@
 
 #include "engine/core/Geometry.h"
 
-class Cell;
-class GameBoard;
 class TouchBoard;
 
 namespace host::automation {
@@ -18,11 +16,6 @@ using Stepper = std::function<void(int frames)>;
 
 // Frames to wait at most for a touched piece to finish lifting before it is carried.
 constexpr int kLongestLiftFrames = 30;
-// Where a finger picks the slot's piece up, in world coordinates.
-eng::Vec2 slotPoint(TouchBoard& tray, int slot);
-// How far a finger must carry the lifted piece for its head square to land on (row, col): the held piece
-// follows the finger one for one in tray units.
-eng::Vec2 dropTravel(TouchBoard& tray, GameBoard& board, Cell& piece, int row, int col);
 
 // Drags the slot's piece so that its head square lands on (row, col) and releases it.
 nlohmann::json placeByDrag(int slot, int row, int col, const Stepper& step);

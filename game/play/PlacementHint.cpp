@@ -1,6 +1,8 @@
 // The first fitting placement of a piece.
-#include "game/practice/PlacementHint.h"
+#include "game/play/PlacementHint.h"
 
+#include "game/play/GameLayer.h"
+#include "game/play/TouchBoard.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 
@@ -22,4 +24,12 @@ std::vector<Pos> showPlacementHint(GameBoard& board, Cell* piece) {
   board.hideHint();
   if (!placement.empty()) board.showHintSprites(placement);
   return placement;
+}
+
+std::vector<Pos> showPlacementHintFor(GameLayer& screen, int slot) {
+  GameBoard* board = screen.getGameBoard();
+  TouchBoard* tray = screen.getTouchBoard();
+  if (!board || !tray || slot < 0 || slot >= static_cast<int>(tray->getNextCellsVec().size())) return {};
+  Cell* piece = tray->getNextCellsVec()[static_cast<size_t>(slot)];
+  return piece ? showPlacementHint(*board, piece) : std::vector<Pos>{};
 }

@@ -1,5 +1,5 @@
 // The settled test, node by node.
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 
 #include <initializer_list>
 
