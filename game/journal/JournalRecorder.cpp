@@ -6,10 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/SafeFile.h"
+#include "game/model/GameState.h"
 #include "game/play/GameLayer.h"
-#include "game/play/TouchBoard.h"
 #include "game/practice/PlayVariant.h"
-#include "game/rules/GameBoard.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -54,9 +53,9 @@ bool JournalRecorder::start(GameLayer* screen) {
   });
   centre.addObserver(this, "refilling", [this](void*) {
     const auto* layer = dynamic_cast<GameLayer*>(getParent());
-    const GameBoard* board = layer ? layer->getGameBoard() : nullptr;
-    if (board && board->getModel().mode == model::Mode::Survival) {
-      journal.entries.push_back({model::Pause{}, board->getModel().landedStars()});
+    const model::GameState* game = layer ? layer->getModel() : nullptr;
+    if (game && game->mode == model::Mode::Survival) {
+      journal.entries.push_back({model::Pause{}, game->landedStars()});
     }
   });
   scheduleUpdate();
@@ -74,9 +73,9 @@ void JournalRecorder::update(float) {
 
 void JournalRecorder::keepIfBest() {
   const auto* layer = dynamic_cast<GameLayer*>(getParent());
-  const GameBoard* board = layer ? layer->getGameBoard() : nullptr;
-  if (!board) return;
-  journal.score = board->getModel().score;
+  const model::GameState* game = layer ? layer->getModel() : nullptr;
+  if (!game) return;
+  journal.score = game->score;
   const std::string path = bestJournalPath(journal.mode);
   if (journal.score <= 0 || journal.score <= storedJournalScore(path)) return;
   std::error_code ignored;

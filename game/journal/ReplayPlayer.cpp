@@ -6,12 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "game/input/PlayIntents.h"
+#include "game/model/GameState.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
-#include "game/play/TouchBoard.h"
 #include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
-#include "game/rules/GameBoard.h"
 #include "game/shell/SceneManager.h"
 #include "game/state/GameData.h"
 
@@ -77,9 +76,9 @@ bool ReplayPlayer::start(GameLayer* layer) {
 
 void ReplayPlayer::overrideLanded(bool on) {
   GameLayer* layer = screen();
-  GameBoard* board = layer ? layer->getGameBoard() : nullptr;
-  if (!board) return;
-  model::GameState& game = board->getModel();
+  model::GameState* found = layer ? layer->getModel() : nullptr;
+  if (!found) return;
+  model::GameState& game = *found;
   if (on && landedAtNextRefill >= 0) {
     savedInFlight = game.starsInFlight;
     game.starsInFlight = std::clamp(game.stars - landedAtNextRefill, 0, game.stars);

@@ -136,6 +136,22 @@ model::GameState* GameLayer::getModel() const {
   return board ? &board->getModel() : nullptr;
 }
 
+std::optional<model::BoardPosition> GameLayer::capturePosition() const {
+  const GameBoard* board = getGameBoard();
+  if (!board) return std::nullopt;
+  return board->captureBoardPosition();
+}
+
+bool GameLayer::resumePosition(const model::BoardPosition& position) {
+  GameBoard* board = getGameBoard();
+  return board && board->resumeBoardPosition(position);
+}
+
+bool GameLayer::isGameOverPending() const {
+  const GameBoard* board = getGameBoard();
+  return board && board->isScheduled("startGameOver");
+}
+
 // --- building ---------------------------------------------------------------------------------------------
 
 void GameLayer::initData() {

@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -26,6 +27,7 @@ enum class MovementEventType;
 }  // namespace eng
 
 namespace model {
+struct BoardPosition;
 struct GameState;
 }
 
@@ -76,6 +78,12 @@ class GameLayer : public BasicLayer {
   virtual void setTouchBoard(TouchBoard* tray) { touchBoard = tray; }
   // The game on this screen (its board's model); null while the screen has no board.
   model::GameState* getModel() const;
+  // The board's position as plain values, and that position put back exactly (practice undo, a replay's
+  // start); empty / false without a board.
+  std::optional<model::BoardPosition> capturePosition() const;
+  bool resumePosition(const model::BoardPosition& position);
+  // The end of the game is decided but waits for the last clearing to be seen.
+  bool isGameOverPending() const;
   // The tray holds video pieces only until one has been dropped. Kept in the board's game (GameBoard::getModel).
   virtual bool getIsContinueWithBomb() const;
   virtual void setIsContinueWithBomb(bool value);

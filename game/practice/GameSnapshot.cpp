@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "game/play/GameLayer.h"
 #include "game/play/TouchBoard.h"
-#include "game/rules/GameBoard.h"
 
 namespace {
 
@@ -51,13 +50,13 @@ int intOr(const nlohmann::json& from, const char* key, int fallback) {
 }  // namespace
 
 std::optional<GameSnapshot> takeSnapshot(const GameLayer& screen) {
-  const GameBoard* board = screen.getGameBoard();
+  const std::optional<model::BoardPosition> position = screen.capturePosition();
   TouchBoard* tray = screen.getTouchBoard();
-  if (!board || !tray) return std::nullopt;
+  if (!position || !tray) return std::nullopt;
   GameSnapshot snapshot;
-  snapshot.position = board->captureBoardPosition();
+  snapshot.position = *position;
   snapshot.lastSetKinds = tray->getLastSetKinds();
-  snapshot.starCount = board->getModel().stars;  // those still flying to the gauge included
+  snapshot.starCount = screen.getModel()->stars;  // those still flying to the gauge included
   snapshot.continueWithBomb = screen.getIsContinueWithBomb();
   snapshot.rewardCounter = screen.getRewardCounter();
   snapshot.randomState = engineText();
@@ -65,9 +64,8 @@ std::optional<GameSnapshot> takeSnapshot(const GameLayer& screen) {
 }
 
 bool restoreSnapshot(GameLayer& screen, const GameSnapshot& snapshot) {
-  GameBoard* board = screen.getGameBoard();
   TouchBoard* tray = screen.getTouchBoard();
-  if (!board || !tray || tray->getNextCellsVec().size() != snapshot.position.kinds.size()) {
+  if (!screen.getModel() || !tray || tray->getNextCellsVec().size() != snapshot.position.kinds.size()) {
     eng::log("practice: the snapshot does not fit this game screen; nothing restored");
     return false;
   }
@@ -81,13 +79,13 @@ bool restoreSnapshot(GameLayer& screen, const GameSnapshot& snapshot) {
   screen.setRewardCounter(snapshot.rewardCounter);
   screen.setIsContinueWithBomb(false);
   tray->hideVideoBtn();
-  if (!board->resumeBoardPosition(snapshot.position)) return false;
+  if (!screen.resumePosition(snapshot.position)) return false;
   if (snapshot.continueWithBomb) screen.continueWithBomb();
   return true;
 }
 
 std::string snapshotToText(const GameSnapshot& s) {
-  const BoardPosition& p = s.position;
+  const model::BoardPosition& p = s.position;
   nlohmann::json json = {{"colours", p.colours},  {"marks", p.marks},         {"score", p.score},
                          {"moves", p.moveSteps},  {"kinds", p.kinds},         {"fileNums", p.fileNums},
                          {"markBits", p.markBits}, {"lastSet", s.lastSetKinds}, {"stars", s.starCount},
@@ -99,7 +97,7 @@ std::string snapshotToText(const GameSnapshot& s) {
 std::optional<GameSnapshot> snapshotFromText(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   GameSnapshot s;
-  BoardPosition& p = s.position;
+  model::BoardPosition& p = s.position;
   std::vector<int> colours, marks;
   const bool ok = json.is_object() && readList(json, "colours", colours) && readList(json, "marks", marks) &&
                   colours.size() == p.colours.size() && marks.size() == p.marks.size() &&

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/BoardPosition.h"
+#include "game/model/BoardPosition.h"
 
 class GameLayer;
 
 struct GameSnapshot {
-  BoardPosition position;
+  model::BoardPosition position;
   std::vector<int> lastSetKinds;
   int starCount = 0;
   bool continueWithBomb = false;

@@ -6,11 +6,11 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
+#include "game/model/GameState.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
-#include "game/rules/GameBoard.h"
-#include "game/practice/DailyPuzzle.h"
 #include "game/play/PlaySettle.h"
+#include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlayVariant.h"
 
 namespace {
@@ -48,8 +48,8 @@ GameLayer* PlayWatcher::screen() const { return dynamic_cast<GameLayer*>(getPare
 // The game's own score: the head-up display may still be counting up to it.
 int PlayWatcher::gameScore() const {
   const GameLayer* layer = screen();
-  const GameBoard* board = layer ? layer->getGameBoard() : nullptr;
-  return board ? board->getModel().score : GameData::getInstance()->getCurScoreNum();
+  const model::GameState* game = layer ? layer->getModel() : nullptr;
+  return game ? game->score : GameData::getInstance()->getCurScoreNum();
 }
 
 bool PlayWatcher::start(GameLayer* layer, bool resume) {
@@ -148,10 +148,10 @@ void PlayWatcher::saveOwnGame() {
 std::string PlayWatcher::undoRefusal() {
   GameLayer* layer = screen();
   if (!PlayVariant::shared().isPractice()) return "undo is only for practice games";
-  if (!layer || !layer->getGameBoard() || guidePending()) return "no practice game to undo";
+  if (!layer || !layer->getModel() || guidePending()) return "no practice game to undo";
   if (const ItemLayer* display = layer->getItemLayer(); display && (display->isOnPuaseOn() || display->isPauseActing()))
     return "the pause menu is open";
-  const bool overShown = layer->getIsGameOver() && !layer->getGameBoard()->isScheduled("startGameOver");
+  const bool overShown = layer->getIsGameOver() && !layer->isGameOverPending();
   if (!overShown && !isPlaySettled(*layer)) return "a move is still running";
   if (unsettledMoves == 0 && history.size() < 2) return "nothing to undo";
   return "";

@@ -23,7 +23,7 @@
 #include "engine/core/Sprite.h"
 #include "game/model/GameState.h"
 #include "game/model/Play.h"
-#include "game/rules/BoardPosition.h"
+#include "game/model/BoardPosition.h"
 #include "game/rules/Pos.h"
 
 namespace eng {
@@ -152,8 +152,8 @@ class GameBoard : public eng::Sprite {
   void copyGameInfoToPreState();
   bool resumePreState();
   // The position as plain values, and the position put back exactly, without the store (GameBoardPosition.cpp).
-  BoardPosition captureBoardPosition() const;
-  bool resumeBoardPosition(const BoardPosition& position);
+  model::BoardPosition captureBoardPosition() const;
+  bool resumeBoardPosition(const model::BoardPosition& position);
 
   // --- looks ---------------------------------------------------------------------------------------
   void startBg();

@@ -1,12 +1,12 @@
-// Taking the board and tray as a BoardPosition and putting one back, without the settings store (a practice
+// Taking the board and tray as a model::BoardPosition and putting one back, without the settings store (a practice
 // game's undo and its own saved game). The rebuild is the one a resumed saved game uses.
 #include "game/play/TouchBoard.h"
-#include "game/rules/BoardPosition.h"
+#include "game/model/BoardPosition.h"
 #include "game/rules/Cell.h"
 #include "game/rules/GameBoard.h"
 
-BoardPosition GameBoard::captureBoardPosition() const {
-  BoardPosition position;
+model::BoardPosition GameBoard::captureBoardPosition() const {
+  model::BoardPosition position;
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const size_t square = static_cast<size_t>(row * kCols + col);
@@ -27,7 +27,7 @@ BoardPosition GameBoard::captureBoardPosition() const {
   return position;
 }
 
-bool GameBoard::resumeBoardPosition(const BoardPosition& position) {
+bool GameBoard::resumeBoardPosition(const model::BoardPosition& position) {
   hidePreview();
   hideHint();
   for (int row = 0; row < kRows; ++row) {

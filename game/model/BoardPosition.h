@@ -1,9 +1,11 @@
-// One position of a game in plain values: the squares with their markers, the score, the move counter and
+// One position of a game in plain values (the form a practice game's snapshot keeps): the squares with their markers, the score, the move counter and
 // the tray. What the board and tray show can be taken as a position and put back exactly.
 #pragma once
 
 #include <array>
 #include <vector>
+
+namespace model {
 
 struct BoardPosition {
   static constexpr int kSquares = 64;  // 8 x 8, row-major, row 0 first
@@ -23,3 +25,5 @@ struct BoardPosition {
   }
   bool operator==(const BoardPosition&) const = default;
 };
+
+}  // namespace model
