@@ -271,7 +271,8 @@ class PacedFrames {
     bench::FrameSample sample = game_.frame();
     ++frames_;
     if (std::getenv("GAME_BENCH_TRACE"))
-      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f\n", frames_, sample.cpuMs, sample.gpuWaitMs);
+      std::fprintf(stderr, "frame %d cpu_ms=%.3f gpu_wait_ms=%.3f allocations=%zu screen=%s\n", frames_, sample.cpuMs,
+                   sample.gpuWaitMs, sample.allocations, game_.runningScreen().c_str());
     next_ = std::max(next_ + kPeriod, Clock::now() - kPeriod);
     return sample;
   }
