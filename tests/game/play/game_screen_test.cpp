@@ -14,7 +14,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
 #include "game/platform/CAdsDelegate.h"
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"

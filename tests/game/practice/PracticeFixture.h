@@ -5,7 +5,7 @@
 #include "../play/ScreenFixture.h"
 #include "engine/core/Random.h"
 #include "game/input/PlayIntents.h"
-#include "game/practice/PlaySettle.h"
+#include "game/play/PlaySettle.h"
 #include "game/practice/PlayVariant.h"
 #include "game/practice/PlayWatcher.h"
 

@@ -9,7 +9,7 @@
 #include "game/shell/ExtrasPanel.h"
 #include "game/shell/MySprite.h"
 #include "game/practice/DailyPuzzle.h"
-#include "game/practice/PlacementHint.h"
+#include "game/play/PlacementHint.h"
 #include "game/stats/ModeStats.h"
 
 class PracticeGameTest : public PracticeFixture {};
