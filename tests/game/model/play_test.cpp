@@ -149,3 +149,45 @@ TEST(ModelPlay, TheVideoPieceBlastsWhatLiesUnderIt) {
     EXPECT_EQ(state.board.isOccupied(7, 6), full);  // outside its 3 x 3 area
   }
 }
+
+// The wave of the view's departure table, as the rules order it: the span under the piece at once, one step
+// of 0.06 s a square outward, rows before columns, a square shared with a column leaving with its row.
+TEST(ModelPlay, WaveDelaysOfEveryLine) {
+  using Expected = std::vector<std::pair<std::pair<int, int>, float>>;
+  const std::vector<std::string> cross = {"...XX...", "...XX...", "...XX...", "XXX..XXX",
+                                          "XXX..XXX", "...XX...", "...XX...", "...XX..."};
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;
+    int kind, row, col;
+    Expected delays;
+    int lines;
+  } cases[] = {
+      {"a row from a bar over columns 2 to 5",
+       {"........", "........", "........", "........", "XX....XX", "........", "........", "........"}, 11, 3, 2,
+       {{{3, 0}, 0.12f}, {{3, 1}, 0.06f}, {{3, 2}, 0}, {{3, 5}, 0}, {{3, 6}, 0.06f}, {{3, 7}, 0.12f}}, 1},
+      {"a column from a bar over rows 3 to 5",
+       {"....X...", "....X...", "........", "........", "........", "....X...", "....X...", "....X..."}, 7, 5, 4,
+       {{{0, 4}, 0.18f}, {{2, 4}, 0.06f}, {{3, 4}, 0}, {{5, 4}, 0}, {{6, 4}, 0.06f}, {{7, 4}, 0.12f}}, 1},
+      {"a square shared with a column goes with its row",
+       {"X.......", "X.......", "X.......", "X.......", "X.......", "X.......", "........", "XX.XXXXX"}, 23, 1, 0,
+       {{{0, 0}, 0.12f}, {{0, 1}, 0.06f}, {{0, 2}, 0}, {{0, 3}, 0.06f}, {{0, 7}, 0.30f}, {{1, 0}, 0}, {{2, 0}, 0.06f},
+        {{7, 0}, 0.36f}},
+       2},
+      {"two rows, then two columns", cross, 9, 4, 3,
+       {{{3, 0}, 0.18f}, {{3, 3}, 0}, {{3, 7}, 0.18f}, {{4, 0}, 0.18f}, {{0, 3}, 0.18f}, {{2, 3}, 0.06f},
+        {{5, 3}, 0.06f}, {{7, 4}, 0.18f}},
+       4},
+  };
+  for (const Case& c : cases) {
+    GameState state = stateWith(Mode::Classic, c.board, {c.kind});
+    const Outcome out = play(state, {0, c.row, c.col});
+    ASSERT_TRUE(out.placed()) << c.what;
+    EXPECT_EQ(out.lineCount, c.lines) << c.what;
+    const auto delays = delaysOf(out);
+    for (const auto& [square, delay] : c.delays) {
+      ASSERT_TRUE(delays.count(square)) << c.what << ": " << square.first << "," << square.second << " stays";
+      EXPECT_NEAR(delays.at(square), delay, 1e-5) << c.what << ": " << square.first << "," << square.second;
+    }
+  }
+}
