@@ -191,3 +191,47 @@ TEST(ModelPlay, WaveDelaysOfEveryLine) {
     }
   }
 }
+
+// The view's bomb table on the rules alone: each blast's award in the order paid (a chained blast before the
+// one that set it off, the line points and the piece's squares last), the board left, the blasts' delays.
+TEST(ModelPlay, BombChainsPayEachBlastApart) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;
+    int kind, row, col;
+    std::vector<int> blastAwards;
+    int placeAndLines;
+    std::vector<std::string> after;
+    std::vector<std::pair<std::pair<int, int>, float>> delays;
+  } cases[] = {
+      {"a corner bomb takes at most three neighbours",
+       {"........", "........", "........", "........", "........", "........", "XXX.....", "BXXXXXX."}, 0, 0, 7,
+       {2}, 1 + 10,
+       {"........", "........", "........", "........", "........", "........", "..X.....", "........"},
+       {{{0, 0}, 0.42f}, {{1, 0}, 0.42f}, {{1, 1}, 0.42f}}},
+      {"two bombs side by side score apart and the walk skips what they took",
+       {"........", "........", "........", "........", "........", "........", "XXXXXX..", "XXBBXXX."}, 0, 0, 7,
+       {4, 2}, 1 + 10,
+       {"........", "........", "........", "........", "........", "........", "X....X..", "........"},
+       {{{0, 3}, 0.24f}, {{0, 2}, 0.24f}, {{0, 1}, 0.24f}, {{1, 1}, 0.24f}, {{1, 4}, 0.24f}, {{0, 0}, 0.30f}}},
+      {"a bomb left of the piece empties part of the middle first",
+       {"........", "........", "........", "........", "........", "........", "XX......", "XB.X.XXX"}, 42, 1, 2,
+       {5}, 5 + 10,
+       {"........", "........", "........", "........", "........", "........", "...XX...", "........"},
+       {{{0, 1}, 0.06f}, {{0, 0}, 0.06f}, {{0, 2}, 0.06f}, {{1, 2}, 0.06f}, {{0, 3}, 0}, {{0, 4}, 0}, {{0, 7}, 0.18f}}},
+  };
+  for (const Case& c : cases) {
+    GameState state = stateWith(Mode::Bomb, c.board, {c.kind});
+    const Outcome out = play(state, {0, c.row, c.col});
+    ASSERT_TRUE(out.placed()) << c.what;
+    EXPECT_EQ(std::vector<int>(out.blastAwards.begin(), out.blastAwards.begin() + out.blastCount), c.blastAwards)
+        << c.what;
+    EXPECT_EQ(out.placePoints + out.linePoints, c.placeAndLines) << c.what;
+    EXPECT_EQ(boardText(state.board), c.after) << c.what;
+    const auto delays = delaysOf(out);
+    for (const auto& [square, delay] : c.delays) {
+      ASSERT_TRUE(delays.count(square)) << c.what;
+      EXPECT_NEAR(delays.at(square), delay, 1e-5) << c.what << ": " << square.first << "," << square.second;
+    }
+  }
+}
