@@ -11,22 +11,14 @@
 #include "game/practice/PlayVariant.h"
 #include "game/state/GameData.h"
 
-namespace {
-
-bool anyTutorialPending() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
-
-}  // namespace
-
 int storedJournalScore(const std::string& path) {
   const std::optional<Journal> journal = readJournalFile(path, nullptr);
   return journal ? journal->score : -1;
 }
 
 JournalRecorder* JournalRecorder::attachTo(GameLayer* screen) {
-  if (!screen || !PlayVariant::shared().keepsRecords() || anyTutorialPending()) return nullptr;
+  if (!screen || !PlayVariant::shared().keepsRecords()) return nullptr;
+  if (GameData::getInstance()->anyModeTutorialPending()) return nullptr;  // a tutorial board is not a game
   auto* recorder = eng::createAutoreleased<JournalRecorder>();
   if (!recorder) return nullptr;
   recorder->setName(kName);

@@ -222,10 +222,7 @@ void GameLayer::clearStoredRewardState() {
   data->setRewardBlocksCount(0);
 }
 
-bool GameLayer::anyGuidePending() const {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
+bool GameLayer::anyGuidePending() const { return GameData::getInstance()->anyModeTutorialPending(); }
 
 void GameLayer::initView() {
   const bool slide = !anyGuidePending();

@@ -65,10 +65,7 @@ ItemLayer::~ItemLayer() {
 
 GameLayer* ItemLayer::gameScreen() const { return dynamic_cast<GameLayer*>(getParent()); }
 
-bool ItemLayer::anyGuidePending() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
+bool ItemLayer::anyGuidePending() { return GameData::getInstance()->anyModeTutorialPending(); }
 
 // Places on the strip are fractions of its size from its lower-left corner.
 eng::Vec2 ItemLayer::onBar(float px, float py) const {

@@ -22,12 +22,6 @@ constexpr float kSurvivalSlotShift = 10;
 // A lifted piece sits this far above the finger, so the finger does not hide it.
 constexpr float kDragOffsetOfHeight = 0.35f;
 
-
-bool anyTutorialPending() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
-
 }  // namespace
 
 TouchBoard* TouchBoard::create(const eng::Size& size) { return eng::createAutoreleased<TouchBoard>(size); }
@@ -45,7 +39,7 @@ bool TouchBoard::init(const eng::Size& size) {
     if (getStarCount() != stored) eng::log("TouchBoard: stored star count %d out of range, using %d", stored, getStarCount());
     data->setSurvivalStarCount(0);
   }
-  if (anyTutorialPending()) {
+  if (GameData::getInstance()->anyModeTutorialPending()) {
     initGuide();
   } else {
     initView();

@@ -21,13 +21,6 @@ namespace {
 constexpr float kPlacedGridScaleDelay = 0.2f;
 constexpr int kTutorialPieceTag = 1;
 
-
-// The classic, survival and bomb tutorials; the video-piece one is told apart because it runs in play.
-bool modeTutorialPending() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
-
 }  // namespace
 
 void TouchBoard::initListener() {
@@ -70,7 +63,7 @@ int TouchBoard::slotOf(const Cell* piece) const {
 // Tutorials allow only the piece they are about: the middle one, or the video piece.
 bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   if (!piece) return false;
-  if (modeTutorialPending()) return piece->getTag() == kTutorialPieceTag;
+  if (GameData::getInstance()->anyModeTutorialPending()) return piece->getTag() == kTutorialPieceTag;
   const GameLayer* layer = getGameLayer();
   if (GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide()) {
     return piece->getType() == kVideoPieceKind;
@@ -210,14 +203,14 @@ void TouchBoard::releaseSelected() {
   if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
   GameLayer* layer = getGameLayer();
   const bool videoGuide = GameData::getInstance()->getNeedShowVideoCellGuide() && layer && layer->getInVideoCellGuide();
-  if (layer && (modeTutorialPending() || videoGuide)) layer->showHand();
+  if (layer && (GameData::getInstance()->anyModeTutorialPending() || videoGuide)) layer->showHand();
   placeCell(selectCell->getPosition());
 }
 
 void TouchBoard::onTouchCancelled(eng::Touch* touch, eng::Event*) {
   rotatePending = false;
   if (!selectCell || !tutorialGateAllows(selectCell) || sentHomeForMenu()) return;
-  if (modeTutorialPending()) {
+  if (GameData::getInstance()->anyModeTutorialPending()) {
     if (GameLayer* layer = getGameLayer()) layer->showHand();
   }
   placeCell(convertToNodeSpace(touch->getLocation()));

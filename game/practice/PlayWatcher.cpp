@@ -13,15 +13,6 @@
 #include "game/practice/DailyPuzzle.h"
 #include "game/practice/PlayVariant.h"
 
-namespace {
-
-bool guidePending() {
-  const GameData* data = GameData::getInstance();
-  return data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
-}
-
-}  // namespace
-
 PlayWatcher* PlayWatcher::attachTo(GameLayer* screen, bool resume) {
   if (!screen) return nullptr;
   auto* watcher = eng::createAutoreleased<PlayWatcher>();
@@ -80,7 +71,7 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
 
 void PlayWatcher::update(float) {
   GameLayer* layer = screen();
-  if (!layer || guidePending()) return;
+  if (!layer || GameData::getInstance()->anyModeTutorialPending()) return;
   if (!finished && layer->getChildByName(GameLayer::kOverLayerName)) finishGame();
   if (!isPlaySettled(*layer)) return;
   keepSettledMove();
@@ -88,7 +79,8 @@ void PlayWatcher::update(float) {
 
 void PlayWatcher::keepSettledMove() {
   GameLayer* layer = screen();
-  if (!layer || guidePending() || finished || layer->getIsGameOver() || unsettledMoves == 0) return;
+  if (!layer || GameData::getInstance()->anyModeTutorialPending()) return;
+  if (finished || layer->getIsGameOver() || unsettledMoves == 0) return;
   onMoveSettled();
 }
 
@@ -148,7 +140,8 @@ void PlayWatcher::saveOwnGame() {
 std::string PlayWatcher::undoRefusal() {
   GameLayer* layer = screen();
   if (!PlayVariant::shared().isPractice()) return "undo is only for practice games";
-  if (!layer || !layer->getModel() || guidePending()) return "no practice game to undo";
+  if (!layer || !layer->getModel() || GameData::getInstance()->anyModeTutorialPending())
+    return "no practice game to undo";
   if (const ItemLayer* display = layer->getItemLayer(); display && (display->isOnPuaseOn() || display->isPauseActing()))
     return "the pause menu is open";
   const bool overShown = layer->getIsGameOver() && !layer->isGameOverPending();

@@ -59,7 +59,7 @@ Squares bombStep1() {
 
 void GameBoard::initView() {
   const GameData* data = GameData::getInstance();
-  const bool inTutorial = data->getNeedShowGuide() || data->getNeedShowSurvivalGuide() || data->getNeedShowBombGuide();
+  const bool inTutorial = data->anyModeTutorialPending();
   addBackgroundTiles(data->getIsStartNewGame() && !inTutorial);
   addTutorialBoard();
   if (!inTutorial) addHintSprites();

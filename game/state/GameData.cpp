@@ -215,6 +215,9 @@ bool GameData::getNeedShowBombGuide() const {
   return gameMode == GAMEMODE_BOMB && !tutorialsHeldBack && store().getBool("needShowBombGuide", true);
 }
 void GameData::setNeedShowBombGuide(bool need) { store().setBool("needShowBombGuide", need); }
+bool GameData::anyModeTutorialPending() const {
+  return getNeedShowGuide() || getNeedShowSurvivalGuide() || getNeedShowBombGuide();
+}
 
 void GameData::shakeOn() {
   isShakeOn = true;

@@ -171,7 +171,9 @@ class GameData final {
   GameData(const GameData&) = delete;
   GameData& operator=(const GameData&) = delete;
 
- // A recorded game played back shows no tutorial; nothing is stored (the player's own tutorials stay due).
+  // The classic, survival or bomb tutorial of the current mode is due (the video-piece one runs inside play).
+  bool anyModeTutorialPending() const;
+  // A recorded game played back shows no tutorial; nothing is stored (the player's own tutorials stay due).
   void holdTutorialsBack(bool held) { tutorialsHeldBack = held; }
 
  private:
