@@ -8,6 +8,12 @@
 
 namespace model {
 
+void earnStars(GameState& state, int count) {
+  if (count == 0) return;
+  state.stars = std::min(state.stars + count, kMaxStars);
+  state.starsInFlight = std::min(state.starsInFlight + count, state.stars);
+}
+
 void landStars(GameState& state, int count) { state.starsInFlight = std::max(0, state.starsInFlight - count); }
 
 bool switchTurningOn(GameState& state) {

@@ -45,6 +45,8 @@ struct GameState {
   Mark modeMark() const { return mode == Mode::Survival ? Mark::Star : mode == Mode::Bomb ? Mark::Bomb : Mark::None; }
 };
 
+// Stars earned by clearing their squares: counted at once (capped), and in flight until they land.
+void earnStars(GameState& state, int count);
 // Stars that reach the gauge (all of them when nobody animates the flight).
 void landStars(GameState& state, int count);
 // Switches the rotation power on; false when it is not paid for (or not survival).

@@ -111,12 +111,6 @@ void findLines(const GameState& state, Outcome& out) {
   }
 }
 
-void earnStars(GameState& state, int earned) {
-  if (earned == 0) return;
-  state.stars = std::min(state.stars + earned, kMaxStars);
-  state.starsInFlight = std::min(state.starsInFlight + earned, state.stars);
-}
-
 }  // namespace
 
 Outcome blast(GameState& state, int row, int col, float delay) {

@@ -141,12 +141,9 @@ void TouchBoard::createCircle() {
 
 void TouchBoard::updateStar() {
   model::GameState& game = model();
-  if (game.starsInFlight > 0) {
-    model::landStars(game, 1);
-  } else {
-    // A star the rules did not send (a caller's own): it counts on arrival.
-    game.stars = std::min(game.stars + 1, kMaxStars);
-  }
+  // A star the rules did not send (a caller's own) is earned as it arrives.
+  if (game.starsInFlight == 0) model::earnStars(game, 1);
+  model::landStars(game, 1);
   const int starCount = getStarCount();
   static const char* const kSounds[kStarsPerRotation] = {"audio/star_enough.mp3", "audio/star_1.mp3",
                                                          "audio/star_2.mp3",      "audio/star_3.mp3",

@@ -38,10 +38,7 @@ void GameBoard::clearGrid(float delay, int row, int col) {
   removal.delay = delay;
   removal.byBlast = true;
   removal.mark = getModel().board.take(row, col);
-  if (removal.mark == model::Mark::Star) {
-    getModel().stars = std::min(getModel().stars + 1, model::kMaxStars);
-    getModel().starsInFlight = std::min(getModel().starsInFlight + 1, getModel().stars);
-  }
+  if (removal.mark == model::Mark::Star) model::earnStars(getModel(), 1);
   removeShownGird(removal);
 }
 
