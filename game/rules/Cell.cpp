@@ -115,6 +115,17 @@ void Cell::placeMarker(eng::Sprite* marker, const eng::Sprite* block) {
   marker->setPosition(size.width * kCorner, size.height * kCorner);
 }
 
+bool Cell::addMarker(eng::Sprite* block, model::Mark mark) {
+  if (mark == model::Mark::None) return false;
+  const bool star = mark == model::Mark::Star;
+  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(star ? "game_collect_star.png" : "game_collect_bomb.png");
+  if (!marker) return false;
+  marker->setName(star ? "star" : "bomb");
+  placeMarker(marker, block);
+  block->addChild(marker);
+  return true;
+}
+
 void Cell::drawGirds() {
   for (Pos& square : girds) {
     const eng::Vec2 at = headPosition + eng::Vec2(kGirdSize * square.col, kGirdSize * square.row);
@@ -129,12 +140,7 @@ void Cell::drawGirds() {
     addChild(block, kBlockZ);
     square.girdSprite = block;
 
-    if (!square.carriesStar || !(hasStar || isBomb)) continue;
-    eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(hasStar ? "game_collect_star.png"
-                                                                         : "game_collect_bomb.png");
-    marker->setName(hasStar ? "star" : "bomb");
-    placeMarker(marker, block);
-    block->addChild(marker);
+    if (square.carriesStar && (hasStar || isBomb)) addMarker(block, hasStar ? model::Mark::Star : model::Mark::Bomb);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Sprite.h"
+#include "game/model/Board.h"
 #include "game/rules/Pos.h"
 
 class Cell : public eng::Sprite {
@@ -20,6 +21,9 @@ class Cell : public eng::Sprite {
   // Puts a star or bomb on its block: small, in the upper right corner, so the colour's carved mark in the
   // block's middle stays in sight.
   static void placeMarker(eng::Sprite* marker, const eng::Sprite* block);
+  // Gives a block sprite the marker's child, named "star" or "bomb" as the view finds it; false for no mark
+  // or when the art is missing.
+  static bool addMarker(eng::Sprite* block, model::Mark mark);
   // A uniformly drawn colour 1..7 from the engine's shared random engine.
   static int randomFileNum();
 

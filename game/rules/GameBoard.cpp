@@ -152,19 +152,8 @@ eng::Sprite* GameBoard::addGirdAt(int row, int col, int fileNum) {
 
 bool GameBoard::addMarkerAt(int row, int col, model::Mark mark) {
   eng::Sprite* gird = getGirdAt(row, col);
-  if (!gird || !showMarker(gird, mark)) return false;
+  if (!gird || !Cell::addMarker(gird, mark)) return false;
   getModel().board.put(row, col, getModel().board.colourAt(row, col), mark);
-  return true;
-}
-
-bool GameBoard::showMarker(eng::Sprite* gird, model::Mark mark) {
-  if (mark == model::Mark::None) return false;
-  const bool star = mark == model::Mark::Star;
-  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(star ? "game_collect_star.png" : "game_collect_bomb.png");
-  if (!marker) return false;
-  marker->setName(star ? "star" : "bomb");
-  Cell::placeMarker(marker, gird);
-  gird->addChild(marker);
   return true;
 }
 

@@ -97,8 +97,6 @@ class GameBoard : public eng::Sprite {
   eng::Sprite* addGirdAt(int row, int col, int fileNum);
   // Gives the block on a square the mode's marker (its sprite and the rules' square); false for an empty square.
   bool addMarkerAt(int row, int col, model::Mark mark);
-  // The marker's sprite on a block sprite, named "star" or "bomb" as the view finds it.
-  static bool showMarker(eng::Sprite* gird, model::Mark mark);
 
   // --- placing a dragged piece ---------------------------------------------------------------------
   // Shows where the piece would land and recolours the lines it would complete.

@@ -283,7 +283,7 @@ void GameBoard::showModelBoard() {
       if (!gird) continue;
       gird->setPosition(getPositionByRowCol(row, col));
       addChild(gird);
-      showMarker(gird, getModel().board.markAt(row, col));
+      Cell::addMarker(gird, getModel().board.markAt(row, col));
     }
   }
 }

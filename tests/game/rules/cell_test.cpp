@@ -214,7 +214,7 @@ TEST_F(CellTest, AMarkerLeavesItsBlocksColourMarkInSight) {
     EXPECT_FALSE(marker->getBoundingBox().intersectsRect(colourMark)) << "on a tray piece";
     EXPECT_TRUE(eng::Rect(0, 0, 80, 80).containsPoint(marker->getPosition())) << "on its own block";
     eng::Sprite* square = Cell::createGird(3);
-    ASSERT_TRUE(GameBoard::showMarker(square, star ? model::Mark::Star : model::Mark::Bomb));
+    ASSERT_TRUE(Cell::addMarker(square, star ? model::Mark::Star : model::Mark::Bomb));
     marker = square->getChildByName(star ? "star" : "bomb");
     ASSERT_NE(marker, nullptr);
     EXPECT_FALSE(marker->getBoundingBox().intersectsRect(colourMark)) << "on the board";
