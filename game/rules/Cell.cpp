@@ -118,7 +118,8 @@ void Cell::placeMarker(eng::Sprite* marker, const eng::Sprite* block) {
 bool Cell::addMarker(eng::Sprite* block, model::Mark mark) {
   if (mark == model::Mark::None) return false;
   const bool star = mark == model::Mark::Star;
-  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(star ? "game_collect_star.png" : "game_collect_bomb.png");
+  const char* frame = star ? "game_collect_star.png" : "game_collect_bomb.png";
+  eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName(frame);
   if (!marker) return false;
   marker->setName(star ? "star" : "bomb");
   placeMarker(marker, block);
