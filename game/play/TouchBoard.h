@@ -261,6 +261,8 @@ class TouchBoard : public eng::Node {
   void sendSelectedHome();
   bool sentHomeForMenu();
   int slotOf(const Cell* piece) const;
+  // The slot's piece, or null for an empty slot or one the tray does not have.
+  Cell* pieceIn(int slot) const;
 
   int nextCellsNum = 0;
   std::vector<Cell*> nextCellsVec;  // children of the tray, not owned

@@ -71,28 +71,30 @@ bool TouchBoard::tutorialGateAllows(const Cell* piece) const {
   return true;
 }
 
+Cell* TouchBoard::pieceIn(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return nullptr;
+  return nextCellsVec[static_cast<size_t>(slot)];
+}
+
 bool TouchBoard::mayPlaySlot(int slot) const {
-  if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return false;
-  const Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+  const Cell* piece = pieceIn(slot);
   return piece && !piece->isGray() && tutorialGateAllows(piece);
 }
 
 bool TouchBoard::slotShowsGrey(int slot) const {
-  const int count = static_cast<int>(nextCellsVec.size());
-  return slot >= 0 && slot < count && nextCellsVec[static_cast<size_t>(slot)] && nextCellsVec[static_cast<size_t>(slot)]->isGray();
+  const Cell* piece = pieceIn(slot);
+  return piece && piece->isGray();
 }
 
 bool TouchBoard::slotIsTurning(int slot) const {
-  const int count = static_cast<int>(nextCellsVec.size());
-  return slot >= 0 && slot < count && nextCellsVec[static_cast<size_t>(slot)] &&
-         nextCellsVec[static_cast<size_t>(slot)]->getInRotating();
+  const Cell* piece = pieceIn(slot);
+  return piece && piece->getInRotating();
 }
 
 bool TouchBoard::canDropAt(int slot, int row, int col) const {
   const GameBoard* board = getGameBoard();
-  const int count = static_cast<int>(nextCellsVec.size());
-  if (!board || slot < 0 || slot >= count || !nextCellsVec[static_cast<size_t>(slot)]) return false;
-  return board->canPlaceAt(nextCellsVec[static_cast<size_t>(slot)], Pos{row, col});
+  Cell* piece = pieceIn(slot);
+  return board && piece && board->canPlaceAt(piece, Pos{row, col});
 }
 
 eng::Vec2 TouchBoard::slotWorldPoint(int slot) const {
@@ -102,11 +104,11 @@ eng::Vec2 TouchBoard::slotWorldPoint(int slot) const {
 
 eng::Vec2 TouchBoard::travelToHead(int slot, int row, int col) const {
   const GameBoard* board = getGameBoard();
-  const int count = static_cast<int>(nextCellsVec.size());
-  if (!board || slot < 0 || slot >= count || !nextCellsVec[static_cast<size_t>(slot)]) return eng::Vec2();
-  const Cell* piece = nextCellsVec[static_cast<size_t>(slot)];
+  const Cell* piece = pieceIn(slot);
+  if (!board || !piece) return eng::Vec2();
   const eng::Vec2 origin = board->getPositionByRowCol(row, col) - piece->getHeadPosition();
-  return convertToNodeSpace(board->convertToWorldSpace(origin)) - convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
+  return convertToNodeSpace(board->convertToWorldSpace(origin)) -
+         convertToNodeSpace(piece->convertToWorldSpace(eng::Vec2()));
 }
 
 bool TouchBoard::isPlayPausedByMenu() const {
