@@ -213,6 +213,10 @@ class GameBoard : public eng::Sprite {
   eng::Rect popUpArea() const;
   TouchBoard* getTouchBoard() const;
   bool mayOfferVideo() const;
+  // The rules' fit tests on a piece's current kind; turned, its first placement is shown when `showHint`.
+  bool fitsAsItIs(const Cell* piece);
+  bool fitsTurned(Cell* piece, bool showHint);
+  bool anyFitsOnceTurned(TouchBoard& tray, bool showHint);
   // clearing
   void payLines(int lines, const eng::Vec2& effectPoint);
   void decideWhatsNext(int lines);

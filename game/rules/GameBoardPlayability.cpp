@@ -19,27 +19,6 @@ constexpr int kVideoOfferKind = 18;  // the 3 x 3 square
 constexpr float kHintFadeSeconds = 0.7f;
 
 
-// What both tray scans start from: the pieces in the tray and the board's longest free runs.
-struct TrayView {
-  std::vector<Cell*> slots;
-  int maxRow = 0;
-  int maxCol = 0;
-};
-
-TrayView viewTray(const GameBoard& board, TouchBoard& tray) {
-  return {tray.getNextCellsVec(), board.getMaxRow_continuousBlank(), board.getMaxCol_continuousBlank()};
-}
-
-// In survival a stuck tray is not the end while the rotation power is (or can be) used on a piece that fits
-// once turned.
-bool fitsOnceTurned(GameBoard& board, const TouchBoard& tray, const TrayView& view, bool showHint) {
-  if (!inSurvival() || !(tray.getIsRotating() || tray.canRotate())) return false;
-  for (Cell* piece : view.slots) {
-    if (piece && board.testCanPlayCellByRotate(piece, view.maxRow, view.maxCol, showHint)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void GameBoard::adoptTray() const {
@@ -61,17 +40,21 @@ int GameBoard::getMaxCol_continuousBlank() const { return getModel().board.longe
 // The rules' fit tests (game/model/Fits.h) on the piece's current kind. The empty runs are the board's own;
 // the arguments are kept for the callers' shape.
 
-bool GameBoard::testCanPlayCell(Cell* piece, int, int) {
+bool GameBoard::testCanPlayCell(Cell* piece, int, int) { return fitsAsItIs(piece); }
+
+bool GameBoard::fitsAsItIs(const Cell* piece) {
   return piece && model::fitsSomewhere(getModel().board, piece->getType());
 }
 
-bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) { return piece && model::shapeFits(getModel().board, piece->getType()); }
-
-bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) {
-  return testCanPlay_erraticCellByRotate(piece, 0, showHint);
+bool GameBoard::testCanPlay_erraticCell(Cell* piece, int) {
+  return piece && model::shapeFits(getModel().board, piece->getType());
 }
 
-bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int, bool showHint) {
+bool GameBoard::testCanPlayCellByRotate(Cell* piece, int, int, bool showHint) { return fitsTurned(piece, showHint); }
+
+bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int, bool showHint) { return fitsTurned(piece, showHint); }
+
+bool GameBoard::fitsTurned(Cell* piece, bool showHint) {
   if (!piece) return false;
   const model::Head head = model::fitsTurned(getModel().board, piece->getType());
   if (!head.found()) return false;
@@ -84,20 +67,30 @@ bool GameBoard::testCanPlay_erraticCellByRotate(Cell* piece, int, bool showHint)
 
 // --- the whole tray ---------------------------------------------------------------------------------
 
+// In survival a stuck tray is not the end while the rotation power is (or can be) used on a piece that fits
+// once turned.
+bool GameBoard::anyFitsOnceTurned(TouchBoard& tray, bool showHint) {
+  if (!inSurvival() || !(tray.getIsRotating() || tray.canRotate())) return false;
+  for (Cell* piece : tray.getNextCellsVec()) {
+    if (piece && fitsTurned(piece, showHint)) return true;
+  }
+  return false;
+}
+
 bool GameBoard::testHasLoactionToPlayCells() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return true;
-  const TrayView view = viewTray(*this, *tray);
-  if (view.slots.empty()) return true;
+  const std::vector<Cell*>& slots = tray->getNextCellsVec();
+  if (slots.empty()) return true;
   const bool survival = inSurvival();
 
   bool anyPiece = false;
   bool anyPlayable = false;
-  for (Cell* piece : view.slots) {
+  for (Cell* piece : slots) {
     if (!piece) continue;
     anyPiece = true;
     const bool offersVideo = survival && piece->getType() == kVideoOfferKind;
-    if (piece->getIsVideoCell() || testCanPlayCell(piece, view.maxRow, view.maxCol)) {
+    if (piece->getIsVideoCell() || fitsAsItIs(piece)) {
       piece->setGridsGray(false);
       if (offersVideo) tray->hideVideoBtn();
       anyPlayable = true;
@@ -108,7 +101,7 @@ bool GameBoard::testHasLoactionToPlayCells() {
   }
   if (!anyPiece || anyPlayable) return true;
 
-  if (fitsOnceTurned(*this, *tray, view, true)) return true;
+  if (anyFitsOnceTurned(*tray, true)) return true;
   if (survival) tray->hideVideoBtn();
   return false;
 }
@@ -122,28 +115,25 @@ bool GameBoard::mayOfferVideo() const {
 bool GameBoard::testHasLoactionToPlayCellsBefore() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return true;
-  const TrayView view = viewTray(*this, *tray);
-  if (view.slots.empty()) return true;
+  const std::vector<Cell*>& slots = tray->getNextCellsVec();
+  if (slots.empty()) return true;
 
   bool anyPiece = false;
-  for (Cell* piece : view.slots) {
+  for (Cell* piece : slots) {
     if (!piece) continue;
     anyPiece = true;
-    if (piece->getIsVideoCell() || testCanPlayCell(piece, view.maxRow, view.maxCol)) return true;
+    if (piece->getIsVideoCell() || fitsAsItIs(piece)) return true;
   }
   if (!anyPiece) return true;
-  return fitsOnceTurned(*this, *tray, view, false);
+  return anyFitsOnceTurned(*tray, false);
 }
 
 // Video pieces get no exemption here: the guarantee after a continue is about ordinary fits.
 bool GameBoard::testCanAllCellsPlaced() {
   TouchBoard* tray = getTouchBoard();
   if (!tray) return true;
-  const std::vector<Cell*> slots = tray->getNextCellsVec();
-  const int maxRow = getMaxRow_continuousBlank();
-  const int maxCol = getMaxCol_continuousBlank();
-  return std::all_of(slots.begin(), slots.end(),
-                     [&](Cell* piece) { return !piece || testCanPlayCell(piece, maxRow, maxCol); });
+  const std::vector<Cell*>& slots = tray->getNextCellsVec();
+  return std::all_of(slots.begin(), slots.end(), [&](const Cell* piece) { return !piece || fitsAsItIs(piece); });
 }
 
 // --- the placement hint -----------------------------------------------------------------------------
