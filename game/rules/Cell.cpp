@@ -7,6 +7,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/model/Dealer.h"
 #include "game/play/TouchBoard.h"
 #include "game/rules/CellCatalogue.h"
 #include "game/shell/Audio.h"
@@ -48,8 +49,15 @@ std::string Cell::blockFrameName(int fileNum) {
   return name;
 }
 
+int Cell::boardColour(int fileNum) { return isColour(fileNum) ? fileNum : 1; }
+
+int Cell::pieceColour(int fileNum) {
+  if (fileNum == -1) return randomFileNum();
+  return isColour(fileNum) ? fileNum : 7;
+}
+
 eng::Sprite* Cell::createGird(int fileNum) {
-  if (!isColour(fileNum)) fileNum = 1;
+  fileNum = boardColour(fileNum);
   eng::Sprite* gird = eng::Sprite::createWithSpriteFrameName(blockFrameName(fileNum));
   if (gird) gird->setTag(fileNum);
   return gird;
@@ -97,16 +105,9 @@ void Cell::fillGirdsFromCatalogue() {
   rowGirdsNum = info->width;
 }
 
-int Cell::randomFileNum() {
-  // Scaled in double precision so that the largest draw still stays below 8.
-  const double unit = static_cast<double>(eng::randomU32()) * (1.0 / 4294967296.0);
-  return static_cast<int>((unit + 0.0) * 7 + 1);
-}
+int Cell::randomFileNum() { return model::drawColour(eng::randomEngine()); }
 
-void Cell::fixColour() {
-  if (fileNum == -1) fileNum = randomFileNum();
-  if (!isColour(fileNum)) fileNum = 7;
-}
+void Cell::fixColour() { fileNum = pieceColour(fileNum); }
 
 void Cell::placeMarker(eng::Sprite* marker, const eng::Sprite* block) {
   constexpr float kCorner = 0.87f, kMarkerScale = 0.56f;  // a badge over the corner

@@ -14,8 +14,12 @@ class Cell : public eng::Sprite {
   static Cell* create(int kind, bool flag, bool hasStar, bool isBomb);
   // The given colour (a restored tray); a colour outside 1..7 becomes 7.
   static Cell* create(int kind, int fileNum, bool hasStar, bool isBomb);
-  // One block sprite of colour `fileNum` tagged with it; a colour outside 1..7 becomes 1.
+  // One block sprite of colour `fileNum` tagged with it; a colour outside 1..7 becomes 1 (boardColour).
   static eng::Sprite* createGird(int fileNum);
+  // The colour a board square shows for a stored one: a value outside 1..7 becomes 1.
+  static int boardColour(int fileNum);
+  // The colour of a piece made with `fileNum`: -1 draws one, a value outside 1..7 becomes 7.
+  static int pieceColour(int fileNum);
   // The frame name of a block of colour `fileNum`.
   static std::string blockFrameName(int fileNum);
   // Puts a star or bomb on its block: small, in the upper right corner, so the colour's carved mark in the

@@ -4,8 +4,6 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "game/model/Dealer.h"
 #include "engine/core/SettingsStore.h"
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -121,15 +119,6 @@ T entryOr(const std::vector<T>& list, std::size_t i, T fallback) {
   return i < list.size() ? list[i] : fallback;
 }
 
-// A colour as a saved square's block shows it: a stored value that is no colour still means an occupied
-// square, shown in the first colour.
-int shownColour(int stored) { return stored >= 1 && stored <= 7 ? stored : 1; }
-// A tray piece's colour: a missing one is drawn, one that is no colour becomes the last.
-int trayColour(int stored) {
-  if (stored == -1) return model::drawColour(eng::randomEngine());
-  return stored >= 1 && stored <= 7 ? stored : 7;
-}
-
 }  // namespace
 
 // --- save -------------------------------------------------------------------------------------------
@@ -216,9 +205,9 @@ bool GameBoard::resumePreState() {
         continue;
       }
       if (squares.isOccupied(row, col)) continue;
-      if (shownColour(colour) != colour) ++foreignColours;
+      if (Cell::boardColour(colour) != colour) ++foreignColours;
       const bool marked = mode == GAMEMODE_SURVIVAL ? preStars[row][col] : mode == GAMEMODE_BOMB && preBombs[row][col];
-      squares.put(row, col, shownColour(colour), marked ? mark : model::Mark::None);
+      squares.put(row, col, Cell::boardColour(colour), marked ? mark : model::Mark::None);
     }
   }
   if (foreignColours > 0) {
@@ -259,7 +248,7 @@ bool GameBoard::resumePreState() {
       continue;
     }
     const bool marked = entryOr(markBits, i, false) && mode != GAMEMODE_CLASSIC;
-    getModel().tray[i] = model::Piece{kind, trayColour(entryOr(preCellFileNums, i, -1)), marked ? mark : model::Mark::None, false};
+    getModel().tray[i] = model::Piece{kind, Cell::pieceColour(entryOr(preCellFileNums, i, -1)), marked ? mark : model::Mark::None, false};
     tray->showSlot(slot);
   }
 
