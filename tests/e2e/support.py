@@ -9,6 +9,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "automation"))
 from blockgrid import Game, button_ids  # noqa: E402,F401  (re-exported for the tests)
+from bot import ranked_moves  # noqa: E402
 
 
 class GameTestCase(unittest.TestCase):
@@ -47,6 +48,24 @@ class GameTestCase(unittest.TestCase):
 
     def stop(self, game):
         game.close()  # again is harmless: it also closes the pipes and the log of a process that ended
+
+    @staticmethod
+    def press_key(game, name):
+        """A key, then the half second its answer takes (a dialog sliding in or out); the state after it."""
+        game.key(name)
+        game.advance(0.5)
+        return game.state()
+
+    def into_bomb_game(self, game):
+        """From the home screen past the bomb tutorial (its one drop) into a real bomb game."""
+        game.wait("scene:home")
+        game.tap("home.bomb")
+        game.wait("scene:game")
+        game.wait("idle")
+        game.place(*ranked_moves(game.state())[0])
+        game.wait("scene:game")
+        game.wait("idle")
+        self.assertIsNone(game.state()["tutorial"])
 
     def go_home(self, game):
         """From a running game: the pause menu's home button (the game is saved)."""

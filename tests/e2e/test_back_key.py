@@ -5,25 +5,12 @@ leaves a tutorial for the home screen with the tutorial still to come."""
 import unittest
 
 from support import GameTestCase
-from bot import Bot, ranked_moves
+from bot import Bot
 
 
 class BackKeyTest(GameTestCase):
     def back(self, game, key="escape"):
-        game.key(key)
-        game.advance(0.5)
-        return game.state()
-
-    def bomb_game(self, game):
-        """Past the bomb tutorial (one drop) into a real game."""
-        game.wait("scene:home")
-        game.tap("home.bomb")
-        game.wait("scene:game")
-        game.wait("idle")
-        game.place(*ranked_moves(game.state())[0])
-        game.wait("scene:game")
-        game.wait("idle")
-        self.assertIsNone(game.state()["tutorial"])
+        return self.press_key(game, key)
 
     def test_the_exit_dialog_closes_as_no(self):
         game = self.start()
@@ -66,7 +53,7 @@ class BackKeyTest(GameTestCase):
 
     def test_during_play_it_opens_and_closes_the_pause_menu_and_a_held_piece_goes_back_first(self):
         game = self.start()
-        self.bomb_game(game)
+        self.into_bomb_game(game)
         game.key("1")
         self.assertIsNotNone(game.state()["held"])
         state = self.back(game)
@@ -78,7 +65,7 @@ class BackKeyTest(GameTestCase):
 
     def test_the_video_offer_means_no_thanks(self):
         game = self.start(seed=3)
-        self.bomb_game(game)
+        self.into_bomb_game(game)
         bot = Bot(game, "bomb", watch_videos=False)
         state = bot.run_until(lambda state: "video" in state["dialogs"])
         state = self.back(game)

@@ -4,7 +4,7 @@ shows it there, never on a way out."""
 import unittest
 
 from support import GameTestCase, button_ids
-from bot import Bot, ranked_moves
+from bot import Bot
 
 
 class FocusStartTest(GameTestCase):
@@ -45,13 +45,7 @@ class FocusStartTest(GameTestCase):
 
     def test_the_game_and_its_dialogs(self):
         game = self.start(seed=3)
-        game.wait("scene:home")
-        game.tap("home.bomb")
-        game.wait("scene:game")
-        game.wait("idle")
-        game.place(*ranked_moves(game.state())[0])  # the bomb tutorial's one drop
-        game.wait("scene:game")
-        game.wait("idle")
+        self.into_bomb_game(game)
         bot = Bot(game, "bomb", watch_videos=False)
         self.open_and_check(game, [
             ("game screen", lambda: None, "hud.pause"),

@@ -91,14 +91,7 @@ class SettingsTest(GameTestCase):
 
     def test_replaying_the_tutorials(self):
         game = self.start()
-        game.wait("scene:home")
-        game.tap("home.bomb")
-        game.wait("scene:game")
-        game.wait("idle")
-        game.place(*ranked_moves(game.state())[0])
-        game.wait("scene:game")
-        game.wait("idle")
-        self.assertIsNone(game.state()["tutorial"])
+        self.into_bomb_game(game)
         self.go_home(game)
         self.open_settings(game)
         game.tap("settings.tutorials")

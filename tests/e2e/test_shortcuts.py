@@ -9,18 +9,7 @@ from bot import Bot, ranked_moves
 
 class ShortcutsTest(GameTestCase):
     def key(self, game, name):
-        game.key(name)
-        game.advance(0.5)
-        return game.state()
-
-    def into_bomb_game(self, game):
-        game.wait("scene:home")
-        game.tap("home.bomb")
-        game.wait("scene:game")
-        game.wait("idle")
-        game.place(*ranked_moves(game.state())[0])  # the bomb tutorial's one drop
-        game.wait("scene:game")
-        game.wait("idle")
+        return self.press_key(game, name)
 
     def drop(self, game):
         self.assertTrue(game.place(*ranked_moves(game.state())[0])["placed"])
