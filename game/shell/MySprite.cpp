@@ -168,6 +168,12 @@ void MySprite::setTitle(const std::string& text, float px, float py) {
   addChild(title);
 }
 
+void MySprite::fitTitle(float roomOfWidth) {
+  if (!title) return;
+  const float room = roomOfWidth * getContentSize().width, width = title->getContentSize().width;
+  if (width > room) title->setScale(room / width);
+}
+
 void MySprite::setGray(bool flag) {
   if (flag == gray) return;
   gray = flag;

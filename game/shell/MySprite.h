@@ -42,6 +42,8 @@ class MySprite : public eng::Sprite {
   void setTitle(const std::string& text, float px, float py);
   eng::Sprite* getIcon() const { return icon; }
   eng::Label* getTitle() const { return title; }
+  // Shrinks the title, if it is wider, to `roomOfWidth` of the button's width (long words in some languages).
+  void fitTitle(float roomOfWidth);
 
   // Grey shader on the button and its icon, grey caption text; off restores the standard look.
   void setGray(bool flag);

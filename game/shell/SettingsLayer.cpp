@@ -122,10 +122,7 @@ void SettingsLayer::addSwitch(const Switch& row, float y) {
 
 // Long titles ("Repetir tutoriales") are scaled down to stay on their button.
 void SettingsLayer::fitTitle(MySprite* button) {
-  eng::Label* title = button ? button->getTitle() : nullptr;
-  if (!title) return;
-  const float room = kTitleRoom * button->getContentSize().width, width = title->getContentSize().width;
-  if (width > room) title->setScale(room / width);
+  if (button) button->fitTitle(kTitleRoom);
 }
 
 void SettingsLayer::showSwitch(MySprite* button, bool on) {

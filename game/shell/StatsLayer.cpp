@@ -96,12 +96,7 @@ void StatsLayer::addWatchButton() {
                               kWatchScale);
   if (!watch) return;
   watchButton = watch->getParent();  // the panel's holder of the button
-  // The caption keeps inside the button in every language.
-  if (eng::Label* caption = watch->getTitle()) {
-    const float room = kWatchCaptionRoom * watch->getContentSize().width;
-    const float width = caption->getContentSize().width;
-    if (width > room) caption->setScale(room / width);
-  }
+  watch->fitTitle(kWatchCaptionRoom);  // the caption keeps inside the button in every language
 }
 
 void StatsLayer::addNumbers() {
