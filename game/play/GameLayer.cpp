@@ -104,30 +104,28 @@ GameBoard* GameLayer::getGameBoard() const { return findChild(this, gameBoard); 
 
 // The continue state lives in the board's game once there is a board; until then (a screen being built, a
 // bare one in a test) the layer keeps it, and the board takes it over when it is added.
+template <class T>
+T GameLayer::continueState(T model::GameState::*field, const T& kept) const {
+  const model::GameState* game = getModel();
+  return game ? game->*field : kept;
+}
+
+template <class T>
+void GameLayer::setContinueState(T model::GameState::*field, T& kept, T value) {
+  kept = value;
+  if (model::GameState* game = getModel()) game->*field = value;
+}
+
 bool GameLayer::getIsContinueWithBomb() const {
-  const GameBoard* board = getGameBoard();
-  return board ? board->getModel().videoPieces : isContinueWithBomb;
+  return continueState(&model::GameState::videoPieces, isContinueWithBomb);
 }
 void GameLayer::setIsContinueWithBomb(bool value) {
-  isContinueWithBomb = value;
-  if (GameBoard* board = getGameBoard()) board->getModel().videoPieces = value;
+  setContinueState(&model::GameState::videoPieces, isContinueWithBomb, value);
 }
-bool GameLayer::getRewardVideoUsed() const {
-  const GameBoard* board = getGameBoard();
-  return board ? board->getModel().videoUsed : rewardVideoUsed;
-}
-void GameLayer::setRewardVideoUsed(bool used) {
-  rewardVideoUsed = used;
-  if (GameBoard* board = getGameBoard()) board->getModel().videoUsed = used;
-}
-int GameLayer::getRewardCounter() const {
-  const GameBoard* board = getGameBoard();
-  return board ? board->getModel().refillsOwed : rewardCounter;
-}
-void GameLayer::setRewardCounter(int count) {
-  rewardCounter = count;
-  if (GameBoard* board = getGameBoard()) board->getModel().refillsOwed = count;
-}
+bool GameLayer::getRewardVideoUsed() const { return continueState(&model::GameState::videoUsed, rewardVideoUsed); }
+void GameLayer::setRewardVideoUsed(bool used) { setContinueState(&model::GameState::videoUsed, rewardVideoUsed, used); }
+int GameLayer::getRewardCounter() const { return continueState(&model::GameState::refillsOwed, rewardCounter); }
+void GameLayer::setRewardCounter(int count) { setContinueState(&model::GameState::refillsOwed, rewardCounter, count); }
 ItemLayer* GameLayer::getItemLayer() const { return findChild(this, itemLayer); }
 TouchBoard* GameLayer::getTouchBoard() const { return findChild(this, touchBoard); }
 

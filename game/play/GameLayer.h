@@ -213,6 +213,11 @@ class GameLayer : public BasicLayer {
   void readPracticeState();
   void seedDailyDeal();
   bool anyGuidePending() const;
+  // The continue state: the game's field once there is a board, else the layer's own `kept` copy.
+  template <class T>
+  T continueState(T model::GameState::*field, const T& kept) const;
+  template <class T>
+  void setContinueState(T model::GameState::*field, T& kept, T value);
   void addHeadUpDisplay(bool slideIn);
   void addBoard();
   void addCenterPanel();
