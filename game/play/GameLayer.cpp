@@ -321,6 +321,7 @@ void GameLayer::addTray(bool slide) {
   }
   touchBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   addChild(touchBoard, kTrayZ);
+  touchBoard->model();  // the first set the tray dealt before it joined becomes this screen's game
   if (slide) {
     slideIn(touchBoard, perVec2(0.5f, kTrayStartY), perVec2(0.5f, kTrayY));
   } else {

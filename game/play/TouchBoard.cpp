@@ -135,25 +135,23 @@ bool TouchBoard::removeCellFromSlot(int slot) {
 const model::GameState& TouchBoard::model() const {
   // Only the screen's own tray plays the screen's game (a screen assembled by hand may hold others).
   const GameLayer* layer = getGameLayer();
-  const GameBoard* board = layer && layer->getTouchBoard() == this ? layer->getGameBoard() : nullptr;
+  GameBoard* board = layer && layer->getTouchBoard() == this ? layer->getGameBoard() : nullptr;
   if (!board) {
     ownStateUsed = true;
     return ownState;
   }
-  if (attachedTo != board) {
+  model::GameState& game = board->getModel();
+  if (attachedTo != board && ownStateUsed) {
     // The tray was built (or played) before it joined this screen: its pieces and stars become the game's.
-    auto& game = const_cast<GameBoard*>(board)->ownModel();
-    if (ownStateUsed) {
-      ownStateUsed = false;
-      game.tray = ownState.tray;
-      game.lastSetKinds = ownState.lastSetKinds;
-      game.stars = ownState.stars;
-      game.starsInFlight = ownState.starsInFlight;
-      game.rotationActive = ownState.rotationActive;
-    }
-    attachedTo = board;
+    ownStateUsed = false;
+    game.tray = ownState.tray;
+    game.lastSetKinds = ownState.lastSetKinds;
+    game.stars = ownState.stars;
+    game.starsInFlight = ownState.starsInFlight;
+    game.rotationActive = ownState.rotationActive;
   }
-  return const_cast<GameBoard*>(board)->ownModel();
+  attachedTo = board;
+  return game;
 }
 
 model::GameState& TouchBoard::model() { return const_cast<model::GameState&>(std::as_const(*this).model()); }

@@ -58,17 +58,8 @@ class GameBoard : public eng::Sprite {
   // --- the game it shows --------------------------------------------------------------------------
   // The rules' state of the game on this screen; the sprites only follow it. The tray, the head-up display
   // and the game screen read and change the game through it.
-  model::GameState& getModel() {
-    adoptTray();
-    return model_;
-  }
-  const model::GameState& getModel() const {
-    adoptTray();
-    return model_;
-  }
-  // The state as it is, without first taking over the pieces of a tray that joined the screen (the tray's
-  // own hand-over uses it).
-  model::GameState& ownModel() { return model_; }
+  model::GameState& getModel() { return model_; }
+  const model::GameState& getModel() const { return model_; }
   // The drop being shown: set on commit, animated by afterAddCell / afterAddVideoCell.
   const model::Outcome& getLastOutcome() const { return lastOutcome; }
 
@@ -232,9 +223,6 @@ class GameBoard : public eng::Sprite {
   void addPresetGirds(const std::vector<std::pair<int, int>>& squares,
                       const std::vector<std::pair<int, int>>& stars);
   void addHintSprites();
-
-  // A tray built before it joined the screen brings its pieces and stars; this takes them over once.
-  void adoptTray() const;
 
   model::GameState model_;
   model::Outcome lastOutcome;

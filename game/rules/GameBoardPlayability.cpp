@@ -21,10 +21,6 @@ constexpr float kHintFadeSeconds = 0.7f;
 
 }  // namespace
 
-void GameBoard::adoptTray() const {
-  if (const TouchBoard* tray = getTouchBoard()) tray->model();
-}
-
 TouchBoard* GameBoard::getTouchBoard() const {
   const GameLayer* layer = getGameLayer();
   return layer ? layer->getTouchBoard() : nullptr;
