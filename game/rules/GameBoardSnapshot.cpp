@@ -25,32 +25,26 @@ struct ModeBuffers {
   std::vector<int>* kinds = nullptr;
   std::vector<int>* fileNums = nullptr;
   std::vector<bool>* markBits = nullptr;
-  const char* markerName = nullptr;  // the block sprite's child that is the marker
-  const char* markerFrame = nullptr;
 };
 
 bool buffersOf(GameData& data, GAMEMODE mode, ModeBuffers& out) {
   switch (mode) {
     case GAMEMODE_CLASSIC:
-      out = {&data.cellInfo, nullptr, &data.game_nextBoard, &data.game_nextBoardFileNum, nullptr, nullptr, nullptr};
+      out = {&data.cellInfo, nullptr, &data.game_nextBoard, &data.game_nextBoardFileNum, nullptr};
       return true;
     case GAMEMODE_SURVIVAL:
       out = {&data.cellInfoStair,
              &data.cellInfoStairStar,
              &data.game_stair_nextBoard,
              &data.game_stair_nextBoardFileNum,
-             &data.game_stair_nextBoard_star,
-             "star",
-             "game_collect_star.png"};
+             &data.game_stair_nextBoard_star};
       return true;
     case GAMEMODE_BOMB:
       out = {&data.cellInfoBomb,
              &data.cellInfoBombBomb,
              &data.game_bomb_nextBoard,
              &data.game_bomb_nextBoardFileNum,
-             &data.game_bomb_nextBoard_bomb,
-             "bomb",
-             "game_collect_bomb.png"};
+             &data.game_bomb_nextBoard_bomb};
       return true;
   }
   eng::log("GameBoard: mode %d has no saved game", static_cast<int>(mode));
