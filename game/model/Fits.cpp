@@ -126,15 +126,6 @@ Head singleFit(const Board& board, int kind) {
   return fits == 1 ? last : Head{};
 }
 
-Head firstFit(const Board& board, int kind, bool mayCover) {
-  for (int row = 0; row < kSide; ++row) {
-    for (int col = 0; col < kSide; ++col) {
-      if (fitsAt(board, kind, row, col, mayCover)) return {row, col, 0};
-    }
-  }
-  return {};
-}
-
 Playability trayPlayability(const Board& board, const Tray& tray, bool mayTurn) {
   Playability result;
   for (const Piece& piece : tray) {

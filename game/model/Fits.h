@@ -31,8 +31,6 @@ bool shapeFits(const Board& board, int kind);
 Head fitsTurned(const Board& board, int kind);
 // The hint: the one placement of the unturned piece when it has exactly one (size filter first).
 Head singleFit(const Board& board, int kind);
-// The first head in reading order from the bottom-left where fitsAt holds, or not found.
-Head firstFit(const Board& board, int kind, bool mayCover = false);
 
 struct Playability {
   bool anyPiece = false;
