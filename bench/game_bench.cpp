@@ -95,8 +95,13 @@ Measured measure(GameHarness& game, float seconds) {
   const bool trace = std::getenv("GAME_BENCH_TRACE") != nullptr;  // every frame's figures on stderr
   const char* shot = std::getenv("GAME_BENCH_SHOT");                 // FILE:FRAME, that frame as a PNG
   const int shotFrame = shot && std::strchr(shot, ':') ? std::atoi(std::strchr(shot, ':') + 1) : -1;
+  // GAME_BENCH_ALLOCATIONS_FRAME=N: the call stack of every allocation in the stretch's frame N, on stderr.
+  const char* traced = std::getenv("GAME_BENCH_ALLOCATIONS_FRAME");
+  const int tracedFrame = traced ? std::atoi(traced) : -1;
   for (float t = 0; t < seconds; t += GameHarness::kFrame) {
+    bench::traceAllocations(int(m.cpuMs.size()) + 1 == tracedFrame);
     m.add(game.frame());
+    bench::traceAllocations(false);
     if (int(m.cpuMs.size()) == shotFrame) game.screenshot(shotName(std::string(shot, std::strchr(shot, ':'))));
     if (trace)
       std::fprintf(stderr,
