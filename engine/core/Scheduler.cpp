@@ -213,6 +213,15 @@ void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority,
   impl_->updates.insert(at, std::move(entry));
 }
 
+void Scheduler::reserveUpdates(size_t count) {
+  impl_->updates.reserve(count);
+  impl_->updatesNow.reserve(count);
+  auto& spare = impl_->updateStore.spare;
+  spare.reserve(count);
+  impl_->updateStore.retiring.reserve(count);
+  while (impl_->updates.size() + spare.size() < count) spare.push_back(std::make_shared<UpdateEntry>());
+}
+
 void Scheduler::unscheduleUpdate(void* target) {
   auto& updates = impl_->updates;
   auto it = std::find_if(updates.begin(), updates.end(), [target](const auto& e) { return e->target == target; });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class Scheduler {
 
   // Update functions run every frame before the timers, lower priority first, then in arrival order.
   void scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused);
+  // Room for `count` per-frame updates at once, made now so that nodes coming and going by the dozen later
+  // (bursts) take kept entries.
+  void reserveUpdates(size_t count);
   void unscheduleUpdate(void* target);
 
   void unscheduleAllForTarget(void* target);
