@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/PointerSet.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -95,7 +96,7 @@ struct EventDispatcher::Impl {
 
   std::vector<EventListener*> fixed;                               // retained, in registration order
   std::unordered_map<Node*, std::vector<EventListener*>> byNode;   // retained, in registration order
-  std::unordered_set<Node*> pausedNodes;
+  PointerSet<Node> pausedNodes;
   std::map<int, std::unique_ptr<LiveTouch>> liveTouches;
   std::vector<std::unique_ptr<LiveTouch>> retiredTouches;
   std::vector<EventListener*> pendingRelease;
