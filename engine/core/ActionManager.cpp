@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/PointerSet.h"
 
 namespace eng {
 
@@ -45,7 +45,7 @@ void finish(const std::vector<Action*>& actions) {
 struct ActionManager::Impl {
   std::vector<std::unique_ptr<Entry>> entries;  // targets in order of their first action
   std::unordered_map<const Node*, Entry*> byTarget;
-  std::unordered_set<const Node*> paused;
+  PointerSet<const Node> paused{kPausedTargetsKept};
   unsigned long updateNumber = 0;  // slots added during update number N first step in update N + 1
   bool updating = false;
 

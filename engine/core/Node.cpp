@@ -22,13 +22,23 @@ uint64_t nextOrderOfArrival() {
 }
 
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
-// parent's children) without invalidating the walk.
+// parent's children) without invalidating the walk. The copies of nested walks are stacked in one vector
+// that keeps its storage, so a whole screen entering or leaving copies without allocating. Indexes, not
+// references: a nested walk may grow the stack.
+std::vector<Node*>& walkCopies() {
+  thread_local std::vector<Node*> stack;
+  return stack;
+}
+
 template <class F>
 void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
-  std::vector<Node*> copy = children;
-  for (Node* child : copy) child->retain();
-  for (Node* child : copy) f(child);
-  for (Node* child : copy) child->release();
+  std::vector<Node*>& stack = walkCopies();
+  const size_t base = stack.size(), count = children.size();
+  stack.insert(stack.end(), children.begin(), children.end());
+  for (size_t i = 0; i < count; ++i) stack[base + i]->retain();
+  for (size_t i = 0; i < count; ++i) f(stack[base + i]);
+  for (size_t i = 0; i < count; ++i) stack[base + i]->release();
+  stack.resize(base);
 }
 
 }  // namespace

@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/core/PointerSet.h"
 
 namespace eng {
 
@@ -57,7 +58,7 @@ struct Scheduler::Impl {
   // This frame's snapshots of the two lists, their storage kept from frame to frame.
   std::vector<std::shared_ptr<UpdateEntry>> updatesNow;
   std::vector<std::shared_ptr<Timer>> timersNow;
-  std::unordered_set<void*> pausedTargets;
+  PointerSet<void> pausedTargets{kPausedTargetsKept};
   uint64_t updateArrivals = 0;
 
   bool isPaused(void* target) const { return pausedTargets.count(target) != 0; }
