@@ -41,7 +41,7 @@ struct ActionManager::Impl {
   std::vector<std::unique_ptr<Entry>> entries;  // targets in order of their first action
   std::vector<std::pair<const Node*, Entry*>> byTarget;  // sorted by target
   std::vector<std::unique_ptr<Entry>> spareEntries;  // emptied entries, their slot storage kept
-  PointerSet<Node> paused;
+  PointerSet<Node> paused{kPausedTargetsKept};
   // Actions taken out of the tables and not yet finished; a finish that comes back here works above them.
   std::vector<Action*> taken;
   unsigned long updateNumber = 0;  // slots added during update number N first step in update N + 1

@@ -99,7 +99,7 @@ struct Scheduler::Impl {
   std::vector<std::shared_ptr<Timer>> timersNow;
   Recycler<Timer> timerStore;
   Recycler<UpdateEntry> updateStore;
-  PointerSet<void> pausedTargets;
+  PointerSet<void> pausedTargets{kPausedTargetsKept};
   uint64_t updateArrivals = 0;
 
   bool isPaused(void* target) const { return pausedTargets.contains(target); }
