@@ -122,7 +122,12 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     texture_->release();
     texture_ = nullptr;
   }
-  frameName_ = frame ? frame->getName() : std::string();
+  // Assigned, not copied through a temporary: a reused sprite keeps its name's storage.
+  if (frame) {
+    frameName_.assign(frame->getName());
+  } else {
+    frameName_.clear();
+  }
   setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 

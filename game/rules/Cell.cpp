@@ -2,6 +2,7 @@
 #include "game/rules/Cell.h"
 
 #include <cstdio>
+#include <map>
 #include <new>
 
 #include "engine/core/Actions.h"
@@ -43,10 +44,15 @@ Cell* Cell::create(int kind, int fileNum, bool hasStar, bool isBomb) {
   return buildCell(kind, fileNum, hasStar, isBomb);
 }
 
-std::string Cell::blockFrameName(int fileNum) {
+// Names are asked for every block of every piece dealt; the seven colours' (and any other number asked
+// for) are made once and kept.
+const std::string& Cell::blockFrameName(int fileNum) {
+  static std::map<int, std::string> names;
+  auto found = names.find(fileNum);
+  if (found != names.end()) return found->second;
   char name[32];
   std::snprintf(name, sizeof name, "game_block_%d.png", fileNum);
-  return name;
+  return names.emplace(fileNum, name).first->second;
 }
 
 int Cell::boardColour(int fileNum) { return isColour(fileNum) ? fileNum : 1; }

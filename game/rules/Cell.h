@@ -21,7 +21,7 @@ class Cell : public eng::Sprite {
   // The colour of a piece made with `fileNum`: -1 draws one, a value outside 1..7 becomes 7.
   static int pieceColour(int fileNum);
   // The frame name of a block of colour `fileNum`.
-  static std::string blockFrameName(int fileNum);
+  static const std::string& blockFrameName(int fileNum);  // made once per colour
   // Puts a star or bomb on its block: small, in the upper right corner, so the colour's carved mark in the
   // block's middle stays in sight.
   static void placeMarker(eng::Sprite* marker, const eng::Sprite* block);

@@ -83,17 +83,39 @@ void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlas
   const eng::Vec2 centre = gird->getPosition();
   const int fileNum = gird->getTag();
   const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  eng::RefPtr<eng::Sprite> held(gird);
-  auto finish = [this, held, centre, fileNum, hadBomb, byBlast] {
-    if (byBlast) playBurstEffect(centre, fileNum, hadBomb);
-    held->removeFromParent();
-    if (!byBlast) playBurstEffect(centre, fileNum, hadBomb);
-  };
   if (delay <= 0) {
-    finish();
+    eng::RefPtr<eng::Sprite> held(gird);
+    finishRemoval(gird, centre, fileNum, hadBomb, byBlast);
     return;
   }
-  runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(finish)));
+  const size_t slot = freeRemovalSlot();
+  eng::Action* waiting =
+      eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([this, slot] { finishRemoval(slot); }));
+  pendingRemovals[slot] = PendingRemoval{waiting, gird, centre, fileNum, hadBomb, byBlast};
+  runAction(waiting);
+}
+
+// A slot whose delay nobody runs any more (done, or stopped with the board's actions) is free again.
+size_t GameBoard::freeRemovalSlot() {
+  for (size_t i = 0; i < pendingRemovals.size(); ++i) {
+    const eng::RefPtr<eng::Action>& waiting = pendingRemovals[i].waiting;
+    if (!waiting || waiting->getReferenceCount() == 1) return i;
+  }
+  pendingRemovals.emplace_back();
+  return pendingRemovals.size() - 1;
+}
+
+void GameBoard::finishRemoval(size_t slot) {
+  if (slot >= pendingRemovals.size() || !pendingRemovals[slot].gird) return;
+  PendingRemoval removal = std::move(pendingRemovals[slot]);
+  pendingRemovals[slot] = PendingRemoval{};
+  finishRemoval(removal.gird.get(), removal.centre, removal.fileNum, removal.hadBomb, removal.byBlast);
+}
+
+void GameBoard::finishRemoval(eng::Sprite* gird, const eng::Vec2& centre, int fileNum, bool hadBomb, bool byBlast) {
+  if (byBlast) playBurstEffect(centre, fileNum, hadBomb);
+  gird->removeFromParent();
+  if (!byBlast) playBurstEffect(centre, fileNum, hadBomb);
 }
 
 void GameBoard::preloadEffects() {
