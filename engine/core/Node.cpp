@@ -303,6 +303,29 @@ void Node::onExit() {
   running_ = false;
 }
 
+void Node::resetForReuse() {
+  removeAllChildren();
+  stopAllActions();
+  unscheduleAllCallbacks();
+  position_ = Vec2();
+  anchorPoint_ = Vec2();
+  contentSize_ = Size();
+  scaleX_ = scaleY_ = 1;
+  rotation_ = 0;
+  localZOrder_ = 0;
+  visible_ = true;
+  ignoreAnchorForPosition_ = false;
+  reorderDirty_ = false;
+  opacity_ = displayedOpacity_ = 255;
+  color_ = displayedColor_ = Color3B::white();
+  cascadeOpacity_ = cascadeColor_ = false;
+  tag_ = INVALID_TAG;
+  userData_ = nullptr;
+  name_.clear();
+  controlId_.clear();
+  modalName_.clear();
+}
+
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();

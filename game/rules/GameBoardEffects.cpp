@@ -29,6 +29,8 @@ constexpr const char* kFogFile = "effect/particle_fog.plist";
 constexpr const char* kStarTrailFiles[] = {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"};
 // Emitters alive at once in the busiest move (a six-line clear: three per square, the bomb chains' six).
 constexpr size_t kPooledBursts = 160;
+// Blocks alive at once: a full board, a tray of the largest pieces and the squares still leaving.
+constexpr size_t kPooledBlocks = 64 + 3 * 9 + 64;
 constexpr int kBurstZ = 102;
 constexpr int kBombBurstZ = 104;
 constexpr int kRewardZ = 199;
@@ -128,6 +130,7 @@ void GameBoard::preloadEffects() {
   eng::ParticleSystem::preload(kFogFile);
   for (const char* file : kStarTrailFiles) eng::ParticleSystem::preload(file);
   eng::ParticleSystem::preparePool(kPooledBursts);
+  Cell::prepareBlockPool(kPooledBlocks);
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
@@ -195,13 +198,14 @@ void GameBoard::playStarTrails(eng::Node* tray, const eng::Vec2& start, const en
 
 // Each square turns grey at its own random moment within the first second, its colour fading off on top.
 void GameBoard::playGrayAni() {
+  static const std::string grayFrame = "game_block_gray.png";
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       eng::Sprite* gird = boardGirds[row][col];
       if (!gird) continue;
       setMarkersVisible(gird, false);
       const int fileNum = gird->getTag();
-      gird->setSpriteFrame("game_block_gray.png");
+      gird->setSpriteFrame(grayFrame);
       eng::Sprite* colour = eng::Sprite::createWithSpriteFrameName(Cell::blockFrameName(fileNum));
       colour->setTag(fileNum);
       colour->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);
