@@ -28,7 +28,8 @@ AudioEngine& AudioEngine::shared() {
   return engine;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
+// The record has its full room from the start: it must not grow in the middle of a move.
+AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) { played_.reserve(kPlayedRecord + 1); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();

@@ -55,10 +55,41 @@ void addParticles(eng::Node* parent, std::string_view file, const eng::Vec2& at,
   parent->addChild(particles, z);
 }
 
+constexpr const char* kScoreFonts[] = {"fonts/clear_add_score1.fnt", "fonts/clear_add_score2.fnt",
+                                       "fonts/clear_add_score3.fnt"};
+constexpr int kPooledScoreTexts = 2;  // per font: a text is gone 1.7 s after it appears
+
 const char* scoreFontFor(int lines) {
-  if (lines <= 2) return "fonts/clear_add_score1.fnt";
-  if (lines == 3) return "fonts/clear_add_score2.fnt";
-  return "fonts/clear_add_score3.fnt";
+  if (lines <= 2) return kScoreFonts[0];
+  if (lines == 3) return kScoreFonts[1];
+  return kScoreFonts[2];
+}
+
+// Never destroyed: texts outliving the program's end would reach a director that is already gone.
+std::vector<eng::RefPtr<eng::Label>>& scoreTexts() {
+  static auto* texts = new std::vector<eng::RefPtr<eng::Label>>();
+  return *texts;
+}
+
+eng::Label* makeScoreText(const char* font, const std::string& text) {
+  eng::Label* made = eng::Label::createWithBMFont(font, text);
+  if (made) scoreTexts().emplace_back(made);
+  return made;
+}
+
+// A score text of `font`: one that has risen, faded and removed itself when there is one (only the pool
+// holds it then), reset as new; every clear shows one.
+eng::Label* scoreText(const char* font, const std::string& text) {
+  for (const eng::RefPtr<eng::Label>& held : scoreTexts()) {
+    eng::Label* label = held.get();
+    if (label->getReferenceCount() != 1 || label->getParent() || label->getFontFile() != font) continue;
+    label->resetForReuse();
+    label->setString(text);
+    label->retain();
+    label->autorelease();  // handed over as a new one is
+    return label;
+  }
+  return makeScoreText(font, text);
 }
 
 // A start point from which a pop-up of `size`, anchored at the middle of its bottom edge, stays whole inside
@@ -131,6 +162,9 @@ void GameBoard::preloadEffects() {
   for (const char* file : kStarTrailFiles) eng::ParticleSystem::preload(file);
   eng::ParticleSystem::preparePool(kPooledBursts);
   Cell::prepareBlockPool(kPooledBlocks);
+  // Room for the longest score text a move makes.
+  for (const char* font : kScoreFonts)
+    for (int i = 0; i < kPooledScoreTexts; ++i) makeScoreText(font, "+000000");
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
@@ -159,7 +193,7 @@ eng::Rect GameBoard::popUpArea() const {
 void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delayed, bool unused) {
   eng::Node* parent = getParent();
   if (!parent) return;
-  eng::Label* text = eng::Label::createWithBMFont(scoreFontFor(lines), "+" + std::to_string(points));
+  eng::Label* text = scoreText(scoreFontFor(lines), "+" + std::to_string(points));
   if (!text) return;
   text->setAnchorPoint(eng::Vec2(0.5f, 0));
   // Kept whole inside the window as the praise pop-up is: a text over an edge column loses no digit.
