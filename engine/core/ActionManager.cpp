@@ -38,6 +38,7 @@ struct Entry {
 // Nothing here allocates once the tables have grown to the game's size: a node that gets actions again takes
 // a kept entry, and taken actions go on one stack kept from call to call.
 struct ActionManager::Impl {
+  static constexpr size_t kSlotRoom = 8;
   std::vector<std::unique_ptr<Entry>> entries;  // targets in order of their first action
   std::vector<std::pair<const Node*, Entry*>> byTarget;  // sorted by target
   std::vector<std::unique_ptr<Entry>> spareEntries;  // emptied entries, their slot storage kept
@@ -63,9 +64,14 @@ struct ActionManager::Impl {
     if (Entry* entry = find(target)) return entry;
     if (spareEntries.empty()) {
       entries.push_back(std::make_unique<Entry>());
+      entries.back()->slots.reserve(kSlotRoom);
     } else {
-      entries.push_back(std::move(spareEntries.back()));
-      spareEntries.pop_back();
+      // The roomiest: a node that runs many actions at once (the board) mostly comes back to its own.
+      auto roomiest = std::max_element(spareEntries.begin(), spareEntries.end(), [](const auto& l, const auto& r) {
+        return l->slots.capacity() < r->slots.capacity();
+      });
+      entries.push_back(std::move(*roomiest));
+      spareEntries.erase(roomiest);
     }
     Entry* entry = entries.back().get();
     entry->target = target;

@@ -21,6 +21,14 @@ uint64_t nextOrderOfArrival() {
   return ++counter;
 }
 
+constexpr size_t kStackRoom = 512;  // the busiest frames' runs and children, so the stacks do not grow then
+
+std::vector<Node*> roomFor(size_t count) {
+  std::vector<Node*> stack;
+  stack.reserve(count);
+  return stack;
+}
+
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
 // parent's children) without invalidating the walk.
 // The copies go on one stack shared by every level of the walk and kept from call to call, so entering and
@@ -28,7 +36,7 @@ uint64_t nextOrderOfArrival() {
 template <class F>
 void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
   if (children.empty()) return;
-  static std::vector<Node*> held;
+  static std::vector<Node*> held = roomFor(kStackRoom);
   const size_t base = held.size(), count = children.size();
   held.insert(held.end(), children.begin(), children.end());
   for (size_t i = base; i < base + count; ++i) held[i]->retain();
@@ -295,6 +303,29 @@ void Node::onExit() {
   running_ = false;
 }
 
+void Node::resetForReuse() {
+  removeAllChildren();
+  stopAllActions();
+  unscheduleAllCallbacks();
+  position_ = Vec2();
+  anchorPoint_ = Vec2();
+  contentSize_ = Size();
+  scaleX_ = scaleY_ = 1;
+  rotation_ = 0;
+  localZOrder_ = 0;
+  visible_ = true;
+  ignoreAnchorForPosition_ = false;
+  reorderDirty_ = false;
+  opacity_ = displayedOpacity_ = 255;
+  color_ = displayedColor_ = Color3B::white();
+  cascadeOpacity_ = cascadeColor_ = false;
+  tag_ = INVALID_TAG;
+  userData_ = nullptr;
+  name_.clear();
+  controlId_.clear();
+  modalName_.clear();
+}
+
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
@@ -463,7 +494,7 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_
     }
     // Runs are sorted on one stack shared by every level of the tree, kept from frame to frame: a child's own
     // runs go above this one's and are gone again before it returns. Indexed, as they may move the storage.
-    static std::vector<Node*> runs;
+    static std::vector<Node*> runs = roomFor(kStackRoom);
     const size_t base = runs.size();
     runs.insert(runs.end(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
     std::stable_sort(runs.begin() + std::ptrdiff_t(base), runs.end(),

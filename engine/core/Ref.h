@@ -37,6 +37,7 @@ class Ref {
 // Objects autoreleased since the last drain. The Director drains it at the end of every frame.
 class AutoreleasePool {
  public:
+  AutoreleasePool();
   static AutoreleasePool& shared();
   void add(Ref* object);
   void drain();
@@ -44,6 +45,7 @@ class AutoreleasePool {
   bool contains(const Ref* object) const;
 
  private:
+  static constexpr size_t kRoom = 1024;
   std::vector<Ref*> objects_;
   std::vector<Ref*> drainingObjects_;  // what the drain under way releases
   bool draining_ = false;

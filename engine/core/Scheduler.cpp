@@ -144,7 +144,23 @@ void Scheduler::Impl::fireDueTimer(Timer& timer, float dt) {
   }
 }
 
-Scheduler::Scheduler() : impl_(new Impl) {}
+namespace {
+constexpr size_t kTimerRoom = 64;    // timers alive at once, and spare ones made up front
+constexpr size_t kKeyRoom = 32;      // the longest key the game schedules is shorter
+}  // namespace
+
+// Room for a move's timers from the start, so scheduling during one takes kept timers.
+Scheduler::Scheduler() : impl_(new Impl) {
+  impl_->timers.reserve(kTimerRoom);
+  impl_->timersNow.reserve(kTimerRoom);
+  impl_->timerStore.retiring.reserve(kTimerRoom);
+  impl_->timerStore.spare.reserve(kTimerRoom);
+  for (size_t i = 0; i < kTimerRoom / 2; ++i) {
+    auto timer = std::make_shared<Timer>();
+    timer->key.reserve(kKeyRoom);
+    impl_->timerStore.spare.push_back(std::move(timer));
+  }
+}
 
 Scheduler::~Scheduler() {
   unscheduleAll();

@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr size_t kSpareBatches = 2;  // one being written while the next is filled
+constexpr size_t kSpareBatches = 4;  // a move commits two (its save, the statistics) while older ones are written
 constexpr size_t kBatchRoom = 64;    // changes: more than one save makes
 constexpr size_t kKeyRoom = 48;
 constexpr size_t kTextRoom = 256;    // a saved board

@@ -175,7 +175,7 @@ ParticleSystem* ParticleSystem::createPooled(std::string_view descriptionFile) {
     ParticleSystem* system = systems[i].get();
     if (system->getReferenceCount() != 1 || system->parent_) continue;
     poolCursor = i + 1;
-    system->resetNodeState();
+    system->resetForReuse();
     if (!system->setUp(descriptionFile)) return nullptr;
     system->retain();
     system->autorelease();  // as create() hands it over
@@ -210,25 +210,6 @@ void ParticleSystem::preparePool(size_t count) {
   }
   // Every pooled emitter updates each frame while it runs.
   Director::shared().getScheduler().reserveUpdates(count);
-}
-
-// The node as a new one is: a pooled emitter may have been moved, scaled, tinted or named by its last user.
-void ParticleSystem::resetNodeState() {
-  position_ = Vec2();
-  contentSize_ = Size();
-  scaleX_ = scaleY_ = 1;
-  rotation_ = 0;
-  localZOrder_ = 0;
-  visible_ = true;
-  ignoreAnchorForPosition_ = false;
-  reorderDirty_ = false;
-  opacity_ = displayedOpacity_ = 255;
-  color_ = displayedColor_ = Color3B::white();
-  tag_ = INVALID_TAG;
-  userData_ = nullptr;
-  name_.clear();
-  controlId_.clear();
-  modalName_.clear();
 }
 
 bool ParticleSystem::setUp(std::string_view descriptionFile) {

@@ -97,6 +97,14 @@ bool Label::initTrueType(const std::string& text, const std::string& font, float
   return true;
 }
 
+void Label::resetForReuse() {
+  Node::resetForReuse();
+  anchorPoint_ = Vec2(0.5f, 0.5f);
+  cascadeOpacity_ = true;
+  cascadeColor_ = true;
+  relayout();  // the content size, which the node's reset cleared
+}
+
 void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
