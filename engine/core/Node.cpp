@@ -22,23 +22,19 @@ uint64_t nextOrderOfArrival() {
 }
 
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
-// parent's children) without invalidating the walk. The copies of nested walks are stacked in one vector
-// that keeps its storage, so a whole screen entering or leaving copies without allocating. Indexes, not
-// references: a nested walk may grow the stack.
-std::vector<Node*>& walkCopies() {
-  thread_local std::vector<Node*> stack;
-  return stack;
-}
-
+// parent's children) without invalidating the walk.
+// The copies go on one stack shared by every level of the walk and kept from call to call, so entering and
+// leaving the tree allocates nothing; indexed, as a nested walk may move its storage.
 template <class F>
 void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
-  std::vector<Node*>& stack = walkCopies();
-  const size_t base = stack.size(), count = children.size();
-  stack.insert(stack.end(), children.begin(), children.end());
-  for (size_t i = 0; i < count; ++i) stack[base + i]->retain();
-  for (size_t i = 0; i < count; ++i) f(stack[base + i]);
-  for (size_t i = 0; i < count; ++i) stack[base + i]->release();
-  stack.resize(base);
+  if (children.empty()) return;
+  static std::vector<Node*> held;
+  const size_t base = held.size(), count = children.size();
+  held.insert(held.end(), children.begin(), children.end());
+  for (size_t i = base; i < base + count; ++i) held[i]->retain();
+  for (size_t i = base; i < base + count; ++i) f(held[i]);
+  for (size_t i = base; i < base + count; ++i) held[i]->release();
+  held.resize(base);
 }
 
 }  // namespace
@@ -178,7 +174,7 @@ Node* Node::getChildByTag(int tag) const {
   return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (Node* child : children_)
     if (child->name_ == name) return child;
@@ -393,28 +389,30 @@ void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpda
 
 void Node::update(float) {}
 
-void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
-  schedule(callback, 0, Scheduler::REPEAT_FOREVER, 0, key);
+// Callbacks are taken by value and moved on: a lambda too large for the function's own storage is copied
+// to the heap once, not twice.
+void Node::schedule(std::function<void(float)> callback, std::string_view key) {
+  schedule(std::move(callback), 0, Scheduler::REPEAT_FOREVER, 0, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-  schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0, key);
+void Node::schedule(std::function<void(float)> callback, float interval, std::string_view key) {
+  schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
-                    const std::string& key) {
-  Director::shared().getScheduler().schedule(callback, this, interval, repeat, delay, !running_, key);
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    std::string_view key) {
+  Director::shared().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
-  schedule(callback, 0, 0, delay, key);
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key) {
+  schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::shared().getScheduler().unschedule(key, this); }
+void Node::unschedule(std::string_view key) { Director::shared().getScheduler().unschedule(key, this); }
 
 void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAllForTarget(this); }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
   return Director::shared().getScheduler().isScheduled(key, const_cast<Node*>(this));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -102,9 +103,9 @@ class Node : public Ref {
   virtual void addChild(Node* child, int localZOrder, int tag);
   virtual void addChild(Node* child, int localZOrder, const std::string& name);
   Node* getChildByTag(int tag) const;
-  Node* getChildByName(const std::string& name) const;
+  Node* getChildByName(std::string_view name) const;  // a view: asking every frame costs nothing
   template <class T>
-  T getChildByName(const std::string& name) const { return static_cast<T>(getChildByName(name)); }
+  T getChildByName(std::string_view name) const { return static_cast<T>(getChildByName(name)); }
   const std::vector<Node*>& getChildren() const { return children_; }
   size_t getChildrenCount() const { return children_.size(); }
   Node* getParent() const { return parent_; }
@@ -171,14 +172,14 @@ class Node : public Ref {
   void unscheduleUpdate();
   virtual void update(float dt);
   // interval 0 = every frame; repeat = extra runs after the first (REPEAT_FOREVER for no end).
-  void schedule(const std::function<void(float)>& callback, const std::string& key);
-  void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
-  void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
-                const std::string& key);
-  void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
-  void unschedule(const std::string& key);
+  void schedule(std::function<void(float)> callback, std::string_view key);
+  void schedule(std::function<void(float)> callback, float interval, std::string_view key);
+  void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                std::string_view key);
+  void scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key);
+  void unschedule(std::string_view key);
   void unscheduleAllCallbacks();
-  bool isScheduled(const std::string& key) const;
+  bool isScheduled(std::string_view key) const;
 
   // Pauses / resumes this node's actions, timers and event listeners (not its children's).
   virtual void pause();

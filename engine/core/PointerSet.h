@@ -1,6 +1,6 @@
-// A set of addresses kept as one sorted vector. Looking up is a binary search, and once the vector has held
-// its most entries, adding and removing allocate nothing: a screen that leaves pauses every one of its nodes
-// in one frame, and a node-based set would allocate once for each.
+// A set of pointers kept as one sorted vector. Nodes are paused and resumed every time they leave or join the
+// tree, a whole screen's in one frame; a node-based set would allocate on each of those, this one only when it
+// outgrows its storage. Lookups are binary searches.
 #pragma once
 
 #include <algorithm>
@@ -19,19 +19,20 @@ class PointerSet {
   explicit PointerSet(size_t reserved = 0) { items_.reserve(reserved); }
 
   void insert(T* item) {
-    auto at = std::lower_bound(items_.begin(), items_.end(), item, std::less<T*>());
+    auto at = std::lower_bound(items_.begin(), items_.end(), item, std::less<const T*>());
     if (at == items_.end() || *at != item) items_.insert(at, item);
   }
-  void erase(T* item) {
-    auto at = std::lower_bound(items_.begin(), items_.end(), item, std::less<T*>());
+  void erase(const T* item) {
+    auto at = std::lower_bound(items_.begin(), items_.end(), item, std::less<const T*>());
     if (at != items_.end() && *at == item) items_.erase(at);
   }
-  size_t count(T* item) const {
-    return std::binary_search(items_.begin(), items_.end(), item, std::less<T*>()) ? 1 : 0;
+  bool contains(const T* item) const {
+    return std::binary_search(items_.begin(), items_.end(), item, std::less<const T*>());
   }
+  size_t count(const T* item) const { return contains(item) ? 1 : 0; }
+  void clear() { items_.clear(); }
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  void clear() { items_.clear(); }
 
  private:
   std::vector<T*> items_;

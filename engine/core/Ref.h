@@ -20,6 +20,12 @@ class Ref {
   Ref* autorelease();
   unsigned getReferenceCount() const { return referenceCount_; }
 
+  // Engine objects come from per-size free lists: a move creates and frees the same nodes and actions by the
+  // dozen, and handing back a block it freed a moment ago costs no trip to the heap (RefMemory.cpp).
+  static void* operator new(size_t bytes);
+  static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block, size_t bytes) noexcept;
+
  protected:
   Ref() = default;
   virtual ~Ref();

@@ -133,7 +133,7 @@ float Label::getLineHeight() const { return layout_->lineHeight; }
 const GlyphBitmap& Label::getTextBitmap() const { return layout_->bitmap; }
 
 void Label::relayout() {
-  layout_->text = utf8::decode(text_);
+  utf8::decodeInto(text_, layout_->text);
   layout_->glyphs.clear();
   if (bitmap_) layoutBitmap();
   else layoutTrueType();
@@ -164,7 +164,7 @@ void Label::placeLines(float lineHeight) {
 void Label::layoutBitmap() {
   Layout& l = *layout_;
   const BitmapFont& font = *l.font;
-  l.lines = breakLines(l.text, dimensions_.width, [&font](const std::vector<char32_t>& t, size_t b, size_t e) {
+  breakLinesInto(l.lines, l.text, dimensions_.width, [&font](const std::vector<char32_t>& t, size_t b, size_t e) {
     return font.measure(t, b, e);
   });
   placeLines(font.getLineHeight());

@@ -3,6 +3,7 @@
 // leave the effect out.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -26,6 +27,8 @@ constexpr const char* kFallFormat = "effect/particle_down_%d.plist";
 constexpr const char* kBombFormat = "effect/particle_bomb_%d.plist";
 constexpr const char* kFogFile = "effect/particle_fog.plist";
 constexpr const char* kStarTrailFiles[] = {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"};
+// Emitters alive at once in the busiest move (a six-line clear: three per square, the bomb chains' six).
+constexpr size_t kPooledBursts = 160;
 constexpr int kBurstZ = 102;
 constexpr int kBombBurstZ = 104;
 constexpr int kRewardZ = 199;
@@ -33,14 +36,17 @@ constexpr int kScoreTextZ = 200;
 constexpr float kGrayFadeSeconds = 0.4f;
 constexpr float kColourWaveStepSeconds = 0.03f;
 
-std::string numbered(const char* format, int n) {
+// A file name on the stack: bursts are made by the dozen every move.
+struct Numbered {
   char text[64];
-  std::snprintf(text, sizeof text, format, n);
-  return text;
-}
+  Numbered(const char* format, int n) { std::snprintf(text, sizeof text, format, n); }
+  operator std::string_view() const { return text; }  // NOLINT: used where a name is
+};
 
-void addParticles(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z) {
-  eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+Numbered numbered(const char* format, int n) { return Numbered(format, n); }
+
+void addParticles(eng::Node* parent, std::string_view file, const eng::Vec2& at, int z) {
+  eng::ParticleSystem* particles = eng::ParticleSystem::createPooled(file);
   if (!particles) return;  // the engine logged it; the rest of the effect still plays
   particles->setAutoRemoveOnFinish(true);
   particles->setPosition(at);
@@ -99,6 +105,7 @@ void GameBoard::preloadEffects() {
     eng::ParticleSystem::preload(numbered(kBombFormat, i));
   eng::ParticleSystem::preload(kFogFile);
   for (const char* file : kStarTrailFiles) eng::ParticleSystem::preload(file);
+  eng::ParticleSystem::preparePool(kPooledBursts);
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
