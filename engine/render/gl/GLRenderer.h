@@ -115,8 +115,9 @@ class GLRenderer : public BatchRenderer {
                     bool quads);
   uint64_t frameKey() const;
   LeadingPlan planBackdrop(const PendingBatch* batches, size_t count);
+  int pictureMargin() const;
   bool beginBackdropPicture();
-  void drawBackdropPicture(uint32_t texture);
+  void drawBackdropPicture(uint32_t texture, float shiftX, float shiftY);
   void bindTarget(const Target& target);
   void noteDrawTarget(uint32_t framebuffer, const Viewport& viewport);
   void drawPreparedStates();
@@ -149,7 +150,10 @@ class GLRenderer : public BatchRenderer {
   uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
   uint32_t captureTexture_ = 0;   // where the next picture is drawn; the two swap once it is taken
   uint32_t pictureFramebuffer_ = 0;
-  int pictureWidth_ = 0, pictureHeight_ = 0;
+  // The picture's margin is this fraction of the window's width on every side: more than a jolt of the screen
+  // moves it.
+  static constexpr int kPictureMarginDivisor = 32;
+  int pictureWidth_ = 0, pictureHeight_ = 0, pictureMargin_ = 0;
   size_t backdropReused_ = 0;
   bool backdropTaken_ = false;
   // States to draw once at the next frame's start; held so that their texture outlives the wait.
