@@ -112,7 +112,9 @@ GLRenderer::~GLRenderer() {
   }
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
-  if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
+  for (uint32_t texture : backdropPictures_) {
+    if (texture) glDeleteTextures(1, &texture);
+  }
   if (captureTexture_) glDeleteTextures(1, &captureTexture_);
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
@@ -434,7 +436,7 @@ void GLRenderer::drawVertices(const Vertex2D* vertices, size_t vertexCount, cons
 // --- backdrop pictures ----------------------------------------------------------------------------------
 
 void GLRenderer::setBackdropPictures(bool enabled) {
-  backdropPictures_ = enabled;
+  backdropPicturesOn_ = enabled;
   backdrop_.forget();
 }
 
@@ -466,7 +468,7 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
 }
 
 BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches, size_t count) {
-  if (!ready_ || !backdropPictures_ || targets_.size() != 1 || count == 0) return {};
+  if (!ready_ || !backdropPicturesOn_ || targets_.size() != 1 || count == 0) return {};
   BackdropTracker::Batches leading;
   leading.count = count;
   for (size_t i = 0; i < count; ++i) leading.vertexCount += batches[i].vertices.size();
@@ -495,9 +497,11 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
   leading.maxShiftX = float(margin) * screen.width / float(viewport_.width);
   leading.maxShiftY = float(margin) * screen.height / float(viewport_.height);
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
-  if (decision.capture > 0 && !beginBackdropPicture()) return {};
-  if (decision.reuse > 0) {
-    drawBackdropPicture(backdropPicture_, decision.shiftX * float(viewport_.width) / screen.width,
+  if (decision.capture > 0) {
+    if (!beginBackdropPicture(decision)) return {};
+    captureLevel_ = decision.captureLevel;
+  } else if (decision.reuse > 0) {
+    drawBackdropPicture(backdropPictures_[decision.level], decision.shiftX * float(viewport_.width) / screen.width,
                         decision.shiftY * float(viewport_.height) / screen.height);
   }
   backdropReused_ = decision.reuse;
@@ -520,15 +524,18 @@ int GLRenderer::pictureMargin() const {
   return filled ? (framebufferWidth_ + kPictureMarginDivisor - 1) / kPictureMarginDivisor : 0;
 }
 
-bool GLRenderer::beginBackdropPicture() {
+// A picture taken over one that holds starts as a copy of it, texel for texel, and has only the batches
+// past it drawn into it.
+bool GLRenderer::beginBackdropPicture(const BackdropTracker::Decision& decision) {
   const int margin = pictureMargin();
   const int width = framebufferWidth_ + 2 * margin, height = framebufferHeight_ + 2 * margin;
-  if (!backdropPicture_ || pictureWidth_ != width || pictureHeight_ != height) {
-    for (uint32_t* texture : {&backdropPicture_, &captureTexture_}) {
+  if (!captureTexture_ || pictureWidth_ != width || pictureHeight_ != height) {
+    if (decision.reuse > 0) return false;  // what it would start from is the wrong size
+    for (uint32_t* texture : {&backdropPictures_[0], &backdropPictures_[1], &captureTexture_}) {
       if (*texture) glDeleteTextures(1, texture);
       *texture = uploadTexture(width, height, nullptr, GL_NEAREST);
     }
-    backdrop_.forgetPicture();  // its texture is gone
+    backdrop_.forgetPictures();  // their textures are gone
     if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
@@ -537,15 +544,26 @@ bool GLRenderer::beginBackdropPicture() {
     pictureMargin_ = margin;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       log("GLRenderer: no framebuffer for backdrop pictures here; every batch is drawn every frame");
-      backdropPictures_ = false;
+      backdropPicturesOn_ = false;
       bindTarget(targets_.back());
       return false;
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
   glViewport(0, 0, width, height);
-  setGLClearColor(clearColor_);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (decision.reuse > 0) {
+    const Color4B white{255, 255, 255, 255};
+    const float w = float(width), h = float(height);
+    const Vertex2D corners[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {0, h, 0, 1, white}, {w, h, 1, 1, white}};
+    float pixels[16];
+    orthographic(w, h, pixels);
+    noteDrawTarget(pictureFramebuffer_, Viewport{0, 0, width, height});
+    useProgram(untintedProgram_, pixels, backdropPictures_[decision.level], BlendFunc::opaque());
+    drawVertices(corners, 4, nullptr, 6, true);
+  } else {
+    setGLClearColor(clearColor_);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   const Viewport capture{viewport_.x, viewport_.y, viewport_.width + 2 * margin, viewport_.height + 2 * margin};
   glViewport(capture.x, capture.y, capture.width, capture.height);
   noteDrawTarget(pictureFramebuffer_, capture);
@@ -564,7 +582,7 @@ bool GLRenderer::beginBackdropPicture() {
 void GLRenderer::onLeadingBatchesDrawn() {
   bindTarget(targets_.back());
   drawBackdropPicture(captureTexture_, 0, 0);
-  std::swap(backdropPicture_, captureTexture_);
+  std::swap(backdropPictures_[captureLevel_], captureTexture_);
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
   bindTarget(targets_.back());

@@ -92,6 +92,37 @@ TEST_F(BackdropTest, ANewDesignResolutionIsDrawnAnew) {
   EXPECT_EQ(renderer_->getBackdropBatchesReused(), 0u);
 }
 
+// A third layer over the backdrop (a board) gets a picture of its own, taken over the backdrop's: the
+// frame drawn from it has the pixels of the batches, and a change in it leaves the backdrop's in use.
+TEST_F(BackdropTest, ALayerOverTheBackdropIsAnExtensionOfItsPicture) {
+  Sprite* board = Sprite::createWithTexture(solidTexture(Color4B{200, 60, 160, 200}, 4, 4, true));
+  board->setScale(kWidth / 3.f, kHeight / 4.f);  // two thirds of the window, half of it drawn
+  board->setPosition(kWidth / 2.f, kHeight / 2.f);
+  scene()->addChild(board, 1);
+  mover_->setLocalZOrder(2);
+  drawUntilThePictureIsUsed();
+  for (int frame = 0; frame < 10 && renderer_->getBackdropBatchesReused() < 3; ++frame) {
+    mover_->setPosition(20.f + float(frame), 8);
+    drawFrame();
+  }
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 3u);
+  EXPECT_EQ(renderer_->getDrawCallCount(), 2);  // the picture, then the mover
+  const std::vector<uint8_t> fromPicture = pixels_;
+  renderer_->setBackdropPictures(false);
+  drawFrame();
+  EXPECT_EQ(pixels_, fromPicture);
+  renderer_->setBackdropPictures(true);
+  drawUntilThePictureIsUsed();
+  for (int frame = 0; frame < 10 && renderer_->getBackdropBatchesReused() < 3; ++frame) drawFrame();
+  board->setPosition(kWidth / 2.f + 3, kHeight / 2.f);
+  drawFrame();
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 2u);
+  const std::vector<uint8_t> moved = pixels_;
+  renderer_->setBackdropPictures(false);
+  drawFrame();
+  EXPECT_EQ(pixels_, moved);
+}
+
 // A jolt of the whole screen: a background larger than the window, a panel and a rim past the edge, moved
 // together. Within the
 // picture's margin (two pixels at this width) the picture, drawn shifted, gives the pixels of the batches

@@ -47,11 +47,20 @@ class BackdropTrackerTest : public ::testing::Test {
   size_t hashed_ = 0;
 };
 
-TEST_F(BackdropTrackerTest, APictureIsTakenOnceTheBatchesSettledAndThenUsed) {
+// Three batches of a screen each: the base takes the first two (the shortest run worth a picture), the
+// extension the third, started from the base's picture.
+TEST_F(BackdropTrackerTest, ABaseIsTakenOnceTheBatchesSettledThenAnExtensionOverIt) {
   EXPECT_EQ(settle({1, 2, 3}), BackdropTracker::kSettleFrames + 1);
-  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+  EXPECT_EQ(tracker_.pictureBatches(BackdropTracker::kBase), 2u);
+  BackdropTracker::Decision extend = frame({1, 2, 3});
+  EXPECT_EQ(extend.reuse, 2u);
+  EXPECT_EQ(extend.level, BackdropTracker::kBase);
+  EXPECT_EQ(extend.capture, 3u);
+  EXPECT_EQ(extend.captureLevel, BackdropTracker::kExtension);
+  tracker_.captured();
   BackdropTracker::Decision next = frame({1, 2, 3, 9});  // something drawn above the backdrop
   EXPECT_EQ(next.reuse, 3u);
+  EXPECT_EQ(next.level, BackdropTracker::kExtension);
   EXPECT_EQ(next.capture, 0u);
 }
 
@@ -66,13 +75,20 @@ TEST_F(BackdropTrackerTest, OnlyTheUnchangedRunBeforeTheFirstChangeCounts) {
   EXPECT_LE(hashed_, 2u);  // neither the changed batch nor any past it is hashed whole
 }
 
-// The picture is kept, not dropped: the batches coming back as they were (a screen jolted and put back) are
-// drawn from it again at once, without settling anew.
-TEST_F(BackdropTrackerTest, AChangeInsideThePictureStopsItsUseUntilTheBatchesComeBack) {
+// A change in the extension (a move on the board) leaves the base in use; a change in the base stops both,
+// but they are kept, not dropped: the batches coming back as they were (a screen jolted and put back) are
+// drawn from them again at once, without settling anew.
+TEST_F(BackdropTrackerTest, AChangeStopsOnlyThePicturesItIsIn) {
   settle({1, 2, 3});
-  BackdropTracker::Decision changed = frame({1, 7, 3});
-  EXPECT_EQ(changed.reuse, 0u);
-  EXPECT_EQ(frame({1, 2, 3, 9}).reuse, 3u);
+  if (frame({1, 2, 3}).capture > 0) tracker_.captured();
+  ASSERT_EQ(tracker_.pictureBatches(BackdropTracker::kExtension), 3u);
+  BackdropTracker::Decision inExtension = frame({1, 2, 8});
+  EXPECT_EQ(inExtension.reuse, 2u);
+  EXPECT_EQ(inExtension.level, BackdropTracker::kBase);
+  EXPECT_EQ(frame({1, 7, 3}).reuse, 0u);
+  BackdropTracker::Decision back = frame({1, 2, 3, 9});
+  EXPECT_EQ(back.reuse, 3u);
+  EXPECT_EQ(back.level, BackdropTracker::kExtension);
 }
 
 TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
@@ -92,19 +108,18 @@ TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
   }
 }
 
-TEST_F(BackdropTrackerTest, ALongerSettledRunReplacesTheHeldPicture) {
-  // The third batch moves at first, then stops: the picture of two grows to three.
-  for (uint64_t moving = 10; tracker_.pictureBatches() == 0 && moving < 30; ++moving) {
-    if (frame({1, 2, moving}).capture > 0) tracker_.captured();
-  }
-  ASSERT_EQ(tracker_.pictureBatches(), 2u);
+// A new base drops the extension taken over the old one.
+TEST_F(BackdropTrackerTest, ANewBaseDropsTheExtension) {
+  settle({1, 2, 3});
+  if (frame({1, 2, 3}).capture > 0) tracker_.captured();
+  ASSERT_EQ(tracker_.pictureBatches(BackdropTracker::kExtension), 3u);
   int frames = 0;
-  while (tracker_.pictureBatches() == 2 && ++frames < 10) {
-    BackdropTracker::Decision decision = frame({1, 2, 3});
+  while (tracker_.pictureBatches(BackdropTracker::kExtension) > 0 && ++frames < 10) {
+    BackdropTracker::Decision decision = frame({5, 6, 3});
     if (decision.capture > 0) tracker_.captured();
-    else EXPECT_EQ(decision.reuse, 2u);
   }
-  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+  EXPECT_EQ(tracker_.pictureBatches(BackdropTracker::kBase), 2u);
+  EXPECT_EQ(frame({1, 2, 3}).reuse, 0u);
 }
 
 // Batches with real vertices, hashed as the renderer hashes them: two quads, the second with a colour of its
