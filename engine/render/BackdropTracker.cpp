@@ -59,6 +59,17 @@ uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Ve
   return mix(hash, indices.data(), indices.size() * sizeof(uint16_t));
 }
 
+uint64_t BackdropTracker::hashState(const DrawState& state, std::span<const uint16_t> indices, bool quads) {
+  uint64_t hash = kFnvOffset;
+  hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
+  hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
+  hash = mixValue(hash, state.blend.src);
+  hash = mixValue(hash, state.blend.dst);
+  hash = mixValue(hash, quads);
+  if (quads) return hash;
+  return mix(hash, indices.data(), indices.size() * sizeof(uint16_t));
+}
+
 uint64_t BackdropTracker::combine(uint64_t hash, uint64_t value) { return mixValue(hash ? hash : kFnvOffset, value); }
 
 double BackdropTracker::coveredArea(const std::vector<Vertex2D>& v, std::span<const uint16_t> indices) {
@@ -93,26 +104,114 @@ size_t BackdropTracker::settledPrefix(const Batches& batches) {
   return settled;
 }
 
+// The picture's batches as they are this frame, hashed whole where the run of settled ones stopped short.
+bool BackdropTracker::holds(const Held& picture, const Batches& batches) const {
+  const size_t held = picture.hashes.size();
+  if (held == 0 || held > batches.count) return false;
+  for (size_t i = 0; i < held; ++i) {
+    uint64_t hash = i < hashes_.size() ? hashes_[i] : 0;
+    if (hash == 0 && batches.samplesOf(i) == picture.samples[i]) hash = batches.hashOf(i);
+    if (hash != picture.hashes[i]) return false;
+  }
+  return true;
+}
+
+// Every batch of the picture drawn as it was, each vertex moved by the same small translation.
+bool BackdropTracker::holdsShifted(const Held& picture, const Batches& batches, Decision& decision) {
+  const size_t held = picture.hashes.size();
+  if (held == 0 || held > batches.count || !batches.verticesOf || !batches.stateOf ||
+      picture.vertexCounts.size() != held || picture.vertices.empty())
+    return false;
+  size_t anchor = 0, anchorOffset = 0;
+  while (picture.vertexCounts[anchor] == 0) ++anchor;  // some batch has vertices: the list is not empty
+  for (size_t i = 0; i < anchor; ++i) anchorOffset += picture.vertexCounts[i];
+  const std::vector<Vertex2D>& anchored = batches.verticesOf(anchor);
+  if (anchored.empty()) return false;
+  const float dx = anchored[0].x - picture.vertices[anchorOffset].x;
+  const float dy = anchored[0].y - picture.vertices[anchorOffset].y;
+  if (!(std::abs(dx) <= batches.maxShiftX && std::abs(dy) <= batches.maxShiftY)) return false;
+  const Vertex2D* was = picture.vertices.data();
+  for (size_t i = 0; i < held; ++i) {
+    if (batches.stateOf(i) != picture.states[i]) return false;
+    const std::vector<Vertex2D>& now = batches.verticesOf(i);
+    if (now.size() != picture.vertexCounts[i]) return false;
+    for (const Vertex2D& v : now) {
+      if (v.u != was->u || v.v != was->v || !(v.color == was->color) ||
+          !(std::abs(v.x - was->x - dx) <= kShiftTolerance) || !(std::abs(v.y - was->y - dy) <= kShiftTolerance))
+        return false;
+      ++was;
+    }
+  }
+  decision.shiftX = dx;
+  decision.shiftY = dy;
+  return true;
+}
+
+void BackdropTracker::keepAsked(const Batches& batches, size_t count) {
+  asked_.clear();
+  asked_.hashes.assign(hashes_.begin(), hashes_.begin() + std::ptrdiff_t(count));
+  asked_.samples.assign(samples_.begin(), samples_.begin() + std::ptrdiff_t(count));
+  if (!batches.verticesOf || !batches.stateOf) return;
+  for (size_t i = 0; i < count; ++i) {
+    const std::vector<Vertex2D>& vertices = batches.verticesOf(i);
+    asked_.states.push_back(batches.stateOf(i));
+    asked_.vertexCounts.push_back(vertices.size());
+    asked_.vertices.insert(asked_.vertices.end(), vertices.begin(), vertices.end());
+  }
+}
+
 BackdropTracker::Decision BackdropTracker::decide(const Batches& batches, double screenArea) {
   const size_t settled = settledPrefix(batches);
   asked_.clear();
   Decision decision;
-  const bool pictureHolds = !picture_.empty() && picture_.size() <= hashes_.size() &&
-                            std::equal(picture_.begin(), picture_.end(), hashes_.begin());
-  if (!pictureHolds) picture_.clear();
-  if (pictureHolds) decision.reuse = picture_.size();
+  for (Level level : {kExtension, kBase}) {
+    if (!holds(pictures_[level], batches)) continue;
+    decision.reuse = pictures_[level].hashes.size();
+    decision.level = level;
+    break;
+  }
+  if (decision.reuse == 0) {
+    for (Level level : {kExtension, kBase}) {
+      if (!holdsShifted(pictures_[level], batches, decision)) continue;
+      decision.reuse = pictures_[level].hashes.size();
+      decision.level = level;
+      return decision;  // a screen on the move settles nothing
+    }
+  }
   if (settled <= decision.reuse || batches.vertexCount > kQuietVertices) return decision;
-  // A new picture when the settled batches reach further than the one held by at least a screen's fill.
-  double gain = 0;
-  for (size_t i = decision.reuse; i < settled; ++i) gain += batches.areaOf(i);
-  if (gain >= (decision.reuse > 0 ? 1.0 : kWorthScreens) * screenArea) {
-    decision = Decision{0, settled};
-    asked_.assign(hashes_.begin(), hashes_.begin() + std::ptrdiff_t(settled));
+  double area = 0;
+  if (decision.reuse == 0) {
+    // A new base: the shortest settled run worth it, so that what lies above it can change without it.
+    for (size_t i = 0; i < settled; ++i) {
+      area += batches.areaOf(i);
+      if (area < kWorthScreens * screenArea) continue;
+      decision.capture = i + 1;
+      decision.captureLevel = askedLevel_ = kBase;
+      keepAsked(batches, decision.capture);
+      break;
+    }
+    return decision;
+  }
+  // An extension of the picture that holds, started from it, as far as the batches have settled.
+  for (size_t i = decision.reuse; i < settled; ++i) area += batches.areaOf(i);
+  if (area >= kExtensionScreens * screenArea) {
+    decision.capture = settled;
+    decision.captureLevel = askedLevel_ = kExtension;
+    keepAsked(batches, settled);
   }
   return decision;
 }
 
-void BackdropTracker::captured() { picture_ = asked_; }
+void BackdropTracker::captured() {
+  std::swap(pictures_[askedLevel_], asked_);
+  if (askedLevel_ == kBase) pictures_[kExtension].clear();  // it was taken over another base
+  asked_.clear();
+}
+
+void BackdropTracker::forgetPictures() {
+  for (Held& picture : pictures_) picture.clear();
+  asked_.clear();
+}
 
 void BackdropTracker::forget() {
   hashes_.clear();
@@ -120,8 +219,7 @@ void BackdropTracker::forget() {
   samples_.clear();
   previousSamples_.clear();
   sameFrames_.clear();
-  picture_.clear();
-  asked_.clear();
+  forgetPictures();
 }
 
 }  // namespace eng

@@ -112,7 +112,9 @@ GLRenderer::~GLRenderer() {
   }
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteTextures(1, &whiteTexture_);
-  if (backdropPicture_) glDeleteTextures(1, &backdropPicture_);
+  for (uint32_t texture : backdropPictures_) {
+    if (texture) glDeleteTextures(1, &texture);
+  }
   if (captureTexture_) glDeleteTextures(1, &captureTexture_);
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
@@ -434,7 +436,7 @@ void GLRenderer::drawVertices(const Vertex2D* vertices, size_t vertexCount, cons
 // --- backdrop pictures ----------------------------------------------------------------------------------
 
 void GLRenderer::setBackdropPictures(bool enabled) {
-  backdropPictures_ = enabled;
+  backdropPicturesOn_ = enabled;
   backdrop_.forget();
 }
 
@@ -466,7 +468,7 @@ BatchRenderer::LeadingPlan GLRenderer::planLeadingBatches(const PendingBatch* ba
 }
 
 BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches, size_t count) {
-  if (!ready_ || !backdropPictures_ || targets_.size() != 1 || count == 0) return {};
+  if (!ready_ || !backdropPicturesOn_ || targets_.size() != 1 || count == 0) return {};
   BackdropTracker::Batches leading;
   leading.count = count;
   for (size_t i = 0; i < count; ++i) leading.vertexCount += batches[i].vertices.size();
@@ -485,10 +487,23 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
   leading.areaOf = [&](size_t i) {
     return BackdropTracker::coveredArea(batches[i].vertices, batches[i].drawnIndices());
   };
+  leading.verticesOf = [&](size_t i) -> const std::vector<Vertex2D>& { return batches[i].vertices; };
+  leading.stateOf = [&](size_t i) {
+    const PendingBatch& batch = batches[i];
+    return withFrameKey(i, BackdropTracker::hashState(batch.state, batch.drawnIndices(), batch.quads));
+  };
   const Size& screen = targets_.front().projection;
+  const int margin = pictureMargin();
+  leading.maxShiftX = float(margin) * screen.width / float(viewport_.width);
+  leading.maxShiftY = float(margin) * screen.height / float(viewport_.height);
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
-  if (decision.capture > 0 && !beginBackdropPicture()) return {};
-  if (decision.reuse > 0) drawBackdropPicture(backdropPicture_);
+  if (decision.capture > 0) {
+    if (!beginBackdropPicture(decision)) return {};
+    captureLevel_ = decision.captureLevel;
+  } else if (decision.reuse > 0) {
+    drawBackdropPicture(backdropPictures_[decision.level], decision.shiftX * float(viewport_.width) / screen.width,
+                        decision.shiftY * float(viewport_.height) / screen.height);
+  }
   backdropReused_ = decision.reuse;
   return {decision.reuse, decision.capture};
 }
@@ -499,37 +514,75 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
 // picture and the old picture the next target: the two textures swap roles, so no pixel is copied. The picture
 // is sampled only in the frames after its capture and is no longer attached to a framebuffer then, so the
 // software GPU has no drawing into it in flight to finish first.
-bool GLRenderer::beginBackdropPicture() {
-  if (!backdropPicture_ || pictureWidth_ != framebufferWidth_ || pictureHeight_ != framebufferHeight_) {
-    for (uint32_t* texture : {&backdropPicture_, &captureTexture_}) {
+//
+// When the viewport fills the window the picture reaches `pictureMargin()` pixels past each edge, with what
+// the batches draw there (a background made larger than the window for a jolt of the screen), so that drawn
+// shifted by up to that much it still covers the whole window.
+int GLRenderer::pictureMargin() const {
+  const bool filled = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == framebufferWidth_ &&
+                      viewport_.height == framebufferHeight_;
+  return filled ? (framebufferWidth_ + kPictureMarginDivisor - 1) / kPictureMarginDivisor : 0;
+}
+
+// A picture taken over one that holds starts as a copy of it, texel for texel, and has only the batches
+// past it drawn into it.
+bool GLRenderer::beginBackdropPicture(const BackdropTracker::Decision& decision) {
+  const int margin = pictureMargin();
+  const int width = framebufferWidth_ + 2 * margin, height = framebufferHeight_ + 2 * margin;
+  if (!captureTexture_ || pictureWidth_ != width || pictureHeight_ != height) {
+    if (decision.reuse > 0) return false;  // what it would start from is the wrong size
+    for (uint32_t* texture : {&backdropPictures_[0], &backdropPictures_[1], &captureTexture_}) {
       if (*texture) glDeleteTextures(1, texture);
-      *texture = uploadTexture(framebufferWidth_, framebufferHeight_, nullptr, GL_NEAREST);
+      *texture = uploadTexture(width, height, nullptr, GL_NEAREST);
     }
+    backdrop_.forgetPictures();  // their textures are gone
     if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
-    pictureWidth_ = framebufferWidth_;
-    pictureHeight_ = framebufferHeight_;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    pictureMargin_ = margin;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       log("GLRenderer: no framebuffer for backdrop pictures here; every batch is drawn every frame");
-      backdropPictures_ = false;
+      backdropPicturesOn_ = false;
       bindTarget(targets_.back());
       return false;
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-  glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-  setGLClearColor(clearColor_);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  noteDrawTarget(pictureFramebuffer_, viewport_);
+  glViewport(0, 0, width, height);
+  if (decision.reuse > 0) {
+    const Color4B white{255, 255, 255, 255};
+    const float w = float(width), h = float(height);
+    const Vertex2D corners[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {0, h, 0, 1, white}, {w, h, 1, 1, white}};
+    float pixels[16];
+    orthographic(w, h, pixels);
+    noteDrawTarget(pictureFramebuffer_, Viewport{0, 0, width, height});
+    useProgram(untintedProgram_, pixels, backdropPictures_[decision.level], BlendFunc::opaque());
+    drawVertices(corners, 4, nullptr, 6, true);
+  } else {
+    setGLClearColor(clearColor_);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const Viewport capture{viewport_.x, viewport_.y, viewport_.width + 2 * margin, viewport_.height + 2 * margin};
+  glViewport(capture.x, capture.y, capture.width, capture.height);
+  noteDrawTarget(pictureFramebuffer_, capture);
+  if (margin > 0) {
+    // The design area with the margin around it, in design units, across the larger viewport.
+    const Size& design = targets_.front().projection;
+    const float marginX = float(margin) * design.width / float(viewport_.width);
+    const float marginY = float(margin) * design.height / float(viewport_.height);
+    orthographic(design.width + 2 * marginX, design.height + 2 * marginY, projection_);
+    projection_[12] += projection_[0] * marginX;
+    projection_[13] += projection_[5] * marginY;
+  }
   return true;
 }
 
 void GLRenderer::onLeadingBatchesDrawn() {
   bindTarget(targets_.back());
-  drawBackdropPicture(captureTexture_);
-  std::swap(backdropPicture_, captureTexture_);
+  drawBackdropPicture(captureTexture_, 0, 0);
+  std::swap(backdropPictures_[captureLevel_], captureTexture_);
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
   bindTarget(targets_.back());
@@ -537,11 +590,15 @@ void GLRenderer::onLeadingBatchesDrawn() {
   backdropTaken_ = true;
 }
 
-// Nearest sampling, one texel to a pixel, no blending, no colour: exactly the picture's pixels.
-void GLRenderer::drawBackdropPicture(uint32_t texture) {
+// Nearest sampling, one texel to a pixel, no blending, no colour: exactly the picture's pixels, moved by
+// (shiftX, shiftY) pixels. The quad is the window's, the picture's margin cut off by its texture coordinates.
+void GLRenderer::drawBackdropPicture(uint32_t texture, float shiftX, float shiftY) {
   const float w = float(framebufferWidth_), h = float(framebufferHeight_);
+  const float pictureW = float(pictureWidth_), pictureH = float(pictureHeight_);
+  const float u0 = (float(pictureMargin_) - shiftX) / pictureW, v0 = (float(pictureMargin_) - shiftY) / pictureH;
+  const float u1 = u0 + w / pictureW, v1 = v0 + h / pictureH;
   const Color4B white{255, 255, 255, 255};
-  const Vertex2D corners[4] = {{0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {0, h, 0, 1, white}, {w, h, 1, 1, white}};
+  const Vertex2D corners[4] = {{0, 0, u0, v0, white}, {w, 0, u1, v0, white}, {0, h, u0, v1, white}, {w, h, u1, v1, white}};
   float pixels[16];
   orthographic(w, h, pixels);
   glViewport(0, 0, framebufferWidth_, framebufferHeight_);

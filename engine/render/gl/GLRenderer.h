@@ -115,8 +115,9 @@ class GLRenderer : public BatchRenderer {
                     bool quads);
   uint64_t frameKey() const;
   LeadingPlan planBackdrop(const PendingBatch* batches, size_t count);
-  bool beginBackdropPicture();
-  void drawBackdropPicture(uint32_t texture);
+  int pictureMargin() const;
+  bool beginBackdropPicture(const BackdropTracker::Decision& decision);
+  void drawBackdropPicture(uint32_t texture, float shiftX, float shiftY);
   void bindTarget(const Target& target);
   void noteDrawTarget(uint32_t framebuffer, const Viewport& viewport);
   void drawPreparedStates();
@@ -145,11 +146,17 @@ class GLRenderer : public BatchRenderer {
   float projection_[16] = {};
   bool ready_ = false;
   BackdropTracker backdrop_;
-  bool backdropPictures_ = true;
-  uint32_t backdropPicture_ = 0;  // what the picture's batches draw on the window's clear colour
-  uint32_t captureTexture_ = 0;   // where the next picture is drawn; the two swap once it is taken
+  bool backdropPicturesOn_ = true;
+  // What each picture's batches draw on the window's clear colour (base, extension), and where the next
+  // picture is drawn: it swaps with the one it replaces once taken.
+  uint32_t backdropPictures_[2] = {0, 0};
+  uint32_t captureTexture_ = 0;
+  BackdropTracker::Level captureLevel_ = BackdropTracker::kBase;
   uint32_t pictureFramebuffer_ = 0;
-  int pictureWidth_ = 0, pictureHeight_ = 0;
+  // The picture's margin is this fraction of the window's width on every side: more than a jolt of the screen
+  // moves it.
+  static constexpr int kPictureMarginDivisor = 32;
+  int pictureWidth_ = 0, pictureHeight_ = 0, pictureMargin_ = 0;
   size_t backdropReused_ = 0;
   bool backdropTaken_ = false;
   // States to draw once at the next frame's start; held so that their texture outlives the wait.

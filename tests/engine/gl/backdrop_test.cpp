@@ -35,11 +35,13 @@ class BackdropTest : public GLFixture {
     if (renderer_) renderer_->setBackdropPictures(false);
     GLFixture::TearDown();
   }
-  // Frames with the mover one pixel further each time, until the picture stands in for the backdrop.
+  // Frames with the mover one pixel further each time, at least one, until the picture stands in for the
+  // backdrop.
   void drawUntilThePictureIsUsed() {
-    for (int frame = 0; frame < 10 && renderer_->getBackdropBatchesReused() == 0; ++frame) {
+    for (int frame = 0; frame < 10; ++frame) {
       mover_->setPosition(8.f + float(frame), 8);
       drawFrame();
+      if (renderer_->getBackdropBatchesReused() > 0) break;
     }
     ASSERT_GT(renderer_->getBackdropBatchesReused(), 0u);
   }
@@ -88,6 +90,88 @@ TEST_F(BackdropTest, ANewDesignResolutionIsDrawnAnew) {
   director().setDesignResolutionSize(Size(kWidth / 2.f, kHeight / 2.f));
   drawFrame();
   EXPECT_EQ(renderer_->getBackdropBatchesReused(), 0u);
+}
+
+// A third layer over the backdrop (a board) gets a picture of its own, taken over the backdrop's: the
+// frame drawn from it has the pixels of the batches, and a change in it leaves the backdrop's in use.
+TEST_F(BackdropTest, ALayerOverTheBackdropIsAnExtensionOfItsPicture) {
+  Sprite* board = Sprite::createWithTexture(solidTexture(Color4B{200, 60, 160, 200}, 4, 4, true));
+  board->setScale(kWidth / 3.f, kHeight / 4.f);  // two thirds of the window, half of it drawn
+  board->setPosition(kWidth / 2.f, kHeight / 2.f);
+  scene()->addChild(board, 1);
+  mover_->setLocalZOrder(2);
+  drawUntilThePictureIsUsed();
+  for (int frame = 0; frame < 10 && renderer_->getBackdropBatchesReused() < 3; ++frame) {
+    mover_->setPosition(20.f + float(frame), 8);
+    drawFrame();
+  }
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 3u);
+  EXPECT_EQ(renderer_->getDrawCallCount(), 2);  // the picture, then the mover
+  const std::vector<uint8_t> fromPicture = pixels_;
+  renderer_->setBackdropPictures(false);
+  drawFrame();
+  EXPECT_EQ(pixels_, fromPicture);
+  renderer_->setBackdropPictures(true);
+  drawUntilThePictureIsUsed();
+  for (int frame = 0; frame < 10 && renderer_->getBackdropBatchesReused() < 3; ++frame) drawFrame();
+  board->setPosition(kWidth / 2.f + 3, kHeight / 2.f);
+  drawFrame();
+  EXPECT_EQ(renderer_->getBackdropBatchesReused(), 2u);
+  const std::vector<uint8_t> moved = pixels_;
+  renderer_->setBackdropPictures(false);
+  drawFrame();
+  EXPECT_EQ(pixels_, moved);
+}
+
+// A jolt of the whole screen: a background larger than the window, a panel and a rim past the edge, moved
+// together. Within the
+// picture's margin (two pixels at this width) the picture, drawn shifted, gives the pixels of the batches
+// drawn where they are; further, or with one part moved on its own, the batches are drawn.
+TEST_F(BackdropTest, AScreenMovedWholeIsDrawnFromThePictureShifted) {
+  scene()->removeAllChildren();
+  Node* screen = Node::create();
+  scene()->addChild(screen);
+  Sprite* background = Sprite::createWithTexture(solidTexture(kNavy, 4, 4, true));  // left half navy
+  background->setScale((kWidth + 8) / 4.f, (kHeight + 8) / 4.f);
+  background->setPosition(kWidth / 2.f, kHeight / 2.f);
+  screen->addChild(background);
+  Sprite* panel = Sprite::createWithTexture(solidTexture(Color4B{kGold.r, kGold.g, kGold.b, 160}));
+  panel->setScale(kWidth / 4.f, kHeight / 8.f);
+  panel->setPosition(kWidth / 2.f, kHeight / 2.f);
+  screen->addChild(panel);
+  // Just past the left edge: only a picture with a margin has it to show when the screen moves right.
+  Sprite* rim = Sprite::createWithTexture(solidTexture(kGold));
+  rim->setScale(0.5f, kHeight / 4.f);
+  rim->setPosition(-1, kHeight / 2.f);
+  screen->addChild(rim);
+  mover_ = Sprite::createWithTexture(solidTexture(kRed));
+  scene()->addChild(mover_);
+  drawUntilThePictureIsUsed();
+  struct Case {
+    const char* what;
+    Vec2 screenAt, panelAt;
+    bool fromPicture;
+  } cases[] = {
+      {"moved by a pixel", Vec2(1, -1), Vec2(kWidth / 2.f, kHeight / 2.f), true},
+      {"moved by the margin", Vec2(-2, 2), Vec2(kWidth / 2.f, kHeight / 2.f), true},
+      {"moved past the margin", Vec2(3, 0), Vec2(kWidth / 2.f, kHeight / 2.f), false},
+      {"the panel moved on its own", Vec2(1, 0), Vec2(kWidth / 2.f + 1, kHeight / 2.f), false},
+      {"back home", Vec2(0, 0), Vec2(kWidth / 2.f, kHeight / 2.f), true},
+  };
+  for (const Case& c : cases) {
+    screen->setPosition(c.screenAt);
+    panel->setPosition(c.panelAt);
+    drawFrame();
+    EXPECT_EQ(renderer_->getBackdropBatchesReused() > 0, c.fromPicture) << c.what;
+    const std::vector<uint8_t> shown = pixels_;
+    renderer_->setBackdropPictures(false);
+    drawFrame();
+    EXPECT_EQ(shown, pixels_) << c.what;
+    renderer_->setBackdropPictures(true);
+    panel->setPosition(kWidth / 2.f, kHeight / 2.f);
+    screen->setPosition(0, 0);
+    drawUntilThePictureIsUsed();
+  }
 }
 
 // A render target keeps its texture object when drawn into again; what it shows must still be the new content.

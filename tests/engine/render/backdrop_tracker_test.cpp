@@ -47,11 +47,20 @@ class BackdropTrackerTest : public ::testing::Test {
   size_t hashed_ = 0;
 };
 
-TEST_F(BackdropTrackerTest, APictureIsTakenOnceTheBatchesSettledAndThenUsed) {
+// Three batches of a screen each: the base takes the first two (the shortest run worth a picture), the
+// extension the third, started from the base's picture.
+TEST_F(BackdropTrackerTest, ABaseIsTakenOnceTheBatchesSettledThenAnExtensionOverIt) {
   EXPECT_EQ(settle({1, 2, 3}), BackdropTracker::kSettleFrames + 1);
-  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+  EXPECT_EQ(tracker_.pictureBatches(BackdropTracker::kBase), 2u);
+  BackdropTracker::Decision extend = frame({1, 2, 3});
+  EXPECT_EQ(extend.reuse, 2u);
+  EXPECT_EQ(extend.level, BackdropTracker::kBase);
+  EXPECT_EQ(extend.capture, 3u);
+  EXPECT_EQ(extend.captureLevel, BackdropTracker::kExtension);
+  tracker_.captured();
   BackdropTracker::Decision next = frame({1, 2, 3, 9});  // something drawn above the backdrop
   EXPECT_EQ(next.reuse, 3u);
+  EXPECT_EQ(next.level, BackdropTracker::kExtension);
   EXPECT_EQ(next.capture, 0u);
 }
 
@@ -66,13 +75,20 @@ TEST_F(BackdropTrackerTest, OnlyTheUnchangedRunBeforeTheFirstChangeCounts) {
   EXPECT_LE(hashed_, 2u);  // neither the changed batch nor any past it is hashed whole
 }
 
-TEST_F(BackdropTrackerTest, AChangeInsideThePictureDropsIt) {
+// A change in the extension (a move on the board) leaves the base in use; a change in the base stops both,
+// but they are kept, not dropped: the batches coming back as they were (a screen jolted and put back) are
+// drawn from them again at once, without settling anew.
+TEST_F(BackdropTrackerTest, AChangeStopsOnlyThePicturesItIsIn) {
   settle({1, 2, 3});
-  BackdropTracker::Decision changed = frame({1, 7, 3});
-  EXPECT_EQ(changed.reuse, 0u);
-  EXPECT_EQ(tracker_.pictureBatches(), 0u);
-  // The same batches again start from nothing: they must settle once more.
-  EXPECT_EQ(frame({1, 2, 3}).reuse, 0u);
+  if (frame({1, 2, 3}).capture > 0) tracker_.captured();
+  ASSERT_EQ(tracker_.pictureBatches(BackdropTracker::kExtension), 3u);
+  BackdropTracker::Decision inExtension = frame({1, 2, 8});
+  EXPECT_EQ(inExtension.reuse, 2u);
+  EXPECT_EQ(inExtension.level, BackdropTracker::kBase);
+  EXPECT_EQ(frame({1, 7, 3}).reuse, 0u);
+  BackdropTracker::Decision back = frame({1, 2, 3, 9});
+  EXPECT_EQ(back.reuse, 3u);
+  EXPECT_EQ(back.level, BackdropTracker::kExtension);
 }
 
 TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
@@ -92,19 +108,90 @@ TEST_F(BackdropTrackerTest, NoPictureWhenNotWorthItOrTheFrameIsBusy) {
   }
 }
 
-TEST_F(BackdropTrackerTest, ALongerSettledRunReplacesTheHeldPicture) {
-  // The third batch moves at first, then stops: the picture of two grows to three.
-  for (uint64_t moving = 10; tracker_.pictureBatches() == 0 && moving < 30; ++moving) {
-    if (frame({1, 2, moving}).capture > 0) tracker_.captured();
-  }
-  ASSERT_EQ(tracker_.pictureBatches(), 2u);
+// A new base drops the extension taken over the old one.
+TEST_F(BackdropTrackerTest, ANewBaseDropsTheExtension) {
+  settle({1, 2, 3});
+  if (frame({1, 2, 3}).capture > 0) tracker_.captured();
+  ASSERT_EQ(tracker_.pictureBatches(BackdropTracker::kExtension), 3u);
   int frames = 0;
-  while (tracker_.pictureBatches() == 2 && ++frames < 10) {
-    BackdropTracker::Decision decision = frame({1, 2, 3});
+  while (tracker_.pictureBatches(BackdropTracker::kExtension) > 0 && ++frames < 10) {
+    BackdropTracker::Decision decision = frame({5, 6, 3});
     if (decision.capture > 0) tracker_.captured();
-    else EXPECT_EQ(decision.reuse, 2u);
   }
-  EXPECT_EQ(tracker_.pictureBatches(), 3u);
+  EXPECT_EQ(tracker_.pictureBatches(BackdropTracker::kBase), 2u);
+  EXPECT_EQ(frame({1, 2, 3}).reuse, 0u);
+}
+
+// Batches with real vertices, hashed as the renderer hashes them: two quads, the second with a colour of its
+// own, each moved by its own offset.
+class ShiftedPictureTest : public ::testing::Test {
+ protected:
+  static std::vector<Vertex2D> quad(float x, float y, Color4B color) {
+    return {{x, y, 0, 0, color}, {x + 50, y, 1, 0, color}, {x, y + 50, 0, 1, color}, {x + 50, y + 50, 1, 1, color}};
+  }
+  BackdropTracker::Decision frame(Vec2 first, Vec2 second, Color4B secondColor = {255, 255, 255, 255},
+                                  float maxShift = 4) {
+    batches_ = {quad(first.x, first.y, {255, 255, 255, 255}), quad(second.x, second.y, secondColor)};
+    BackdropTracker::Batches leading;
+    leading.count = batches_.size();
+    leading.samplesOf = [this](size_t i) { return BackdropTracker::sampleBatch(state_, batches_[i], indices()); };
+    leading.hashOf = [this](size_t i) { return BackdropTracker::hashBatch(state_, batches_[i], indices(), true); };
+    leading.areaOf = [](size_t) { return kScreen; };
+    leading.vertexCount = 8;
+    leading.verticesOf = [this](size_t i) -> const std::vector<Vertex2D>& { return batches_[i]; };
+    leading.stateOf = [this](size_t) { return BackdropTracker::hashState(state_, indices(), true); };
+    leading.maxShiftX = leading.maxShiftY = maxShift;
+    return tracker_.decide(leading, kScreen);
+  }
+  static std::span<const uint16_t> indices() {
+    static const uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
+    return quadIndices;
+  }
+  void settleAtHome() {
+    for (int n = 0; n < 10 && tracker_.pictureBatches() == 0; ++n) {
+      if (frame(kHome, kHome2).capture > 0) tracker_.captured();
+    }
+    ASSERT_EQ(tracker_.pictureBatches(), 2u);
+  }
+
+  static constexpr Vec2 kHome{10, 20}, kHome2{100, 200};
+  DrawState state_;
+  std::vector<std::vector<Vertex2D>> batches_;
+  BackdropTracker tracker_;
+};
+
+TEST_F(ShiftedPictureTest, ThePictureFollowsItsBatchesMovedTogether) {
+  settleAtHome();
+  // A rounding's difference between the two batches' moves is still one move.
+  const float rounding = BackdropTracker::kShiftTolerance / 2;
+  BackdropTracker::Decision moved = frame(kHome + Vec2(3, -2.5f), kHome2 + Vec2(3 + rounding, -2.5f));
+  EXPECT_EQ(moved.reuse, 2u);
+  EXPECT_EQ(moved.capture, 0u);
+  EXPECT_FLOAT_EQ(moved.shiftX, 3);
+  EXPECT_FLOAT_EQ(moved.shiftY, -2.5f);
+  BackdropTracker::Decision back = frame(kHome, kHome2);
+  EXPECT_EQ(back.reuse, 2u);
+  EXPECT_EQ(back.shiftX, 0);
+  EXPECT_EQ(back.shiftY, 0);
+}
+
+TEST_F(ShiftedPictureTest, NotWhenTheyMovedApartTooFarOrChanged) {
+  struct Case {
+    const char* what;
+    Vec2 first, second;
+    Color4B secondColor;
+    float maxShift;
+  } cases[] = {
+      {"apart", kHome + Vec2(1, 0), kHome2 + Vec2(2, 0), {255, 255, 255, 255}, 4},
+      {"past the margin", kHome + Vec2(5, 0), kHome2 + Vec2(5, 0), {255, 255, 255, 255}, 4},
+      {"no margin", kHome + Vec2(1, 0), kHome2 + Vec2(1, 0), {255, 255, 255, 255}, 0},
+      {"moved and recoloured", kHome + Vec2(1, 0), kHome2 + Vec2(1, 0), {255, 0, 255, 255}, 4},
+  };
+  for (const Case& c : cases) {
+    tracker_.forget();
+    settleAtHome();
+    EXPECT_EQ(frame(c.first, c.second, c.secondColor, c.maxShift).reuse, 0u) << c.what;
+  }
 }
 
 TEST(BackdropTrackerHash, EveryPartOfABatchCounts) {

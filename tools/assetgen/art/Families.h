@@ -19,6 +19,10 @@ void addBlockFrames(Sheet& sheet);       // blocks, tiles, markers (game)
 void addGameScreenFrames(Sheet& sheet);  // backdrops, HUD, decorations, buttons (game)
 void addPowerFrames(Sheet& sheet);       // survival gauge, rotate button, video piece (game)
 void addFxFrames(Sheet& sheet);          // particle textures and banner parts (game)
+// fx_shard.png is a chip filling its frame but for a pixel all round: a particle showing a chip of size c
+// is c * kShardFrameScale across.
+constexpr int kShardPixels = 16;
+constexpr double kShardFrameScale = double(kShardPixels) / (kShardPixels - 2);
 void addHomeFrames(Sheet& sheet);        // common (the home screen's art)
 void addCommonFrames(Sheet& sheet);      // common
 void addGameOverFrames(Sheet& sheet);    // common (the result screen's art)

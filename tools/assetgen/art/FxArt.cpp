@@ -45,13 +45,15 @@ Image smoke(int s) {
 }
 
 Image shard(int s) {
-  // A small bright chip of a block, for the falling "down" burst.
+  // A small bright chip of a block, for the falling "down" burst. It fills the frame but for a pixel of soft
+  // edge all round: a particle's quad is the whole frame, and every pixel of it is drawn, seen or not.
   Image img(s, s);
   Painter p(img);
-  roundedRect(p, s * 0.2, s * 0.2, s * 0.6, s * 0.6, s * 0.12);
+  const double b = s - 2;
+  roundedRect(p, 1, 1, b, b, b * 0.2);
   setColor(p, rgb(0xffffff));
   cairo_fill(p);
-  roundedRect(p, s * 0.28, s * 0.26, s * 0.44, s * 0.18, s * 0.08);
+  roundedRect(p, 1 + b * 0.1333, 1 + b * 0.1, b * 0.7333, b * 0.3, b * 0.1333);
   setColor(p, rgb(0xffffff));
   cairo_fill(p);
   return img;
@@ -122,7 +124,7 @@ void addFxFrames(Sheet& sheet) {
   sheet.add("fx_glow.png", softDot(96));
   sheet.add("fx_sparkle.png", sparkle(48));
   sheet.add("fx_smoke.png", smoke(72));
-  sheet.add("fx_shard.png", shard(24));
+  sheet.add("fx_shard.png", shard(kShardPixels));
   sheet.add("newbest_banner_body.png", bannerBody());
   sheet.add("newbest_banner_end.png", bannerEnd());
   sheet.add("newbest_banner_rays.png", bannerRays());

@@ -30,9 +30,9 @@ Emitter fog() {
   s.speed = 40;
   s.speedVariance = 20;
   s.positionVarianceX = s.positionVarianceY = 18;
-  s.startSize = 46;
-  s.startSizeVariance = 8;
-  s.endSize = 76;
+  s.startSize = 40;
+  s.startSizeVariance = 7;
+  s.endSize = 66;
   s.startSpinVariance = 180;
   s.endSpinVariance = 180;
   s.startColor = {0.92, 0.95, 1.0, 0.9};  // two puffs as bright as eight fainter overlapping ones
@@ -69,9 +69,9 @@ Emitter down(int k) {
   s.speedVariance = 80;
   s.gravityY = -900;
   s.positionVarianceX = s.positionVarianceY = 24;
-  s.startSize = 22;
-  s.startSizeVariance = 6;
-  s.endSize = 10;
+  s.startSize = 13.2 * kShardFrameScale;
+  s.startSizeVariance = 3.6 * kShardFrameScale;
+  s.endSize = 6 * kShardFrameScale;
   s.startSpinVariance = 180;
   s.endSpin = 360;
   s.endSpinVariance = 180;
@@ -209,9 +209,9 @@ Emitter fireworkConfetti() {
   confetti.speedVariance = 120;
   confetti.gravityY = -500;
   confetti.positionVarianceX = 40;
-  confetti.startSize = 18;
-  confetti.startSizeVariance = 6;
-  confetti.endSize = 14;
+  confetti.startSize = 10.8 * kShardFrameScale;
+  confetti.startSizeVariance = 3.6 * kShardFrameScale;
+  confetti.endSize = 8.4 * kShardFrameScale;
   confetti.startSpinVariance = 180;
   confetti.endSpin = 540;
   confetti.endSpinVariance = 360;
