@@ -29,6 +29,10 @@ std::vector<Node*> roomFor(size_t count) {
   return stack;
 }
 
+// Runs of batchable siblings being sorted, one stack for the whole tree (see visitChildren); made with the
+// program rather than at the first busy frame.
+std::vector<Node*> batchRuns = roomFor(kStackRoom);
+
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
 // parent's children) without invalidating the walk.
 // The copies go on one stack shared by every level of the walk and kept from call to call, so entering and
@@ -494,7 +498,7 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_
     }
     // Runs are sorted on one stack shared by every level of the tree, kept from frame to frame: a child's own
     // runs go above this one's and are gone again before it returns. Indexed, as they may move the storage.
-    static std::vector<Node*> runs = roomFor(kStackRoom);
+    std::vector<Node*>& runs = batchRuns;
     const size_t base = runs.size();
     runs.insert(runs.end(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
     std::stable_sort(runs.begin() + std::ptrdiff_t(base), runs.end(),
