@@ -121,7 +121,17 @@ struct ActionManager::Impl {
   void stepTarget(Entry* entry, float dt);
 };
 
-ActionManager::ActionManager() : impl_(new Impl) {}
+// A few roomy entries up front: the board runs a whole wave of removals at once in the first move too.
+ActionManager::ActionManager() : impl_(new Impl) {
+  constexpr size_t kRoomyEntries = 4, kRoomySlots = 64;
+  for (size_t i = 0; i < kRoomyEntries; ++i) {
+    impl_->spareEntries.push_back(std::make_unique<Entry>());
+    impl_->spareEntries.back()->slots.reserve(kRoomySlots);
+  }
+  impl_->entries.reserve(64);
+  impl_->byTarget.reserve(64);
+  impl_->taken.reserve(64);
+}
 
 // Targets may already be gone at this point, so nothing is stopped: the actions are only released.
 ActionManager::~ActionManager() {

@@ -29,6 +29,19 @@ std::vector<Node*> roomFor(size_t count) {
   return stack;
 }
 
+// Runs of batchable siblings being sorted, one stack for the whole tree (see visitChildren); made with the
+// program rather than at the first busy frame.
+struct BatchRunEntry {
+  uint64_t key;
+  size_t place;  // among its siblings
+  Node* node;
+};
+std::vector<BatchRunEntry> batchRuns = [] {
+  std::vector<BatchRunEntry> runs;
+  runs.reserve(kStackRoom);
+  return runs;
+}();
+
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
 // parent's children) without invalidating the walk.
 // The copies go on one stack shared by every level of the walk and kept from call to call, so entering and
@@ -494,12 +507,15 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_
     }
     // Runs are sorted on one stack shared by every level of the tree, kept from frame to frame: a child's own
     // runs go above this one's and are gone again before it returns. Indexed, as they may move the storage.
-    static std::vector<Node*> runs = roomFor(kStackRoom);
+    // Each child's key is asked once, and the place it had breaks ties: the order a stable sort gives, without
+    // the buffer such a sort takes from the heap on every call.
+    std::vector<BatchRunEntry>& runs = batchRuns;
     const size_t base = runs.size();
-    runs.insert(runs.end(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
-    std::stable_sort(runs.begin() + std::ptrdiff_t(base), runs.end(),
-                     [](const Node* l, const Node* r) { return l->getBatchKey() < r->getBatchKey(); });
-    for (size_t k = base; k < base + (runEnd - i); ++k) runs[k]->visit(renderer, world);
+    for (size_t k = i; k < runEnd; ++k) runs.push_back({children_[k]->getBatchKey(), k, children_[k]});
+    std::sort(runs.begin() + std::ptrdiff_t(base), runs.end(), [](const BatchRunEntry& l, const BatchRunEntry& r) {
+      return l.key != r.key ? l.key < r.key : l.place < r.place;
+    });
+    for (size_t k = base; k < base + (runEnd - i); ++k) runs[k].node->visit(renderer, world);
     runs.resize(base);
     i = runEnd;
   }

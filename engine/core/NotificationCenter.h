@@ -17,6 +17,7 @@ class NotificationCenter {
   using Handler = std::function<void(void* payload)>;
 
   static NotificationCenter& shared();
+  NotificationCenter() { posting_.reserve(16); }
 
   // One handler per (owner, name): adding again replaces the handler, so an owner that registers each
   // time it appears is still called once per post.

@@ -72,7 +72,7 @@ SettingsStore::SettingsStore(const fs::path& file) : file_(file) {
 }
 
 namespace {
-constexpr size_t kSpareKeys = 64;         // more than one save writes
+constexpr size_t kSpareKeys = 256;        // the keys of a first run: settings, records, the first saves
 constexpr size_t kKeyRoom = 48;           // the longest key the game writes is shorter
 constexpr size_t kTextRoom = 256;         // a saved board is 64 short numbers
 }  // namespace

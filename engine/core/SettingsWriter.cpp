@@ -3,10 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
-constexpr size_t kSpareBatches = 4;  // a move commits two (its save, the statistics) while older ones are written
+constexpr size_t kSpareBatches = 8;  // a move commits two (its save, the statistics) while older ones are written
 constexpr size_t kBatchRoom = 64;    // changes: more than one save makes
 constexpr size_t kKeyRoom = 48;
 constexpr size_t kTextRoom = 256;    // a saved board
@@ -41,8 +43,11 @@ SettingsWriter::~SettingsWriter() {
 SettingsWriter::Batch SettingsWriter::takeBatch() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (spare_.empty()) return Batch();
-  Batch batch = std::move(spare_.back());
-  spare_.pop_back();
+  // The roomiest: single writes in a burst (a first run's settings) leave small batches behind too.
+  auto roomiest = std::max_element(spare_.begin(), spare_.end(),
+                                   [](const Batch& l, const Batch& r) { return l.room() < r.room(); });
+  Batch batch = std::move(*roomiest);
+  spare_.erase(roomiest);
   batch.clear();
   return batch;
 }

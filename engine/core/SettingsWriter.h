@@ -48,6 +48,7 @@ class SettingsWriter {
     const Item* begin() const { return items_.data(); }
     const Item* end() const { return items_.data() + used_; }
     size_t size() const { return used_; }
+    size_t room() const { return items_.size(); }  // items it holds storage for
     void clear() { used_ = 0; }
 
    private:

@@ -154,6 +154,12 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
   return setUp(descriptionFile);
 }
 
+// One scratch buffer for every emitter: drawing is main-thread only and the renderer copies what it gets.
+std::vector<Vertex2D>& ParticleSystem::drawScratch() {
+  static std::vector<Vertex2D> vertices;
+  return vertices;
+}
+
 // --- the pool -------------------------------------------------------------------------------------------
 
 namespace {
@@ -208,6 +214,7 @@ void ParticleSystem::preparePool(size_t count) {
     systems.emplace_back(system);
     system->release();  // the pool's reference is the only one
   }
+  drawScratch().reserve(4 * largest);  // the fullest emitter's quads
   // Every pooled emitter updates each frame while it runs.
   Director::shared().getScheduler().reserveUpdates(count);
 }
@@ -422,8 +429,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
   }
   Vec2 uv[4];
   frameTexCoords(frame_.get(), texture_.get(), uv);
-  // One scratch buffer for every emitter: drawing is main-thread only and the renderer copies what it gets.
-  static std::vector<Vertex2D> vertices;
+  std::vector<Vertex2D>& vertices = drawScratch();
   vertices.clear();
   AffineTransform linear = transform;
   linear.tx = linear.ty = 0;

@@ -92,6 +92,7 @@ class ParticleSystem : public Node {
   struct Description;
   // Everything init() sets beyond the node, also for a pooled emitter taken again.
   bool setUp(std::string_view descriptionFile);
+  static std::vector<Vertex2D>& drawScratch();
   void emit(int count);
   void initParticle(Particle& particle, const AffineTransform& world);
   void advance(Particle& particle, float dt) const;

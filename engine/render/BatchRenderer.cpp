@@ -173,7 +173,12 @@ BatchRenderer::PendingBatch& BatchRenderer::batchFor(const DrawState& state, con
     if (batch.state == state && batch.vertices.size() + vertexCount <= kMaxBatchVertices) return batch;
     if (batch.bounds.touches(bounds)) break;
   }
-  if (pendingCount_ == pending_.size()) pending_.emplace_back();
+  if (pendingCount_ == pending_.size()) {
+    // Room for a busy frame's batch at once: growing a slot step by step costs a move's frames allocations.
+    constexpr size_t kFreshBatchVertices = 4096;
+    pending_.emplace_back();
+    pending_.back().vertices.reserve(kFreshBatchVertices);
+  }
   PendingBatch& fresh = pending_[pendingCount_++];
   fresh.state = state;
   fresh.quads = true;

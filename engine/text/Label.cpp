@@ -264,6 +264,20 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
   else drawTrueType(renderer, transform);
 }
 
+namespace {
+// Scratch kept from frame to frame: drawing is main-thread only and the renderer copies what it gets. Made
+// with room for long texts at start, so the first busy frame does not grow it.
+constexpr size_t kGlyphRoom = 256;
+template <class T>
+std::vector<T> withRoom(size_t count) {
+  std::vector<T> scratch;
+  scratch.reserve(count);
+  return scratch;
+}
+std::vector<Vertex2D> glyphVertices = withRoom<Vertex2D>(4 * kGlyphRoom);
+std::vector<uint16_t> glyphIndices = withRoom<uint16_t>(6 * kGlyphRoom);
+}  // namespace
+
 void Label::drawBitmap(Renderer& renderer, const AffineTransform& transform) {
   Layout& l = *layout_;
   Color4B color = premultiplied(textColor_, displayedColor_, displayedOpacity_);
@@ -272,9 +286,8 @@ void Label::drawBitmap(Renderer& renderer, const AffineTransform& transform) {
     Texture2D* texture = l.font->pageTexture(page);
     if (!texture) continue;
     float w = float(std::max(1, texture->getPixelsWide())), h = float(std::max(1, texture->getPixelsHigh()));
-    // Scratch kept from frame to frame: drawing is main-thread only and the renderer copies what it gets.
-    static std::vector<Vertex2D> vertices;
-    static std::vector<uint16_t> indices;
+    std::vector<Vertex2D>& vertices = glyphVertices;
+    std::vector<uint16_t>& indices = glyphIndices;
     vertices.clear();
     indices.clear();
     for (const Layout::GlyphQuad& g : l.glyphs) {

@@ -38,9 +38,15 @@ GameBoard* GameBoard::create(const std::string& imageName) {
   return eng::createAutoreleased<GameBoard>(imageName);
 }
 
+namespace {
+// Squares and their background tiles, previews and hints, and the bursts of the busiest move.
+constexpr size_t kBoardChildRoom = 2 * 64 + 32 + 160;
+}  // namespace
+
 bool GameBoard::init(const std::string& imageName) {
   if (!eng::Sprite::init()) return false;
   pendingRemovals.reserve(static_cast<size_t>(kRows * kCols));  // a whole board leaving at once
+  reserveChildren(kBoardChildRoom);
   initData();
   initView();
   setContentSize(eng::Size(kBoardSize, kBoardSize));

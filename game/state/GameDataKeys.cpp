@@ -87,7 +87,11 @@ Board parseBoard(const std::string& text, int emptyValue) {
 
 // Into one buffer kept from save to save (main thread).
 std::string_view formatBoard(const Board& board) {
-  static std::string text;
+  static std::string text = [] {
+    std::string room;
+    room.reserve(GameData::kBoardSquares * 4);  // "-1," and the like, with room for larger numbers
+    return room;
+  }();
   text.clear();
   for (const int value : board) {
     char digits[16];

@@ -214,5 +214,66 @@ TEST_F(ParticleSystemTest, HostileNumbersAreTamed) {
   }
 }
 
+// A pooled emitter that finished and left the tree is taken again, and must then be what a new one is:
+// nothing its last user set (place, look, name, tag) survives, and it draws the very same particles.
+TEST_F(ParticleSystemTest, APooledBurstTakenAgainIsANewOne) {
+  const std::string file = burst(0.2f, 0.3f, 0.1f);
+  ParticleSystem* first = ParticleSystem::createPooled(file);
+  ASSERT_NE(first, nullptr);
+  first->setPosition(Vec2(50, 60));
+  first->setScale(2);
+  first->setRotation(30);
+  first->setOpacity(100);
+  first->setColor(Color3B{10, 20, 30});
+  first->setTag(7);
+  first->setName("used");
+  first->setVisible(false);
+  scene()->addChild(first, 3);
+  step(0.2);
+  ParticleSystem* whileRunning = ParticleSystem::createPooled(file);
+  EXPECT_NE(whileRunning, first) << "an emitter still in the tree is not taken";
+  step(1.0);
+  ASSERT_EQ(first->getParent(), nullptr) << "finished and removed itself";
+
+  // The pool hands out its free emitters in turn; the others taken on the way are held so they stay taken.
+  std::vector<RefPtr<ParticleSystem>> others;
+  ParticleSystem* again = nullptr;
+  for (int i = 0; i < 1000 && !again; ++i) {
+    ParticleSystem* taken = ParticleSystem::createPooled(file);
+    if (taken == first) again = taken;
+    else others.emplace_back(taken);
+  }
+  ASSERT_EQ(again, first) << "the finished one is taken again";
+  ParticleSystem* fresh = ParticleSystem::create(file);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(again->getPosition(), fresh->getPosition());
+  EXPECT_EQ(again->getAnchorPoint(), fresh->getAnchorPoint());
+  EXPECT_EQ(again->getScaleX(), fresh->getScaleX());
+  EXPECT_EQ(again->getRotation(), fresh->getRotation());
+  EXPECT_EQ(again->getOpacity(), fresh->getOpacity());
+  EXPECT_EQ(again->getColor(), fresh->getColor());
+  EXPECT_EQ(again->getTag(), fresh->getTag());
+  EXPECT_EQ(again->getName(), fresh->getName());
+  EXPECT_EQ(again->isVisible(), fresh->isVisible());
+  EXPECT_EQ(again->getLocalZOrder(), fresh->getLocalZOrder());
+  EXPECT_EQ(again->isActive(), fresh->isActive());
+  EXPECT_EQ(again->getDuration(), fresh->getDuration());
+  EXPECT_EQ(again->isAutoRemoveOnFinish(), fresh->isAutoRemoveOnFinish());
+  EXPECT_EQ(again->getParticleCount(), 0u);
+  EXPECT_EQ(again->getNumberOfRunningActions(), 0u);
+
+  scene()->addChild(again);
+  scene()->addChild(fresh);
+  step(0.1);
+  ASSERT_EQ(again->getParticleCount(), fresh->getParticleCount());
+  ASSERT_GT(again->getParticleCount(), 0u);
+  for (size_t i = 0; i < again->getParticleCount(); ++i) {
+    const ParticleSystem::Particle &reused = again->getParticles()[i], &made = fresh->getParticles()[i];
+    EXPECT_EQ(reused.position, made.position) << "particle " << i;
+    EXPECT_EQ(reused.size, made.size) << "particle " << i;
+    EXPECT_EQ(reused.color.a, made.color.a) << "particle " << i;
+  }
+}
+
 }  // namespace
 }  // namespace eng

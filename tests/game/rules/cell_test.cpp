@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Random.h"
 #include "game/rules/CellCatalogue.h"
 #include "RulesFixture.h"
@@ -377,4 +378,43 @@ TEST_F(CellTest, LooksGreyScaleAndVideo) {
   int masks = 0;
   for (eng::Node* child : piece->getChildren()) masks += child->getLocalZOrder() == 2;
   EXPECT_EQ(masks, 9);
+}
+
+// Blocks of cleared squares and gone pieces are taken again for the next pieces: a reused one must be a new
+// block, with nothing left of its last life (its marker, its place, a fade, its tag).
+TEST_F(CellTest, AReusedBlockIsANewOne) {
+  eng::Sprite* used = Cell::takeBlock(2);
+  ASSERT_NE(used, nullptr);
+  scene()->addChild(used, 5);
+  Cell::addMarker(used, model::Mark::Bomb);
+  used->setPosition(eng::Vec2(40, 120));
+  used->setScale(0.5f);
+  used->setTag(2);
+  used->runAction(eng::FadeOut::create(10));
+  step(kFrame);
+  used->removeFromParent();
+  step(kFrame);
+
+  std::vector<eng::RefPtr<eng::Sprite>> others;  // held so that the pool goes on to the next free one
+  eng::Sprite* again = nullptr;
+  for (int i = 0; i < 1000 && !again; ++i) {
+    eng::Sprite* taken = Cell::takeBlock(5);
+    if (taken == used) again = taken;
+    else others.emplace_back(taken);
+  }
+  ASSERT_EQ(again, used) << "the cleared block is taken again";
+  eng::RefPtr<eng::Sprite> fresh(eng::Sprite::createWithSpriteFrameName(Cell::blockFrameName(5)));
+  EXPECT_EQ(again->getSpriteFrameName(), "game_block_5.png");
+  EXPECT_TRUE(again->getChildren().empty()) << "its old marker is gone";
+  EXPECT_EQ(again->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(again->getPosition(), fresh->getPosition());
+  EXPECT_EQ(again->getAnchorPoint(), fresh->getAnchorPoint());
+  EXPECT_EQ(again->getContentSize(), fresh->getContentSize());
+  EXPECT_EQ(again->getScaleX(), fresh->getScaleX());
+  EXPECT_EQ(again->getOpacity(), fresh->getOpacity());
+  EXPECT_EQ(again->getTag(), fresh->getTag());
+  EXPECT_EQ(again->isCascadeOpacityEnabled(), fresh->isCascadeOpacityEnabled());
+  scene()->addChild(again);
+  step(1);
+  EXPECT_EQ(again->getOpacity(), 255) << "the old fade does not come back";
 }
