@@ -9,13 +9,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/PointerSet.h"
 
 namespace eng {
 
@@ -34,42 +33,72 @@ struct Entry {
   }
 };
 
-// Stops and releases actions already taken out of the tables.
-void finish(const std::vector<Action*>& actions) {
-  for (Action* action : actions) action->stop();
-  for (Action* action : actions) action->release();
-}
-
 }  // namespace
 
+// Nothing here allocates once the tables have grown to the game's size: a node that gets actions again takes
+// a kept entry, and taken actions go on one stack kept from call to call.
 struct ActionManager::Impl {
+  static constexpr size_t kSlotRoom = 8;
   std::vector<std::unique_ptr<Entry>> entries;  // targets in order of their first action
-  std::unordered_map<const Node*, Entry*> byTarget;
-  std::unordered_set<const Node*> paused;
+  std::vector<std::pair<const Node*, Entry*>> byTarget;  // sorted by target
+  std::vector<std::unique_ptr<Entry>> spareEntries;  // emptied entries, their slot storage kept
+  PointerSet<Node> paused{kPausedTargetsKept};
+  // Actions taken out of the tables and not yet finished; a finish that comes back here works above them.
+  std::vector<Action*> taken;
   unsigned long updateNumber = 0;  // slots added during update number N first step in update N + 1
   bool updating = false;
 
+  auto lookup(const Node* target) const {
+    return std::lower_bound(byTarget.begin(), byTarget.end(), target,
+                            [](const std::pair<const Node*, Entry*>& e, const Node* t) { return e.first < t; });
+  }
   Entry* find(const Node* target) const {
-    auto it = byTarget.find(target);
-    return it == byTarget.end() ? nullptr : it->second;
+    auto it = lookup(target);
+    return it != byTarget.end() && it->first == target ? it->second : nullptr;
+  }
+  void forget(const Node* target, const Entry* entry) {
+    auto it = lookup(target);
+    if (it != byTarget.end() && it->first == target && (!entry || it->second == entry)) byTarget.erase(it);
+  }
+  Entry* entryFor(Node* target) {
+    if (Entry* entry = find(target)) return entry;
+    if (spareEntries.empty()) {
+      entries.push_back(std::make_unique<Entry>());
+      entries.back()->slots.reserve(kSlotRoom);
+    } else {
+      // The roomiest: a node that runs many actions at once (the board) mostly comes back to its own.
+      auto roomiest = std::max_element(spareEntries.begin(), spareEntries.end(), [](const auto& l, const auto& r) {
+        return l->slots.capacity() < r->slots.capacity();
+      });
+      entries.push_back(std::move(*roomiest));
+      spareEntries.erase(roomiest);
+    }
+    Entry* entry = entries.back().get();
+    entry->target = target;
+    byTarget.insert(lookup(target), {target, entry});
+    return entry;
   }
 
-  // Takes the actions of the entry that `match` accepts out of their slots; the caller compacts.
+  // Takes the actions of the entry that `match` accepts out of their slots onto `taken`; returns where they
+  // start there. The caller finishes them.
   template <class Match>
-  std::vector<Action*> takeFrom(Entry* entry, Match match, bool firstOnly) {
-    std::vector<Action*> taken;
+  size_t takeFrom(Entry* entry, Match match, bool firstOnly) {
+    const size_t base = taken.size();
     for (Slot& slot : entry->slots) {
       if (!slot.action || !match(slot.action)) continue;
       taken.push_back(std::exchange(slot.action, nullptr));
       if (firstOnly) break;
     }
-    return taken;
+    return base;
   }
 
-  // Compacts, then stops and releases what was taken.
-  void finishTaken(const std::vector<Action*>& taken) {
+  // Compacts, then stops and releases what was taken from `base` on.
+  void finishTaken(size_t base) {
     compact();
-    finish(taken);
+    const size_t end = taken.size();
+    for (size_t i = base; i < end; ++i) taken[i]->stop();
+    for (size_t i = base; i < end; ++i) taken[i]->release();
+    taken.resize(base);
   }
 
   // Drops empty slots and entries; only between updates, when nobody is walking them.
@@ -77,12 +106,16 @@ struct ActionManager::Impl {
     if (updating) return;
     for (auto& entry : entries)
       std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
-    std::erase_if(entries, [this](const std::unique_ptr<Entry>& entry) {
-      if (!entry->slots.empty()) return false;
-      auto it = byTarget.find(entry->target);
-      if (it != byTarget.end() && it->second == entry.get()) byTarget.erase(it);
-      return true;
-    });
+    for (size_t i = 0; i < entries.size();) {
+      if (!entries[i]->slots.empty()) {
+        ++i;
+        continue;
+      }
+      forget(entries[i]->target, entries[i].get());
+      entries[i]->target = nullptr;
+      spareEntries.push_back(std::move(entries[i]));
+      entries.erase(entries.begin() + std::ptrdiff_t(i));
+    }
   }
 
   void stepTarget(Entry* entry, float dt);
@@ -98,6 +131,7 @@ ActionManager::~ActionManager() {
       if (slot.action) all.push_back(slot.action);
   impl_->entries.clear();
   impl_->byTarget.clear();
+  impl_->spareEntries.clear();
   for (Action* action : all) action->release();
   delete impl_;
 }
@@ -111,13 +145,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     log("ActionManager::addAction: action is already running; run a clone instead");
     return;
   }
-  Entry* entry = impl_->find(target);
-  if (!entry) {
-    impl_->entries.push_back(std::make_unique<Entry>());
-    entry = impl_->entries.back().get();
-    entry->target = target;
-    impl_->byTarget[target] = entry;
-  }
+  Entry* entry = impl_->entryFor(target);
   if (paused) impl_->paused.insert(target);
   action->retain();
   entry->slots.push_back({action, impl_->updating ? impl_->updateNumber : 0});
@@ -127,9 +155,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
   for (auto& entry : impl_->entries) {
-    auto taken = impl_->takeFrom(entry.get(), [action](Action* a) { return a == action; }, true);
-    if (!taken.empty()) {
-      impl_->finishTaken(taken);
+    const size_t base = impl_->takeFrom(entry.get(), [action](Action* a) { return a == action; }, true);
+    if (impl_->taken.size() > base) {
+      impl_->finishTaken(base);
       return;
     }
   }
@@ -153,18 +181,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   impl_->paused.erase(target);
   Entry* entry = impl_->find(target);
   if (!entry) return;
-  impl_->byTarget.erase(target);  // a new action for this target gets a fresh entry
+  impl_->forget(target, nullptr);  // a new action for this target gets a fresh entry
   impl_->finishTaken(impl_->takeFrom(entry, [](Action*) { return true; }, false));
 }
 
 void ActionManager::removeAllActions() {
-  std::vector<Action*> all;
+  const size_t base = impl_->taken.size();
   for (auto& entry : impl_->entries)
     for (Slot& slot : entry->slots)
-      if (slot.action) all.push_back(std::exchange(slot.action, nullptr));
+      if (slot.action) impl_->taken.push_back(std::exchange(slot.action, nullptr));
   impl_->byTarget.clear();
   impl_->paused.clear();
-  impl_->finishTaken(all);
+  impl_->finishTaken(base);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -199,7 +227,7 @@ void ActionManager::update(float dt) {
   // Indexes, not iterators: steps may append entries and slots. Entries are never erased meanwhile.
   for (size_t i = 0; i < impl_->entries.size(); ++i) {
     Entry* entry = impl_->entries[i].get();
-    if (entry->hasActions() && !impl_->paused.count(entry->target)) impl_->stepTarget(entry, dt);
+    if (entry->hasActions() && !impl_->paused.contains(entry->target)) impl_->stepTarget(entry, dt);
   }
   impl_->updating = false;
   impl_->compact();
@@ -212,12 +240,13 @@ void ActionManager::Impl::stepTarget(Entry* entry, float dt) {
   for (size_t j = 0; j < entry->slots.size(); ++j) {
     Action* action = entry->slots[j].action;
     if (!action || entry->slots[j].bornInUpdate == updateNumber) continue;
-    if (paused.count(entry->target)) return;  // paused by an earlier action's call-back
+    if (paused.contains(entry->target)) return;  // paused by an earlier action's call-back
     RefPtr<Action> holdAction(action);
     action->step(dt);
     if (entry->slots[j].action != action || !action->isDone()) continue;  // removed meanwhile, or going on
     entry->slots[j].action = nullptr;
-    finish({action});
+    action->stop();
+    action->release();
   }
 }
 

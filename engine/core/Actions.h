@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -263,12 +264,42 @@ class SerialAction : public ActionInterval {
 // and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
 // next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
 // step. A null part makes create() fail; an empty sequence is done at its first step.
+// The parts of a sequence or spawn, held in the action itself up to a few (the game's composites have at
+// most seven), so building one allocates nothing beyond the actions.
+class ActionParts {
+ public:
+  ActionParts() = default;
+  ActionParts(const ActionParts&) = delete;
+  ActionParts& operator=(const ActionParts&) = delete;
+  void assign(std::span<FiniteTimeAction* const> parts);
+  void clear();
+  FiniteTimeAction* const* begin() const { return size_ <= kInline ? inline_ : more_.data(); }
+  FiniteTimeAction* const* end() const { return begin() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  FiniteTimeAction* operator[](size_t i) const { return begin()[i]; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  FiniteTimeAction* inline_[kInline] = {};
+  std::vector<FiniteTimeAction*> more_;
+  size_t size_ = 0;
+};
+
 class Sequence : public SerialAction {
  public:
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+  static Sequence* create(std::span<FiniteTimeAction* const> actions);
   template <class... A>
-  static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
-  bool init(const std::vector<FiniteTimeAction*>& actions);
+  static Sequence* create(A*... actions) {
+    if constexpr (sizeof...(A) == 0) {
+      return create(std::span<FiniteTimeAction* const>());
+    } else {
+      FiniteTimeAction* const parts[] = {actions...};
+      return create(std::span<FiniteTimeAction* const>(parts));
+    }
+  }
+  bool init(std::span<FiniteTimeAction* const> actions);
   ~Sequence() override;
   Sequence* clone() const override;
   Sequence* reverse() const override;  // null unless every step has a reverse
@@ -280,7 +311,7 @@ class Sequence : public SerialAction {
   void finishAll() override;
 
  private:
-  std::vector<FiniteTimeAction*> actions_;  // retained
+  ActionParts actions_;  // retained
   size_t current_ = 0;
   bool started_ = false;  // actions_[current_] has been started
 };
@@ -290,9 +321,17 @@ class Sequence : public SerialAction {
 class Spawn : public ActionInterval {
  public:
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+  static Spawn* create(std::span<FiniteTimeAction* const> actions);
   template <class... A>
-  static Spawn* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
-  bool init(const std::vector<FiniteTimeAction*>& actions);
+  static Spawn* create(A*... actions) {
+    if constexpr (sizeof...(A) == 0) {
+      return create(std::span<FiniteTimeAction* const>());
+    } else {
+      FiniteTimeAction* const parts[] = {actions...};
+      return create(std::span<FiniteTimeAction* const>(parts));
+    }
+  }
+  bool init(std::span<FiniteTimeAction* const> actions);
   ~Spawn() override;
   Spawn* clone() const override;
   void startWithTarget(Node* target) override;
@@ -302,7 +341,7 @@ class Spawn : public ActionInterval {
   bool isDone() const override { return done_; }
 
  private:
-  std::vector<FiniteTimeAction*> actions_;  // retained
+  ActionParts actions_;  // retained
 };
 
 // Runs its inner action `times` times in all (0: none); the time left over when one run ends starts the

@@ -16,7 +16,7 @@ namespace eng {
 
 namespace {
 
-bool retainAll(const char* what, const std::vector<FiniteTimeAction*>& actions) {
+bool retainAll(const char* what, std::span<FiniteTimeAction* const> actions) {
   for (size_t i = 0; i < actions.size(); ++i) {
     if (!actions[i]) {
       log("%s: part %zu of %zu is null", what, i + 1, actions.size());
@@ -27,14 +27,14 @@ bool retainAll(const char* what, const std::vector<FiniteTimeAction*>& actions) 
   return true;
 }
 
-void releaseAll(std::vector<FiniteTimeAction*>& actions) {
+void releaseAll(ActionParts& actions) {
   for (FiniteTimeAction* action : actions) action->release();
   actions.clear();
 }
 
 // Clones or reverses every part; empty when one of them cannot be.
-template <class Make>
-std::vector<FiniteTimeAction*> mapParts(const std::vector<FiniteTimeAction*>& actions, Make make) {
+template <class Parts, class Make>
+std::vector<FiniteTimeAction*> mapParts(const Parts& actions, Make make) {
   std::vector<FiniteTimeAction*> out;
   for (FiniteTimeAction* action : actions) {
     FiniteTimeAction* made = make(action);
@@ -45,6 +45,23 @@ std::vector<FiniteTimeAction*> mapParts(const std::vector<FiniteTimeAction*>& ac
 }
 
 }  // namespace
+
+// --- ActionParts ---------------------------------------------------------------------------------
+
+void ActionParts::assign(std::span<FiniteTimeAction* const> parts) {
+  size_ = parts.size();
+  if (size_ <= kInline) {
+    std::copy(parts.begin(), parts.end(), inline_);
+    more_.clear();
+  } else {
+    more_.assign(parts.begin(), parts.end());
+  }
+}
+
+void ActionParts::clear() {
+  size_ = 0;
+  more_.clear();
+}
 
 // --- SerialAction --------------------------------------------------------------------------------
 
@@ -71,12 +88,16 @@ void SerialAction::update(float t) {
 // --- Sequence ------------------------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+  return create(std::span<FiniteTimeAction* const>(actions));
+}
+
+Sequence* Sequence::create(std::span<FiniteTimeAction* const> actions) {
   return createAutoreleased<Sequence>(actions);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Sequence::init(std::span<FiniteTimeAction* const> actions) {
   if (!retainAll("Sequence", actions)) return false;
-  actions_ = actions;
+  actions_.assign(actions);
   float total = 0;
   for (FiniteTimeAction* action : actions_) total += action->getDuration();
   return initWithDuration(total);
@@ -91,7 +112,8 @@ Sequence* Sequence::clone() const {
 }
 
 Sequence* Sequence::reverse() const {
-  std::vector<FiniteTimeAction*> backwards(actions_.rbegin(), actions_.rend());
+  std::vector<FiniteTimeAction*> backwards(actions_.begin(), actions_.end());
+  std::reverse(backwards.begin(), backwards.end());
   auto parts = mapParts(backwards, [](FiniteTimeAction* a) { return a->reverse(); });
   if (parts.size() != actions_.size()) {
     log("Sequence::reverse: a step has no reverse");
@@ -158,11 +180,15 @@ void Sequence::stop() {
 
 // --- Spawn ---------------------------------------------------------------------------------------
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+  return create(std::span<FiniteTimeAction* const>(actions));
+}
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(std::span<FiniteTimeAction* const> actions) { return createAutoreleased<Spawn>(actions); }
+
+bool Spawn::init(std::span<FiniteTimeAction* const> actions) {
   if (!retainAll("Spawn", actions)) return false;
-  actions_ = actions;
+  actions_.assign(actions);
   float longest = 0;
   for (FiniteTimeAction* action : actions_) longest = std::max(longest, action->getDuration());
   return initWithDuration(longest);

@@ -28,7 +28,8 @@ AudioEngine& AudioEngine::shared() {
   return engine;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
+// The record has its full room from the start: it must not grow in the middle of a move.
+AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) { played_.reserve(kPlayedRecord + 1); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
@@ -38,9 +39,16 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioEngine::end() { setBackend(nullptr); }
 
-std::string AudioEngine::resolve(const std::string& path) {
-  std::string fullPath = FileLoader::shared().fullPathFor(path);
-  return fullPath.empty() ? path : fullPath;
+const std::string& AudioEngine::resolve(const std::string& path) {
+  const FileLoader& files = FileLoader::shared();
+  if (resolvedVersion_ != files.searchPathsVersion()) {
+    resolved_.clear();
+    resolvedVersion_ = files.searchPathsVersion();
+  }
+  if (auto found = resolved_.find(path); found != resolved_.end()) return found->second;
+  std::string fullPath = files.fullPathFor(path);
+  if (fullPath.empty()) return path;  // not kept: it may yet appear
+  return resolved_.emplace(path, std::move(fullPath)).first->second;
 }
 
 void AudioEngine::preloadEffect(const std::string& path) { backend_->preloadEffect(resolve(path)); }

@@ -2,6 +2,7 @@
 // played, so tests can assert on sounds; the SDL2_mixer backend plays them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,11 @@ class AudioEngine {
 
  private:
   AudioEngine();
-  static std::string resolve(const std::string& path);
+  // Each name is resolved once (a look through the search paths on disk) until the search paths change:
+  // effects play on every move.
+  const std::string& resolve(const std::string& path);
+  std::map<std::string, std::string, std::less<>> resolved_;
+  uint64_t resolvedVersion_ = 0;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<std::string> played_;
   float effectsVolume_ = 1, musicVolume_ = 1;

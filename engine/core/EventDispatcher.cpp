@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/PointerSet.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -95,10 +95,12 @@ struct EventDispatcher::Impl {
 
   std::vector<EventListener*> fixed;                               // retained, in registration order
   std::unordered_map<Node*, std::vector<EventListener*>> byNode;   // retained, in registration order
-  std::unordered_set<Node*> pausedNodes;
+  PointerSet<Node> pausedNodes{kPausedTargetsKept};
   std::map<int, std::unique_ptr<LiveTouch>> liveTouches;
   std::vector<std::unique_ptr<LiveTouch>> retiredTouches;
   std::vector<EventListener*> pendingRelease;
+  std::vector<EventListener*> releasing;  // what the flush under way releases
+  bool flushing = false;
   int depth = 0;
   unsigned long long nextRegistration = 1;
   size_t count = 0;
@@ -125,12 +127,17 @@ struct EventDispatcher::Impl {
 };
 
 void EventDispatcher::Impl::flush() {
-  // A release may run a destructor that removes more listeners; loop until nothing is left.
+  // A release may run a destructor that removes more listeners, and so flush again: that inner flush leaves
+  // them to this loop, which runs until nothing is left. The two lists trade storage, so a screen leaving
+  // with all its listeners allocates nothing here.
+  if (flushing) return;
+  flushing = true;
   while (!pendingRelease.empty()) {
-    std::vector<EventListener*> batch;
-    batch.swap(pendingRelease);
-    for (EventListener* listener : batch) listener->release();
+    releasing.swap(pendingRelease);
+    for (EventListener* listener : releasing) listener->release();
+    releasing.clear();
   }
+  flushing = false;
   retiredTouches.clear();
 }
 

@@ -52,11 +52,13 @@ FileLoader& FileLoader::shared() {
 void FileLoader::setSearchPaths(std::vector<std::string> paths) {
   std::unique_lock lock(mutex_);
   searchPaths_ = std::move(paths);
+  searchPathsVersion_.fetch_add(1, std::memory_order_release);
 }
 
 void FileLoader::addSearchPath(const std::string& path, bool front) {
   std::unique_lock lock(mutex_);
   searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), path);
+  searchPathsVersion_.fetch_add(1, std::memory_order_release);
 }
 
 const std::vector<std::string>& FileLoader::searchPaths() const { return searchPaths_; }

@@ -2,7 +2,9 @@
 // the extensions that asked for it. Reads may run on loader threads; configure it from the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <shared_mutex>
@@ -27,6 +29,8 @@ class FileLoader {
   void addSearchPath(const std::string& path, bool front = false);
   // Main thread only: the reference is not guarded against a concurrent change.
   const std::vector<std::string>& searchPaths() const;
+  // Changes whenever the search paths do: callers that keep resolved paths drop them then.
+  uint64_t searchPathsVersion() const { return searchPathsVersion_.load(std::memory_order_acquire); }
 
   // Absolute names as is; else the first search path holding a regular file of that name; "" if none.
   std::string fullPathFor(const std::string& name) const;
@@ -49,6 +53,7 @@ class FileLoader {
 
   mutable std::shared_mutex mutex_;
   std::vector<std::string> searchPaths_;
+  std::atomic<uint64_t> searchPathsVersion_{0};
   std::map<std::string, int> decodeKeys_;  // lower-case extension -> key
   DecodeFunction decode_ = nullptr;
 };

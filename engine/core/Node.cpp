@@ -21,14 +21,28 @@ uint64_t nextOrderOfArrival() {
   return ++counter;
 }
 
+constexpr size_t kStackRoom = 512;  // the busiest frames' runs and children, so the stacks do not grow then
+
+std::vector<Node*> roomFor(size_t count) {
+  std::vector<Node*> stack;
+  stack.reserve(count);
+  return stack;
+}
+
 // Children are visited through a retained copy so a hook may add or remove siblings (or its own
 // parent's children) without invalidating the walk.
+// The copies go on one stack shared by every level of the walk and kept from call to call, so entering and
+// leaving the tree allocates nothing; indexed, as a nested walk may move its storage.
 template <class F>
 void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
-  std::vector<Node*> copy = children;
-  for (Node* child : copy) child->retain();
-  for (Node* child : copy) f(child);
-  for (Node* child : copy) child->release();
+  if (children.empty()) return;
+  static std::vector<Node*> held = roomFor(kStackRoom);
+  const size_t base = held.size(), count = children.size();
+  held.insert(held.end(), children.begin(), children.end());
+  for (size_t i = base; i < base + count; ++i) held[i]->retain();
+  for (size_t i = base; i < base + count; ++i) f(held[i]);
+  for (size_t i = base; i < base + count; ++i) held[i]->release();
+  held.resize(base);
 }
 
 }  // namespace
@@ -168,7 +182,7 @@ Node* Node::getChildByTag(int tag) const {
   return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (Node* child : children_)
     if (child->name_ == name) return child;
@@ -289,6 +303,29 @@ void Node::onExit() {
   running_ = false;
 }
 
+void Node::resetForReuse() {
+  removeAllChildren();
+  stopAllActions();
+  unscheduleAllCallbacks();
+  position_ = Vec2();
+  anchorPoint_ = Vec2();
+  contentSize_ = Size();
+  scaleX_ = scaleY_ = 1;
+  rotation_ = 0;
+  localZOrder_ = 0;
+  visible_ = true;
+  ignoreAnchorForPosition_ = false;
+  reorderDirty_ = false;
+  opacity_ = displayedOpacity_ = 255;
+  color_ = displayedColor_ = Color3B::white();
+  cascadeOpacity_ = cascadeColor_ = false;
+  tag_ = INVALID_TAG;
+  userData_ = nullptr;
+  name_.clear();
+  controlId_.clear();
+  modalName_.clear();
+}
+
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
@@ -383,28 +420,30 @@ void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpda
 
 void Node::update(float) {}
 
-void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
-  schedule(callback, 0, Scheduler::REPEAT_FOREVER, 0, key);
+// Callbacks are taken by value and moved on: a lambda too large for the function's own storage is copied
+// to the heap once, not twice.
+void Node::schedule(std::function<void(float)> callback, std::string_view key) {
+  schedule(std::move(callback), 0, Scheduler::REPEAT_FOREVER, 0, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-  schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0, key);
+void Node::schedule(std::function<void(float)> callback, float interval, std::string_view key) {
+  schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
-                    const std::string& key) {
-  Director::shared().getScheduler().schedule(callback, this, interval, repeat, delay, !running_, key);
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    std::string_view key) {
+  Director::shared().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
-  schedule(callback, 0, 0, delay, key);
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key) {
+  schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::shared().getScheduler().unschedule(key, this); }
+void Node::unschedule(std::string_view key) { Director::shared().getScheduler().unschedule(key, this); }
 
 void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAllForTarget(this); }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
   return Director::shared().getScheduler().isScheduled(key, const_cast<Node*>(this));
 }
 
@@ -455,7 +494,7 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& world, size_
     }
     // Runs are sorted on one stack shared by every level of the tree, kept from frame to frame: a child's own
     // runs go above this one's and are gone again before it returns. Indexed, as they may move the storage.
-    static std::vector<Node*> runs;
+    static std::vector<Node*> runs = roomFor(kStackRoom);
     const size_t base = runs.size();
     runs.insert(runs.end(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(runEnd));
     std::stable_sort(runs.begin() + std::ptrdiff_t(base), runs.end(),

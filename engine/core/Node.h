@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -102,9 +103,9 @@ class Node : public Ref {
   virtual void addChild(Node* child, int localZOrder, int tag);
   virtual void addChild(Node* child, int localZOrder, const std::string& name);
   Node* getChildByTag(int tag) const;
-  Node* getChildByName(const std::string& name) const;
+  Node* getChildByName(std::string_view name) const;  // a view: asking every frame costs nothing
   template <class T>
-  T getChildByName(const std::string& name) const { return static_cast<T>(getChildByName(name)); }
+  T getChildByName(std::string_view name) const { return static_cast<T>(getChildByName(name)); }
   const std::vector<Node*>& getChildren() const { return children_; }
   size_t getChildrenCount() const { return children_.size(); }
   Node* getParent() const { return parent_; }
@@ -135,6 +136,11 @@ class Node : public Ref {
   // Called when the node (or an ancestor) joins / leaves the running scene. Overrides call the base.
   // onEnter makes the node run and resumes it, then its children enter; onExit is the mirror image
   // (children leave first, then the node pauses).
+  // For pools: makes a node that has left the tree (no parent, not running) what a new one of its class is,
+  // children and actions gone, keeping only the storage it grew. Subclasses with state of their own extend it.
+  virtual void resetForReuse();
+  void reserveChildren(size_t count) { children_.reserve(count); }
+
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
@@ -171,14 +177,14 @@ class Node : public Ref {
   void unscheduleUpdate();
   virtual void update(float dt);
   // interval 0 = every frame; repeat = extra runs after the first (REPEAT_FOREVER for no end).
-  void schedule(const std::function<void(float)>& callback, const std::string& key);
-  void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
-  void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
-                const std::string& key);
-  void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
-  void unschedule(const std::string& key);
+  void schedule(std::function<void(float)> callback, std::string_view key);
+  void schedule(std::function<void(float)> callback, float interval, std::string_view key);
+  void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                std::string_view key);
+  void scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key);
+  void unschedule(std::string_view key);
   void unscheduleAllCallbacks();
-  bool isScheduled(const std::string& key) const;
+  bool isScheduled(std::string_view key) const;
 
   // Pauses / resumes this node's actions, timers and event listeners (not its children's).
   virtual void pause();

@@ -31,14 +31,20 @@ void NotificationCenter::removeAllObservers(void* owner) {
   });
 }
 
-void NotificationCenter::postNotification(const std::string& name, void* payload) {
-  std::vector<std::shared_ptr<Observer>> targets;
+// Indexed: a handler may post again, which works above this post's observers and may move the storage.
+void NotificationCenter::postNotification(std::string_view name, void* payload) {
+  const size_t base = posting_.size();
   for (const auto& o : observers_) {
-    if (o->name == name) targets.push_back(o);
+    if (o->name == name) posting_.push_back(o);
   }
-  for (const auto& o : targets) {
-    if (o->active) o->handler(payload);
+  const size_t end = posting_.size();
+  for (size_t i = base; i < end; ++i) {
+    if (posting_[i]->active) {
+      Observer& observer = *posting_[i];  // held by posting_[i] until this post ends
+      observer.handler(payload);
+    }
   }
+  posting_.resize(base);
 }
 
 bool NotificationCenter::hasObserver(void* owner, const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -27,7 +28,7 @@ class NotificationCenter {
   // Calls the observers of `name` in the order they were added. Handlers may add and remove observers
   // (themselves included) and post again: one removed during a post is not called after its removal, and
   // one added during a post is first called by the next post.
-  void postNotification(const std::string& name, void* payload = nullptr);
+  void postNotification(std::string_view name, void* payload = nullptr);
 
   bool hasObserver(void* owner, const std::string& name) const;
 
@@ -40,6 +41,9 @@ class NotificationCenter {
   };
   // Shared so a post in progress keeps a handler alive while it runs, even if it removes itself.
   std::vector<std::shared_ptr<Observer>> observers_;
+  // The observers of the posts under way, one post's above the one that posted it; kept from post to post,
+  // so posting allocates nothing.
+  std::vector<std::shared_ptr<Observer>> posting_;
 };
 
 }  // namespace eng

@@ -28,6 +28,13 @@ AutoreleasePool& AutoreleasePool::shared() {
   return pool;
 }
 
+// Room for the busiest frame from the start (a move makes a few hundred objects), so the lists do not grow
+// in the middle of one.
+AutoreleasePool::AutoreleasePool() {
+  objects_.reserve(kRoom);
+  drainingObjects_.reserve(kRoom);
+}
+
 void AutoreleasePool::add(Ref* object) {
   if (object) objects_.push_back(object);
 }

@@ -20,6 +20,12 @@ class Ref {
   Ref* autorelease();
   unsigned getReferenceCount() const { return referenceCount_; }
 
+  // Engine objects come from per-size free lists: a move creates and frees the same nodes and actions by the
+  // dozen, and handing back a block it freed a moment ago costs no trip to the heap (RefMemory.cpp).
+  static void* operator new(size_t bytes);
+  static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block, size_t bytes) noexcept;
+
  protected:
   Ref() = default;
   virtual ~Ref();
@@ -31,6 +37,7 @@ class Ref {
 // Objects autoreleased since the last drain. The Director drains it at the end of every frame.
 class AutoreleasePool {
  public:
+  AutoreleasePool();
   static AutoreleasePool& shared();
   void add(Ref* object);
   void drain();
@@ -38,6 +45,7 @@ class AutoreleasePool {
   bool contains(const Ref* object) const;
 
  private:
+  static constexpr size_t kRoom = 1024;
   std::vector<Ref*> objects_;
   std::vector<Ref*> drainingObjects_;  // what the drain under way releases
   bool draining_ = false;

@@ -10,14 +10,17 @@
 //   was scheduled);
 // - rescheduling a live key only changes its interval; a spent one (on its last firing) is replaced;
 // - anything scheduled during an update starts with the next one.
+//
+// Timers and update entries are kept for reuse once nobody holds them, and keys are looked up by view: a move
+// schedules and unschedules the same handful of keys, which must not cost the frame allocations.
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/core/PointerSet.h"
 
 namespace eng {
 
@@ -50,25 +53,73 @@ struct UpdateEntry {
 
 }  // namespace
 
+// Objects that were removed, waiting until the last holder (a frame's snapshot, a caller) lets go; then their
+// callback dies (at the moment it would have died without the reuse) and the object is free to be taken again.
+template <class T>
+struct Recycler {
+  std::vector<std::shared_ptr<T>> retiring;  // removed, still held elsewhere
+  std::vector<std::shared_ptr<T>> spare;     // held by nobody, callback gone
+
+  // `object` is one reference the caller gives up; the callback dies now if nobody else holds it.
+  void retire(std::shared_ptr<T> object) {
+    if (object.use_count() > 1) {
+      retiring.push_back(std::move(object));
+      return;
+    }
+    SchedulerFunc dying = std::move(object->callback);
+    object->callback = nullptr;
+    spare.push_back(std::move(object));
+    // `dying` goes last: it may release a node whose destructor comes back into the scheduler.
+  }
+  // After a frame's snapshot is cleared.
+  void sweep() {
+    for (size_t i = 0; i < retiring.size();) {
+      if (retiring[i].use_count() > 1) {
+        ++i;
+        continue;
+      }
+      std::shared_ptr<T> free = std::move(retiring[i]);
+      retiring.erase(retiring.begin() + std::ptrdiff_t(i));
+      retire(std::move(free));
+    }
+  }
+  std::shared_ptr<T> take() {
+    if (spare.empty()) return std::make_shared<T>();
+    std::shared_ptr<T> object = std::move(spare.back());
+    spare.pop_back();
+    return object;
+  }
+};
+
 struct Scheduler::Impl {
   std::vector<std::shared_ptr<Timer>> timers;  // in scheduling order
-  std::map<std::pair<void*, std::string>, std::shared_ptr<Timer>> timersByKey;
   std::vector<std::shared_ptr<UpdateEntry>> updates;  // sorted by priority, then arrival
   // This frame's snapshots of the two lists, their storage kept from frame to frame.
   std::vector<std::shared_ptr<UpdateEntry>> updatesNow;
   std::vector<std::shared_ptr<Timer>> timersNow;
-  std::unordered_set<void*> pausedTargets;
+  Recycler<Timer> timerStore;
+  Recycler<UpdateEntry> updateStore;
+  PointerSet<void> pausedTargets{kPausedTargetsKept};
   uint64_t updateArrivals = 0;
 
-  bool isPaused(void* target) const { return pausedTargets.count(target) != 0; }
-  void removeTimer(const std::shared_ptr<Timer>& timer);
+  bool isPaused(void* target) const { return pausedTargets.contains(target); }
+  // A node has a few timers at most, so a walk beats a keyed table that would allocate for every key.
+  std::shared_ptr<Timer>* findTimer(void* target, std::string_view key) {
+    for (auto& timer : timers)
+      if (timer->target == target && timer->key == key) return &timer;
+    return nullptr;
+  }
+  void removeTimer(Timer* timer);
   void fireDueTimer(Timer& timer, float dt);
 };
 
-void Scheduler::Impl::removeTimer(const std::shared_ptr<Timer>& timer) {
+void Scheduler::Impl::removeTimer(Timer* timer) {
   timer->removed = true;
-  timersByKey.erase({timer->target, timer->key});
-  timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
+  auto it = std::find_if(timers.begin(), timers.end(), [timer](const auto& t) { return t.get() == timer; });
+  if (it == timers.end()) return;
+  std::shared_ptr<Timer> removed = std::move(*it);
+  timers.erase(it);
+  timerStore.retire(std::move(removed));
 }
 
 void Scheduler::Impl::fireDueTimer(Timer& timer, float dt) {
@@ -93,7 +144,23 @@ void Scheduler::Impl::fireDueTimer(Timer& timer, float dt) {
   }
 }
 
-Scheduler::Scheduler() : impl_(new Impl) {}
+namespace {
+constexpr size_t kTimerRoom = 64;    // timers alive at once, and spare ones made up front
+constexpr size_t kKeyRoom = 32;      // the longest key the game schedules is shorter
+}  // namespace
+
+// Room for a move's timers from the start, so scheduling during one takes kept timers.
+Scheduler::Scheduler() : impl_(new Impl) {
+  impl_->timers.reserve(kTimerRoom);
+  impl_->timersNow.reserve(kTimerRoom);
+  impl_->timerStore.retiring.reserve(kTimerRoom);
+  impl_->timerStore.spare.reserve(kTimerRoom);
+  for (size_t i = 0; i < kTimerRoom / 2; ++i) {
+    auto timer = std::make_shared<Timer>();
+    timer->key.reserve(kKeyRoom);
+    impl_->timerStore.spare.push_back(std::move(timer));
+  }
+}
 
 Scheduler::~Scheduler() {
   unscheduleAll();
@@ -101,80 +168,95 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
+                         bool paused, std::string_view key) {
   if (!callback) return;
   if (paused) impl_->pausedTargets.insert(target);
-  auto existing = impl_->timersByKey.find({target, key});
-  if (existing != impl_->timersByKey.end()) {
+  if (std::shared_ptr<Timer>* existing = impl_->findTimer(target, key)) {
     // A timer on its last firing is as good as gone: rescheduling its key from its own callback
     // starts a fresh timer, which is what a callback that re-arms itself expects.
-    if (!existing->second->finished()) {
-      existing->second->interval = std::max(0.0f, interval);
+    if (!(*existing)->finished()) {
+      (*existing)->interval = std::max(0.0f, interval);
       return;
     }
-    std::shared_ptr<Timer> spent = existing->second;
-    impl_->removeTimer(spent);
+    impl_->removeTimer(existing->get());
   }
-  auto timer = std::make_shared<Timer>();
-  timer->callback = std::move(callback);
-  timer->target = target;
-  timer->key = key;
-  timer->interval = std::max(0.0f, interval);
-  timer->delay = std::max(0.0f, delay);
-  timer->repeat = repeat;
-  timer->nextFire = timer->delay > 0 ? timer->delay : timer->interval;
-  impl_->timers.push_back(timer);
-  impl_->timersByKey[{target, key}] = timer;
+  std::shared_ptr<Timer> timer = impl_->timerStore.take();
+  Timer& fresh = *timer;
+  fresh.callback = std::move(callback);
+  fresh.target = target;
+  fresh.key.assign(key);  // a reused timer keeps its key's storage
+  fresh.interval = std::max(0.0f, interval);
+  fresh.delay = std::max(0.0f, delay);
+  fresh.repeat = repeat;
+  fresh.fired = 0;
+  fresh.elapsed = 0;
+  fresh.nextFire = fresh.delay > 0 ? fresh.delay : fresh.interval;
+  fresh.lastFire = 0;
+  fresh.removed = false;
+  impl_->timers.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, bool paused, std::string_view key) {
   schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0, paused, key);
 }
 
-void Scheduler::scheduleOnce(SchedulerFunc callback, void* target, float delay, const std::string& key) {
+void Scheduler::scheduleOnce(SchedulerFunc callback, void* target, float delay, std::string_view key) {
   schedule(std::move(callback), target, 0, 0, delay, false, key);
 }
 
-void Scheduler::unschedule(const std::string& key, void* target) {
-  auto it = impl_->timersByKey.find({target, key});
-  if (it == impl_->timersByKey.end()) return;
-  std::shared_ptr<Timer> timer = it->second;  // outlives the erase: its callback may own a node
-  impl_->removeTimer(timer);
+void Scheduler::unschedule(std::string_view key, void* target) {
+  std::shared_ptr<Timer>* found = impl_->findTimer(target, key);
+  if (!found) return;
+  impl_->removeTimer(found->get());  // its callback, which may own a node, dies after the erase
 }
 
-bool Scheduler::isScheduled(const std::string& key, void* target) const {
-  return impl_->timersByKey.count({target, key}) != 0;
+bool Scheduler::isScheduled(std::string_view key, void* target) const {
+  return impl_->findTimer(target, key) != nullptr;
 }
 
 void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused) {
   if (!update) return;
   if (paused) impl_->pausedTargets.insert(target);
   unscheduleUpdate(target);
-  auto entry = std::make_shared<UpdateEntry>();
+  std::shared_ptr<UpdateEntry> entry = impl_->updateStore.take();
   entry->callback = std::move(update);
   entry->target = target;
   entry->priority = priority;
   entry->arrival = ++impl_->updateArrivals;
+  entry->removed = false;
   auto at = std::upper_bound(impl_->updates.begin(), impl_->updates.end(), priority,
                              [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
   impl_->updates.insert(at, std::move(entry));
+}
+
+void Scheduler::reserveUpdates(size_t count) {
+  impl_->updates.reserve(count);
+  impl_->updatesNow.reserve(count);
+  auto& spare = impl_->updateStore.spare;
+  spare.reserve(count);
+  impl_->updateStore.retiring.reserve(count);
+  while (impl_->updates.size() + spare.size() < count) spare.push_back(std::make_shared<UpdateEntry>());
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
   auto& updates = impl_->updates;
   auto it = std::find_if(updates.begin(), updates.end(), [target](const auto& e) { return e->target == target; });
   if (it == updates.end()) return;
-  std::shared_ptr<UpdateEntry> entry = *it;
+  std::shared_ptr<UpdateEntry> entry = std::move(*it);
   entry->removed = true;
   updates.erase(it);
+  impl_->updateStore.retire(std::move(entry));
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
   unscheduleUpdate(target);
-  std::vector<std::shared_ptr<Timer>> doomed;
-  for (const auto& timer : impl_->timers)
-    if (timer->target == target) doomed.push_back(timer);
-  for (const auto& timer : doomed) impl_->removeTimer(timer);
+  // One at a time, as a dying callback may schedule or unschedule in between.
+  for (;;) {
+    auto& timers = impl_->timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [target](const auto& t) { return t->target == target; });
+    if (it == timers.end()) break;
+    impl_->removeTimer(it->get());
+  }
   impl_->pausedTargets.erase(target);
 }
 
@@ -182,11 +264,13 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 // destructor calls back into the scheduler.
 void Scheduler::unscheduleAll() {
   auto timers = std::move(impl_->timers);
-  auto byKey = std::move(impl_->timersByKey);
   auto updates = std::move(impl_->updates);
+  auto retiringTimers = std::move(impl_->timerStore.retiring);
+  auto retiringUpdates = std::move(impl_->updateStore.retiring);
   impl_->timers.clear();
-  impl_->timersByKey.clear();
   impl_->updates.clear();
+  impl_->timerStore.retiring.clear();
+  impl_->updateStore.retiring.clear();
   impl_->pausedTargets.clear();
   for (auto& timer : timers) timer->removed = true;
   for (auto& entry : updates) entry->removed = true;
@@ -204,14 +288,16 @@ void Scheduler::update(float dt) {
   for (auto& entry : updates)
     if (!entry->removed && !impl_->isPaused(entry->target)) entry->callback(dt);
   updates.clear();
+  impl_->updateStore.sweep();
   auto& timers = impl_->timersNow;
   timers.assign(impl_->timers.begin(), impl_->timers.end());
   for (auto& timer : timers) {
     if (timer->removed || impl_->isPaused(timer->target)) continue;
     impl_->fireDueTimer(*timer, dt);
-    if (timer->finished() && !timer->removed) impl_->removeTimer(timer);
+    if (timer->finished() && !timer->removed) impl_->removeTimer(timer.get());
   }
   timers.clear();
+  impl_->timerStore.sweep();
 }
 
 }  // namespace eng

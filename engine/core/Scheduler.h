@@ -2,8 +2,10 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -26,14 +28,17 @@ class Scheduler {
   // firing is replaced, so a callback may re-arm itself. `paused` pauses the target; it never resumes
   // an already paused one.
   void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay, bool paused,
-                const std::string& key);
-  void schedule(SchedulerFunc callback, void* target, float interval, bool paused, const std::string& key);
-  void scheduleOnce(SchedulerFunc callback, void* target, float delay, const std::string& key);
-  void unschedule(const std::string& key, void* target);
-  bool isScheduled(const std::string& key, void* target) const;
+                std::string_view key);
+  void schedule(SchedulerFunc callback, void* target, float interval, bool paused, std::string_view key);
+  void scheduleOnce(SchedulerFunc callback, void* target, float delay, std::string_view key);
+  void unschedule(std::string_view key, void* target);
+  bool isScheduled(std::string_view key, void* target) const;
 
   // Update functions run every frame before the timers, lower priority first, then in arrival order.
   void scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused);
+  // Room for `count` per-frame updates at once, made now so that nodes coming and going by the dozen later
+  // (bursts) take kept entries.
+  void reserveUpdates(size_t count);
   void unscheduleUpdate(void* target);
 
   void unscheduleAllForTarget(void* target);

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -65,7 +66,38 @@ void SettingsStore::reopenShared() {
   slot = std::make_unique<SettingsStore>(dataDirectory() / "settings.db");
 }
 
-SettingsStore::SettingsStore(const fs::path& file) : file_(file) { open(); }
+SettingsStore::SettingsStore(const fs::path& file) : file_(file) {
+  open();
+  prepareSpares();
+}
+
+namespace {
+constexpr size_t kSpareKeys = 64;         // more than one save writes
+constexpr size_t kKeyRoom = 48;           // the longest key the game writes is shorter
+constexpr size_t kTextRoom = 256;         // a saved board is 64 short numbers
+}  // namespace
+
+void SettingsStore::prepareSpares() {
+  dirty_.resize(std::max(dirty_.size(), kSpareKeys));
+  for (DirtyKey& dirty : dirty_) dirty.key.reserve(kKeyRoom);
+  std::map<std::string, Stored, std::less<>> making;
+  while (spareNodes_.size() < kSpareKeys) {
+    std::string key = "spare" + std::to_string(spareNodes_.size());
+    key.reserve(kKeyRoom);
+    std::string text;
+    text.reserve(kTextRoom);
+    auto made = making.emplace(std::move(key), std::move(text)).first;
+    spareNodes_.push_back(making.extract(made));
+  }
+}
+
+std::map<std::string, SettingsStore::Stored, std::less<>>::iterator SettingsStore::insertKey(std::string_view key) {
+  if (spareNodes_.empty()) return values_.emplace(std::string(key), int64_t{0}).first;
+  ValueNode node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key().assign(key);
+  return values_.insert(std::move(node)).position;
+}
 
 SettingsStore::~SettingsStore() = default;  // the writer finishes what is queued before the handles close
 
@@ -125,19 +157,35 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 
 bool SettingsStore::contains(std::string_view key) const { return find(key) != nullptr; }
 
-void SettingsStore::setBool(const std::string& key, bool value) { store(key, int64_t{value ? 1 : 0}); }
-void SettingsStore::setInt(const std::string& key, int value) { store(key, int64_t{value}); }
-void SettingsStore::setString(const std::string& key, const std::string& value) { store(key, value); }
+void SettingsStore::setBool(std::string_view key, bool value) { store(key, int64_t{value ? 1 : 0}); }
+void SettingsStore::setInt(std::string_view key, int value) { store(key, int64_t{value}); }
 
-void SettingsStore::setFloat(const std::string& key, float value) {
+// A text written over a text keeps the held string's storage.
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    found = insertKey(key);
+    if (!std::holds_alternative<std::string>(found->second)) found->second = std::string();
+  } else if (!std::holds_alternative<std::string>(found->second)) {
+    store(key, std::string(value));
+    return;
+  } else if (std::get<std::string>(found->second) == value && !isDirty(key)) {
+    return;
+  }
+  std::get<std::string>(found->second).assign(value);
+  markDirty(key, false);
+  endWrite();
+}
+
+void SettingsStore::setFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
-    log("SettingsStore: refused to store NaN under '%s'", key.c_str());
+    log("SettingsStore: refused to store NaN under '%.*s'", int(key.size()), key.data());
     return;
   }
   store(key, static_cast<double>(value));
 }
 
-void SettingsStore::raiseInt(const std::string& key, int value) {
+void SettingsStore::raiseInt(std::string_view key, int value) {
   if (const Stored* held = find(key)) {
     const int64_t* whole = std::get_if<int64_t>(held);
     const double* real = std::get_if<double>(held);
@@ -147,37 +195,62 @@ void SettingsStore::raiseInt(const std::string& key, int value) {
 }
 
 // An unchanged value that is already in the file costs nothing, so a save may write every key it owns.
-void SettingsStore::store(const std::string& key, Stored value, bool neverLower) {
+void SettingsStore::store(std::string_view key, Stored value, bool neverLower) {
   auto found = values_.find(key);
-  if (found != values_.end() && found->second == value && !dirty_.count(key)) return;
-  values_[key] = std::move(value);
-  if (writer_) {
-    dirty_.insert(key);
-    if (neverLower) rising_.insert(key);
-    else rising_.erase(key);
+  if (found != values_.end()) {
+    if (found->second == value && !isDirty(key)) return;
+    found->second = std::move(value);
+  } else {
+    insertKey(key)->second = std::move(value);
   }
-  if (transactionDepth_ == 0) flush(false);
+  markDirty(key, neverLower);
+  endWrite();
 }
 
-void SettingsStore::remove(const std::string& key) {
-  if (values_.erase(key) == 0 && !dirty_.count(key)) return;
-  if (writer_) dirty_.insert(key);
-  rising_.erase(key);
+void SettingsStore::remove(std::string_view key) {
+  auto found = values_.find(key);
+  if (found == values_.end() && !isDirty(key)) return;
+  if (found != values_.end()) spareNodes_.push_back(values_.extract(found));
+  markDirty(key, false);
+  endWrite();
+}
+
+bool SettingsStore::isDirty(std::string_view key) const {
+  for (size_t i = 0; i < dirtyCount_; ++i)
+    if (dirty_[i].key == key) return true;
+  return false;
+}
+
+void SettingsStore::markDirty(std::string_view key, bool neverLower) {
+  if (!writer_) return;
+  for (size_t i = 0; i < dirtyCount_; ++i) {
+    if (dirty_[i].key == key) {
+      dirty_[i].rising = neverLower;
+      return;
+    }
+  }
+  if (dirtyCount_ == dirty_.size()) dirty_.emplace_back();
+  dirty_[dirtyCount_].key.assign(key);
+  dirty_[dirtyCount_].rising = neverLower;
+  ++dirtyCount_;
+}
+
+void SettingsStore::endWrite() {
   if (transactionDepth_ == 0) flush(false);
 }
 
 // Hands everything not yet in the file to the writer as one commit.
 void SettingsStore::flush(bool inBackground) {
-  if (!writer_ || dirty_.empty()) return;
-  SettingsWriter::Changes changes;
-  for (const std::string& key : dirty_) {
-    const Stored* value = find(key);
-    changes.emplace(key, SettingsWriter::Change{value ? std::optional<Stored>(*value) : std::nullopt,
-                                                rising_.count(key) > 0});
+  if (!writer_ || dirtyCount_ == 0) return;
+  SettingsWriter::Batch batch = writer_->takeBatch();
+  for (size_t i = 0; i < dirtyCount_; ++i) {
+    SettingsWriter::Item& item = batch.add();
+    item.key.assign(dirty_[i].key);
+    item.change.set(find(dirty_[i].key));
+    item.change.neverLower = dirty_[i].rising;
   }
-  dirty_.clear();
-  rising_.clear();
-  writer_->submit(std::move(changes), !inBackground);
+  dirtyCount_ = 0;
+  writer_->submit(std::move(batch), !inBackground);
   noticeWriteFailures();
 }
 
@@ -206,12 +279,12 @@ void SettingsStore::noticeWriteFailures() {
 }
 
 size_t SettingsStore::unsavedCount() const {
-  return dirty_.size() + (writer_ ? writer_->status().unsaved : 0);
+  return dirtyCount_ + (writer_ ? writer_->status().unsaved : 0);
 }
 
 void SettingsStore::waitUntilWritten() {
   if (!writer_) return;
-  writer_->submit({}, true);
+  writer_->submit(writer_->takeBatch(), true);
   noticeWriteFailures();
 }
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,15 +63,16 @@ class SettingsStore {
   bool contains(std::string_view key) const;
 
   // A failed write (disk full) keeps the value for this run and is retried with the next write (see above).
-  void setBool(const std::string& key, bool value);
-  void setInt(const std::string& key, int value);
-  void setFloat(const std::string& key, float value);  // NaN is refused (logged): SQLite cannot keep it
-  void setString(const std::string& key, const std::string& value);
-  void remove(const std::string& key);
+  // Keys and texts are taken by view, and a save that writes the keys it wrote before reuses their storage.
+  void setBool(std::string_view key, bool value);
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);  // NaN is refused (logged): SQLite cannot keep it
+  void setString(std::string_view key, std::string_view value);
+  void remove(std::string_view key);
   // For values that must never go down (a best score): keeps `value` only where it is larger than the number
   // held, here and in the file at the moment of the commit, so another copy of the game writing the same file
   // cannot lower it either. What is read afterwards is the larger of the two this copy knows.
-  void raiseInt(const std::string& key, int value);
+  void raiseInt(std::string_view key, int value);
 
   // False when the store runs in memory only (see above).
   bool isPersistent() const { return writer_ != nullptr; }
@@ -147,7 +148,11 @@ class SettingsStore {
 
   // Values and writes (SettingsStore.cpp).
   const Stored* find(std::string_view key) const;
-  void store(const std::string& key, Stored value, bool neverLower = false);
+  void store(std::string_view key, Stored value, bool neverLower = false);
+  // The key's new value (or absence) is not in the file yet.
+  void markDirty(std::string_view key, bool neverLower);
+  bool isDirty(std::string_view key) const;
+  void endWrite();
   void beginTransaction(bool inBackground);
   void endTransaction();
   void flush(bool inBackground);
@@ -155,8 +160,21 @@ class SettingsStore {
 
   std::filesystem::path file_;
   std::map<std::string, Stored, std::less<>> values_;
-  std::set<std::string> dirty_;  // keys whose value in values_ (or absence) is not in the file yet
-  std::set<std::string> rising_;  // dirty keys written by raiseInt
+  // Keys whose value in values_ (or absence) is not in the file yet: the first dirtyCount_ entries; the rest
+  // keep their storage for the next save. A transaction writes a few dozen keys, so a walk finds them.
+  struct DirtyKey {
+    std::string key;
+    bool rising = false;  // written by raiseInt
+  };
+  std::vector<DirtyKey> dirty_;
+  size_t dirtyCount_ = 0;
+  using ValueNode = std::map<std::string, Stored, std::less<>>::node_type;
+  // Map nodes made at open, each with room for a key and a text, taken by keys written for the first time
+  // (a fresh install's first saves) and given back by removed keys.
+  std::vector<ValueNode> spareNodes_;
+  void prepareSpares();
+  // values_'s entry for a key not held yet, from a spare node where there is one.
+  std::map<std::string, Stored, std::less<>>::iterator insertKey(std::string_view key);
   Database db_;  // declared before the statements so they are finalized first
   Statement upsert_;
   Statement raise_;

@@ -241,8 +241,7 @@ void SettingsStore::closeDatabase() {
 void SettingsStore::salvageAfterFailedCommit(const Failure& why) {
   const std::map<std::string, Stored, std::less<>> current = values_;
   closeDatabase();
-  dirty_.clear();
-  rising_.clear();
+  dirtyCount_ = 0;
   writesFailing_ = false;
   if (!salvage(why, &current)) {
     log("SettingsStore: settings are kept in memory only this run");

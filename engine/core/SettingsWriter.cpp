@@ -5,8 +5,29 @@
 
 namespace eng {
 
+namespace {
+constexpr size_t kSpareBatches = 4;  // a move commits two (its save, the statistics) while older ones are written
+constexpr size_t kBatchRoom = 64;    // changes: more than one save makes
+constexpr size_t kKeyRoom = 48;
+constexpr size_t kTextRoom = 256;    // a saved board
+}  // namespace
+
+// Batches with room made now, so the first saves of a run cost the main thread no allocation either.
 SettingsWriter::SettingsWriter(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* raise, sqlite3_stmt* remove)
-    : db_(db), upsert_(upsert), raise_(raise), remove_(remove), thread_([this] { run(); }) {}
+    : db_(db), upsert_(upsert), raise_(raise), remove_(remove) {
+  queue_.reserve(kSpareBatches + 1);
+  spare_.reserve(kSpareBatches + 1);
+  for (size_t b = 0; b < kSpareBatches; ++b) {
+    Batch batch;
+    for (size_t i = 0; i < kBatchRoom; ++i) {
+      Item& item = batch.add();
+      item.key.reserve(kKeyRoom);
+      item.change.text.reserve(kTextRoom);
+    }
+    spare_.push_back(std::move(batch));
+  }
+  thread_ = std::thread([this] { run(); });
+}
 
 SettingsWriter::~SettingsWriter() {
   {
@@ -17,9 +38,18 @@ SettingsWriter::~SettingsWriter() {
   thread_.join();
 }
 
-void SettingsWriter::submit(Changes changes, bool wait) {
+SettingsWriter::Batch SettingsWriter::takeBatch() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return Batch();
+  Batch batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch.clear();
+  return batch;
+}
+
+void SettingsWriter::submit(Batch batch, bool wait) {
   std::unique_lock<std::mutex> lock(mutex_);
-  queue_.push_back(std::move(changes));
+  queue_.push_back(std::move(batch));
   const uint64_t ticket = ++submitted_;
   wake_.notify_all();
   if (wait) tried_.wait(lock, [&] { return done_ >= ticket; });
@@ -36,10 +66,10 @@ void SettingsWriter::run() {
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, and everything has been tried
-    Changes batch = std::move(queue_.front());
-    queue_.pop_front();
+    Batch batch = std::move(queue_.front());
+    queue_.erase(queue_.begin());
     lock.unlock();
-    for (auto& [key, value] : batch) pending_[key] = std::move(value);
+    for (const Item& item : batch) pending_[item.key] = item.change;
     std::string message;
     const int rc = writePending(message);
     Status status;
@@ -49,6 +79,7 @@ void SettingsWriter::run() {
       status = Status{true, rc, std::move(message), pending_.size()};
     }
     lock.lock();
+    spare_.push_back(std::move(batch));
     status_ = std::move(status);
     ++done_;
     tried_.notify_all();
@@ -70,16 +101,32 @@ int SettingsWriter::writePending(std::string& message) {
   return rc;
 }
 
+void SettingsWriter::Change::set(const Value* value) {
+  if (!value) {
+    kind = Kind::Removed;
+  } else if (auto* number = std::get_if<int64_t>(value)) {
+    kind = Kind::Integer;
+    integer = *number;
+  } else if (auto* fraction = std::get_if<double>(value)) {
+    kind = Kind::Real;
+    real = *fraction;
+  } else {
+    kind = Kind::Text;
+    text.assign(std::get<std::string>(*value));
+  }
+}
+
 int SettingsWriter::writeOne(const std::string& key, const Change& change) {
-  const std::optional<Value>& value = change.value;
-  sqlite3_stmt* statement = !value ? remove_ : change.neverLower ? raise_ : upsert_;
+  const bool removed = change.kind == Change::Kind::Removed;
+  sqlite3_stmt* statement = removed ? remove_ : change.neverLower ? raise_ : upsert_;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (value) {
-    if (auto* number = std::get_if<int64_t>(&*value)) sqlite3_bind_int64(statement, 2, *number);
-    if (auto* real = std::get_if<double>(&*value)) sqlite3_bind_double(statement, 2, *real);
-    if (auto* text = std::get_if<std::string>(&*value)) {
-      sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    }
+  switch (change.kind) {
+    case Change::Kind::Removed: break;
+    case Change::Kind::Integer: sqlite3_bind_int64(statement, 2, change.integer); break;
+    case Change::Kind::Real: sqlite3_bind_double(statement, 2, change.real); break;
+    case Change::Kind::Text:
+      sqlite3_bind_text(statement, 2, change.text.data(), static_cast<int>(change.text.size()), SQLITE_STATIC);
+      break;
   }
   int rc = sqlite3_step(statement);
   sqlite3_reset(statement);

@@ -6,13 +6,12 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,12 +21,39 @@ namespace eng {
 class SettingsWriter {
  public:
   using Value = std::variant<int64_t, double, std::string>;
+  // The value in fields of its own rather than a variant, so a reused change keeps its text's storage
+  // whatever it held last.
   struct Change {
-    std::optional<Value> value;  // nullopt: the key is removed
-    bool neverLower = false;     // a number kept only when it is above what the file holds
-    bool operator==(const Change&) const = default;
+    enum class Kind { Removed, Integer, Real, Text };
+    Kind kind = Kind::Removed;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+    bool neverLower = false;  // a number kept only when it is above what the file holds
+    void set(const Value* value);  // null: the key is removed
   };
   using Changes = std::map<std::string, Change>;
+  struct Item {
+    std::string key;
+    Change change;
+  };
+  // One commit's changes, in the order written. Batches go back and forth between the two threads and keep
+  // their items' storage, so a save that writes the keys of the last one allocates nothing on the main thread.
+  class Batch {
+   public:
+    Item& add() {
+      if (used_ == items_.size()) items_.emplace_back();
+      return items_[used_++];
+    }
+    const Item* begin() const { return items_.data(); }
+    const Item* end() const { return items_.data() + used_; }
+    size_t size() const { return used_; }
+    void clear() { used_ = 0; }
+
+   private:
+    std::vector<Item> items_;
+    size_t used_ = 0;
+  };
 
   struct Status {
     bool failing = false;  // the last batch could not be written
@@ -43,8 +69,10 @@ class SettingsWriter {
   SettingsWriter(const SettingsWriter&) = delete;
   SettingsWriter& operator=(const SettingsWriter&) = delete;
 
+  // An empty batch to fill, one handed back by the writer where there is one.
+  Batch takeBatch();
   // Queues a batch; with `wait`, returns once it (and everything before it) has been tried.
-  void submit(Changes changes, bool wait);
+  void submit(Batch batch, bool wait);
   Status status() const;
 
  private:
@@ -62,12 +90,13 @@ class SettingsWriter {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable tried_;
-  std::deque<Changes> queue_;
+  std::vector<Batch> queue_;  // oldest first
+  std::vector<Batch> spare_;  // written, emptied, waiting to be filled again
   uint64_t submitted_ = 0;
   uint64_t done_ = 0;
   bool stopping_ = false;
   Status status_;
-  std::thread thread_;  // last: started once everything above is ready
+  std::thread thread_;  // started by the constructor once everything above is ready
 };
 
 }  // namespace eng

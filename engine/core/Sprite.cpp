@@ -21,7 +21,7 @@ Sprite* Sprite::create(const std::string& imageFile) {
   return nullptr;
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+Sprite* Sprite::createWithSpriteFrameName(std::string_view frameName) {
   Sprite* sprite = new (std::nothrow) Sprite();
   if (sprite && sprite->initWithSpriteFrameName(frameName)) {
     sprite->autorelease();
@@ -57,6 +57,17 @@ Sprite::Sprite() {
   cascadeColor_ = true;
 }
 
+void Sprite::resetForReuse() {
+  Node::resetForReuse();
+  anchorPoint_ = Vec2(0.5f, 0.5f);
+  cascadeOpacity_ = true;
+  cascadeColor_ = true;
+  setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
+  flippedX_ = flippedY_ = false;
+  blend_ = BlendFunc();
+  program_.reset();
+}
+
 Sprite::~Sprite() {
   if (frame_) frame_->release();
   if (texture_) texture_->release();
@@ -76,7 +87,7 @@ bool Sprite::initWithFile(const std::string& imageFile) {
   return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+bool Sprite::initWithSpriteFrameName(std::string_view frameName) {
   if (frameName.empty()) {
     log("Sprite: empty sprite frame name");
     return false;
@@ -107,11 +118,11 @@ bool Sprite::initWithTexture(Texture2D* texture) {
   return true;
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
+void Sprite::setSpriteFrame(std::string_view frameName) {
   SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(frameName);
-  if (!frame) log("Sprite: no sprite frame named '%s'", frameName.c_str());
+  if (!frame) log("Sprite: no sprite frame named '%.*s'", int(frameName.size()), frameName.data());
   setSpriteFrame(frame);
-  frameName_ = frameName;
+  if (!frame || frame->getName() != frameName) frameName_ = frameName;  // missing, or found by another name
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -122,7 +133,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     texture_->release();
     texture_ = nullptr;
   }
-  frameName_ = frame ? frame->getName() : std::string();
+  if (frame) {
+    frameName_.share(frame->getName());
+  } else {
+    frameName_.clear();
+  }
   setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 
@@ -132,6 +147,7 @@ void Sprite::setTexture(Texture2D* texture) {
   if (texture_) texture_->release();
   texture_ = texture;
   if (frame_) {
+    frameName_.keepCopy();  // the name stays what it was
     frame_->release();
     frame_ = nullptr;
   }

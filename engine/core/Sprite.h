@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Node.h"
 
@@ -31,7 +32,7 @@ class Sprite : public Node {
  public:
   static Sprite* create();                                    // empty sprite
   static Sprite* create(const std::string& imageFile);        // whole image through the texture loader
-  static Sprite* createWithSpriteFrameName(const std::string& frameName);
+  static Sprite* createWithSpriteFrameName(std::string_view frameName);
   static Sprite* createWithSpriteFrame(SpriteFrame* frame);
   static Sprite* createWithTexture(Texture2D* texture);
 
@@ -39,18 +40,18 @@ class Sprite : public Node {
   ~Sprite() override;
   bool init() override;
   bool initWithFile(const std::string& imageFile);
-  bool initWithSpriteFrameName(const std::string& frameName);
+  bool initWithSpriteFrameName(std::string_view frameName);
   bool initWithSpriteFrame(SpriteFrame* frame);
   bool initWithTexture(Texture2D* texture);
 
   // Looks the frame up in the frame cache; when absent the sprite shows nothing (size 0) and logs once.
-  void setSpriteFrame(const std::string& frameName);
+  void setSpriteFrame(std::string_view frameName);
   void setSpriteFrame(SpriteFrame* frame);
   SpriteFrame* getSpriteFrame() const { return frame_; }
   // Shows the whole texture (content size = its size), dropping any frame.
   void setTexture(Texture2D* texture);
   // The name last asked for (frame name or image file), whether or not it was found.
-  const std::string& getSpriteFrameName() const { return frameName_; }
+  const std::string& getSpriteFrameName() const { return frameName_.get(); }
   Texture2D* getTexture() const;
 
   void setFlippedX(bool flipped) { flippedX_ = flipped; }
@@ -64,11 +65,36 @@ class Sprite : public Node {
   ShaderProgram* getShaderProgram() const { return program_.get(); }
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
+  void resetForReuse() override;  // no frame, no texture: set one after
 
  protected:
   SpriteFrame* frame_ = nullptr;  // retained
   Texture2D* texture_ = nullptr;  // retained when shown without a frame
-  std::string frameName_;
+  // The frame's own name while the sprite shows a frame by that name (the frame is retained, so the name
+  // lives as long as it is used): a sprite made by the dozen every move costs no copy of its name.
+  class FrameName {
+   public:
+    FrameName& operator=(std::string_view name) {
+      shared_ = nullptr;
+      own_.assign(name);
+      return *this;
+    }
+    void share(const std::string& framesOwn) { shared_ = &framesOwn; }
+    void keepCopy() {  // before the frame goes
+      if (shared_) own_ = *shared_;
+      shared_ = nullptr;
+    }
+    void clear() {
+      shared_ = nullptr;
+      own_.clear();
+    }
+    const std::string& get() const { return shared_ ? *shared_ : own_; }
+
+   private:
+    const std::string* shared_ = nullptr;
+    std::string own_;
+  };
+  FrameName frameName_;
   bool flippedX_ = false, flippedY_ = false;
   BlendFunc blend_;
   RefPtr<ShaderProgram> program_;

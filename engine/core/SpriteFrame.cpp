@@ -49,7 +49,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
   }
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
   auto it = frames_.find(name);
   return it == frames_.end() ? nullptr : it->second;
 }
@@ -63,7 +63,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {
-  std::map<std::string, SpriteFrame*> frames;
+  std::map<std::string, SpriteFrame*, std::less<>> frames;
   frames.swap(frames_);
   for (auto& entry : frames) entry.second->release();
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -51,15 +52,16 @@ class SpriteFrameCache {
  public:
   static SpriteFrameCache& shared();
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);  // retains; replaces a frame of that name
-  SpriteFrame* getSpriteFrameByName(const std::string& name) const;  // null when absent
-  bool hasSpriteFrame(const std::string& name) const { return getSpriteFrameByName(name) != nullptr; }
+  // By view: frames are looked up by name every time a sprite is made.
+  SpriteFrame* getSpriteFrameByName(std::string_view name) const;  // null when absent
+  bool hasSpriteFrame(std::string_view name) const { return getSpriteFrameByName(name) != nullptr; }
   void removeSpriteFrameByName(const std::string& name);
   void removeAllSpriteFrames();
   size_t size() const { return frames_.size(); }
   ~SpriteFrameCache();
 
  private:
-  std::map<std::string, SpriteFrame*> frames_;
+  std::map<std::string, SpriteFrame*, std::less<>> frames_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/core/FileLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
@@ -110,13 +111,17 @@ ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
   return createAutoreleased<ParticleSystem>(descriptionFile);
 }
 
-ParticleSystem::ParticleSystem() : random_(0x5eed1234u) {}
+namespace {
+constexpr uint32_t kSeed = 0x5eed1234u;  // every emitter of a file draws the same particles
+}  // namespace
+
+ParticleSystem::ParticleSystem() : random_(kSeed) {}
 
 ParticleSystem::~ParticleSystem() = default;
 
 // Parsed descriptions by the name they were asked for.
 struct ParticleSystem::DescriptionCache {
-  std::map<std::string, std::shared_ptr<const Description>> entries;
+  std::map<std::string, std::shared_ptr<const Description>, std::less<>> entries;
 };
 
 ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
@@ -126,29 +131,101 @@ ParticleSystem::DescriptionCache& ParticleSystem::descriptionCache() {
 
 void ParticleSystem::clearDescriptionCache() { descriptionCache().entries.clear(); }
 
-bool ParticleSystem::preload(const std::string& file) {
+bool ParticleSystem::preload(std::string_view file) {
   if (!loadDescription(file)) return false;
   // One made now tells the renderer what the bursts will draw with.
-  if (ParticleSystem* probe = create(file)) Director::shared().getRenderer().prepareDrawState(probe->drawState());
+  if (ParticleSystem* probe = create(std::string(file))) Director::shared().getRenderer().prepareDrawState(probe->drawState());
   return true;
 }
 
-std::shared_ptr<const ParticleSystem::Description> ParticleSystem::loadDescription(const std::string& file) {
+std::shared_ptr<const ParticleSystem::Description> ParticleSystem::loadDescription(std::string_view file) {
   auto& cache = descriptionCache().entries;
   if (auto found = cache.find(file); found != cache.end()) return found->second;
-  std::optional<Value> root = plist::readFile(file);
+  const std::string name(file);
+  std::optional<Value> root = plist::readFile(name);
   auto description = std::make_shared<Description>();
   if (!root || !description->read(*root)) return nullptr;
-  cache[file] = description;
+  cache[name] = description;
   return description;
 }
 
 bool ParticleSystem::init(const std::string& descriptionFile) {
   if (!Node::init()) return false;
-  file_ = descriptionFile;
+  return setUp(descriptionFile);
+}
+
+// --- the pool -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Never destroyed: emitters outliving the program's end would reach a director that is already gone.
+std::vector<RefPtr<ParticleSystem>>& pooledSystems() {
+  static auto* systems = new std::vector<RefPtr<ParticleSystem>>();
+  return *systems;
+}
+size_t poolCursor = 0;  // where the last free one was found: finished bursts come back roughly in order
+
+}  // namespace
+
+// Free: only the pool holds it, so it has left the tree and its frame's autorelease has been drained.
+ParticleSystem* ParticleSystem::createPooled(std::string_view descriptionFile) {
+  auto& systems = pooledSystems();
+  for (size_t n = 0; n < systems.size(); ++n) {
+    const size_t i = (poolCursor + n) % systems.size();
+    ParticleSystem* system = systems[i].get();
+    if (system->getReferenceCount() != 1 || system->parent_) continue;
+    poolCursor = i + 1;
+    system->resetForReuse();
+    if (!system->setUp(descriptionFile)) return nullptr;
+    system->retain();
+    system->autorelease();  // as create() hands it over
+    return system;
+  }
+  ParticleSystem* made = create(std::string(descriptionFile));
+  if (made) systems.emplace_back(made);
+  return made;
+}
+
+void ParticleSystem::preparePool(size_t count) {
+  size_t largest = 0;
+  for (const auto& [file, description] : descriptionCache().entries)
+    largest = std::max(largest, size_t(std::max(0, description->maxParticles)));
+  auto& systems = pooledSystems();
+  size_t longestName = 0;
+  for (const auto& [file, description] : descriptionCache().entries) longestName = std::max(longestName, file.size());
+  for (RefPtr<ParticleSystem>& system : systems) {
+    system->particles_.reserve(largest);
+    system->file_.reserve(longestName);
+  }
+  while (systems.size() < count) {
+    auto* system = new (std::nothrow) ParticleSystem();
+    if (!system || !system->Node::init()) {
+      delete system;
+      return;
+    }
+    system->particles_.reserve(largest);
+    system->file_.reserve(longestName);
+    systems.emplace_back(system);
+    system->release();  // the pool's reference is the only one
+  }
+  // Every pooled emitter updates each frame while it runs.
+  Director::shared().getScheduler().reserveUpdates(count);
+}
+
+bool ParticleSystem::setUp(std::string_view descriptionFile) {
+  file_.assign(descriptionFile);
+  particles_.clear();
+  elapsed_ = emitCarry_ = 0;
+  active_ = true;
+  autoRemove_ = true;
+  missingTexture_ = false;
+  frame_.reset();
+  texture_.reset();
+  random_.seed(kSeed);
   std::shared_ptr<const Description> description = loadDescription(descriptionFile);
   if (!description) {
-    log("ParticleSystem: cannot read particle description '%s'", descriptionFile.c_str());
+    log("ParticleSystem: cannot read particle description '%s'", file_.c_str());
+    description_.reset();
     return false;
   }
   description_ = description;
@@ -165,7 +242,7 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
     static std::set<std::string> reported;
     if (missingTexture_ && reported.insert(description->texture).second)
       log("ParticleSystem: texture '%s' of '%s' is not loaded; its particles are not drawn",
-          description->texture.c_str(), descriptionFile.c_str());
+          description->texture.c_str(), file_.c_str());
   }
   cascadeOpacity_ = true;
   cascadeColor_ = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -21,6 +22,14 @@ class ParticleSystem : public Node {
  public:
   // Null (and one log line) when the file is missing or malformed.
   static ParticleSystem* create(const std::string& descriptionFile);
+  // The same as create() (autoreleased, no parent, every property as a new one has it, the same particles),
+  // made from a pooled emitter that has finished and left the tree when there is one: bursts made by the
+  // dozen every move then cost no allocation. Only for emitters the caller leaves to remove themselves
+  // (auto-remove on finish) and does not keep.
+  static ParticleSystem* createPooled(std::string_view descriptionFile);
+  // Makes the pool hold at least `count` emitters, each able to take any preloaded description without
+  // growing; call after the preloads.
+  static void preparePool(size_t count);
   bool init(const std::string& descriptionFile);
   ParticleSystem();
   ~ParticleSystem() override;
@@ -61,7 +70,7 @@ class ParticleSystem : public Node {
   // game runs, and an emitter made in a busy frame should not cost a file lookup. Preloading reads one ahead
   // of its first burst (false when it cannot be read) and gets the renderer ready for its texture and blend;
   // clearing forgets them all (for files rewritten).
-  static bool preload(const std::string& file);
+  static bool preload(std::string_view file);
   static void clearDescriptionCache();
   // Reduced motion: emitters made from now on burst for this share (0 to 1] of their duration and their
   // particles live as much shorter. 1 is the description's own.
@@ -81,6 +90,8 @@ class ParticleSystem : public Node {
 
  private:
   struct Description;
+  // Everything init() sets beyond the node, also for a pooled emitter taken again.
+  bool setUp(std::string_view descriptionFile);
   void emit(int count);
   void initParticle(Particle& particle, const AffineTransform& world);
   void advance(Particle& particle, float dt) const;
@@ -90,7 +101,7 @@ class ParticleSystem : public Node {
   float variance(float value, float spread);
   struct DescriptionCache;
   static DescriptionCache& descriptionCache();
-  static std::shared_ptr<const Description> loadDescription(const std::string& file);
+  static std::shared_ptr<const Description> loadDescription(std::string_view file);
   std::string file_;
   std::shared_ptr<const Description> description_;
   std::vector<Particle> particles_;

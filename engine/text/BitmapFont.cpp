@@ -171,7 +171,36 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::
   return font;
 }
 
+// Fonts by the name they were asked for, until the search paths change: a label made every move looks its
+// font up without going to the disk.
+namespace {
+
+struct FontsByName {
+  std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> fonts;
+  uint64_t version = 0;
+};
+
+FontsByName& fontsByName() {
+  static FontsByName byName;
+  return byName;
+}
+
+}  // namespace
+
 std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& fntFile) {
+  FileLoader& files = FileLoader::shared();
+  FontsByName& byName = fontsByName();
+  if (byName.version != files.searchPathsVersion()) {
+    byName.fonts.clear();
+    byName.version = files.searchPathsVersion();
+  }
+  if (auto known = byName.fonts.find(fntFile); known != byName.fonts.end()) return known->second;
+  std::shared_ptr<BitmapFont> font = loadByPath(fntFile);
+  if (font) byName.fonts.emplace(fntFile, font);
+  return font;
+}
+
+std::shared_ptr<BitmapFont> BitmapFont::loadByPath(const std::string& fntFile) {
   FileLoader& files = FileLoader::shared();
   std::string fullPath = files.fullPathFor(fntFile);
   if (fullPath.empty()) {
@@ -194,7 +223,10 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& fntFile) {
   return font;
 }
 
-void BitmapFont::clearCache() { cache().clear(); }
+void BitmapFont::clearCache() {
+  cache().clear();
+  fontsByName().fonts.clear();
+}
 
 const BitmapFont::Glyph* BitmapFont::glyph(char32_t c) const {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return &it->second;

@@ -47,6 +47,7 @@ class BitmapFont {
   Size pageSize() const { return pageSize_; }
 
  private:
+  static std::shared_ptr<BitmapFont> loadByPath(const std::string& fntFile);
   bool readLine(std::string_view tag, const std::map<std::string, std::string>& fields, std::string& error);
 
   float lineHeight_ = 0, base_ = 0, size_ = 0;

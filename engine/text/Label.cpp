@@ -97,6 +97,14 @@ bool Label::initTrueType(const std::string& text, const std::string& font, float
   return true;
 }
 
+void Label::resetForReuse() {
+  Node::resetForReuse();
+  anchorPoint_ = Vec2(0.5f, 0.5f);
+  cascadeOpacity_ = true;
+  cascadeColor_ = true;
+  relayout();  // the content size, which the node's reset cleared
+}
+
 void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
@@ -133,7 +141,7 @@ float Label::getLineHeight() const { return layout_->lineHeight; }
 const GlyphBitmap& Label::getTextBitmap() const { return layout_->bitmap; }
 
 void Label::relayout() {
-  layout_->text = utf8::decode(text_);
+  utf8::decodeInto(text_, layout_->text);
   layout_->glyphs.clear();
   if (bitmap_) layoutBitmap();
   else layoutTrueType();
@@ -164,7 +172,7 @@ void Label::placeLines(float lineHeight) {
 void Label::layoutBitmap() {
   Layout& l = *layout_;
   const BitmapFont& font = *l.font;
-  l.lines = breakLines(l.text, dimensions_.width, [&font](const std::vector<char32_t>& t, size_t b, size_t e) {
+  breakLinesInto(l.lines, l.text, dimensions_.width, [&font](const std::vector<char32_t>& t, size_t b, size_t e) {
     return font.measure(t, b, e);
   });
   placeLines(font.getLineHeight());

@@ -49,6 +49,8 @@ class Label : public Node {
   const GlyphBitmap& getTextBitmap() const;
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
+  // Keeps its font, text and box; everything a node has goes back to what a new label has.
+  void resetForReuse() override;
 
  protected:
   bool initBitmap(const std::string& fntFile, const std::string& text);

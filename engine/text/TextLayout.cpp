@@ -52,6 +52,13 @@ void breakParagraph(std::vector<TextLine>& lines, const std::vector<char32_t>& t
 
 std::vector<TextLine> breakLines(const std::vector<char32_t>& text, float maxWidth, const MeasureRange& measure) {
   std::vector<TextLine> lines;
+  breakLinesInto(lines, text, maxWidth, measure);
+  return lines;
+}
+
+void breakLinesInto(std::vector<TextLine>& lines, const std::vector<char32_t>& text, float maxWidth,
+                    const MeasureRange& measure) {
+  lines.clear();
   size_t paragraph = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n') continue;
@@ -59,7 +66,6 @@ std::vector<TextLine> breakLines(const std::vector<char32_t>& text, float maxWid
     else breakParagraph(lines, text, paragraph, i, maxWidth, measure);
     paragraph = i + 1;
   }
-  return lines;
 }
 
 }  // namespace eng

@@ -18,5 +18,8 @@ using MeasureRange = std::function<float(const std::vector<char32_t>& text, size
 // maxWidth <= 0 means no wrapping. A line always takes at least one character, so a box narrower than a
 // glyph still terminates.
 std::vector<TextLine> breakLines(const std::vector<char32_t>& text, float maxWidth, const MeasureRange& measure);
+// The same into `lines`, whose storage is kept.
+void breakLinesInto(std::vector<TextLine>& lines, const std::vector<char32_t>& text, float maxWidth,
+                    const MeasureRange& measure);
 
 }  // namespace eng

@@ -20,6 +20,12 @@ int sequenceLength(unsigned char lead) {
 
 std::vector<char32_t> decode(std::string_view text) {
   std::vector<char32_t> out;
+  decodeInto(text, out);
+  return out;
+}
+
+void decodeInto(std::string_view text, std::vector<char32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -46,7 +52,6 @@ std::vector<char32_t> decode(std::string_view text) {
     out.push_back(cp);
     i += size_t(length);
   }
-  return out;
 }
 
 std::string encode(const std::vector<char32_t>& codePoints, size_t begin, size_t end) {

@@ -1,13 +1,10 @@
 // The journal's text form.
 #include "game/journal/Journal.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/DataPaths.h"
+#include "engine/core/SafeFile.h"
 
 #ifndef BLOCKGRID_GAME_VERSION
 #define BLOCKGRID_GAME_VERSION "0"
@@ -90,21 +87,13 @@ std::optional<Journal> journalFromText(const std::string& text, std::string* err
 }
 
 std::optional<Journal> readJournalFile(const std::string& path, std::string* error) {
-  constexpr std::uintmax_t kLargestJournal = 4u << 20;  // far beyond any game's
-  auto fail = [&](const std::string& why) -> std::optional<Journal> {
-    if (error) *error = why;
+  constexpr size_t kLargestJournal = 4u << 20;  // far beyond any game's
+  const eng::FileRead read = eng::readRegularFile(path, kLargestJournal);
+  if (!read.ok()) {
+    if (error) *error = read.status == eng::FileRead::Status::missing ? "no such file" : read.problem;
     return std::nullopt;
-  };
-  std::error_code problem;
-  const auto status = std::filesystem::status(path, problem);
-  if (problem) return fail(problem.message());
-  if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
-  if (std::filesystem::file_size(path, problem) > kLargestJournal || problem) return fail("too large to be a game journal");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return journalFromText(text.str(), error);
+  }
+  return journalFromText(read.bytes, error);
 }
 
 std::string bestJournalPath(GAMEMODE mode) {

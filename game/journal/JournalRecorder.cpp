@@ -68,8 +68,9 @@ void JournalRecorder::keepIfBest() {
   const model::GameState* game = layer ? layer->getModel() : nullptr;
   if (!game) return;
   journal.score = game->score;
+  if (journal.score <= 0) return;  // before the path is made: a pointless game over costs its frame nothing
   const std::string path = bestJournalPath(journal.mode);
-  if (journal.score <= 0 || journal.score <= storedJournalScore(path)) return;
+  if (journal.score <= storedJournalScore(path)) return;
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::string problem;

@@ -21,6 +21,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/MotionSetting.h"
 #include "game/shell/NewRateDialog.h"
+#include "game/shell/OverLayer.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/Shake.h"
 #include "game/shell/VideoAdsConfirmDialog.h"
@@ -231,6 +232,7 @@ void GameLayer::initView() {
   addBottomPanel(slide);
   addDecorations();
   addTray(slide);
+  addReadyResult();
   if (!slide) {
     showGuideLayer();
     showHand();
@@ -327,6 +329,17 @@ void GameLayer::addTray(bool slide) {
   } else {
     touchBoard->setPosition(perVec2(0.5f, kTrayY));
   }
+}
+
+// Practice and the day's puzzle end on their own result; replays and every kept game end on this one.
+void GameLayer::addReadyResult() {
+  if (!PlayVariant::shared().keepsRecords()) return;
+  readyResult = OverLayer::createReady();
+  if (!readyResult) {
+    eng::log("GameLayer: the result could not be built ahead; it is built at the game's end");
+    return;
+  }
+  addChild(readyResult, kOverLayerZ);
 }
 
 // --- resuming, saving and leaving -------------------------------------------------------------------------

@@ -33,6 +33,7 @@ struct GameState;
 
 class GameBoard;
 class ItemLayer;
+class OverLayer;
 class TouchBoard;
 
 class GameLayer : public BasicLayer {
@@ -179,6 +180,8 @@ class GameLayer : public BasicLayer {
   virtual void playOverAni(bool allowInterstitial);
   void onFullAdClosed(bool showRate);
   virtual void createOverLayer(float delta);
+  // The result built hidden with the screen, waiting for the game's end; null once shown or without one.
+  OverLayer* getReadyResult() const;
   void hideOverLayer();
   virtual void showOverLayer();
   virtual void showFeedback(bool isAuto);
@@ -224,6 +227,9 @@ class GameLayer : public BasicLayer {
   void addBottomPanel(bool slideIn);
   void addDecorations();
   void addTray(bool slideIn);
+  void addReadyResult();
+  // The ready result when it can stand for a freshly built one, else null (and a stale one is gone).
+  OverLayer* takeReadyResult();
   void clearSavedGameFlag();
   void storeBestScore(int score);
   void storeRewardState();
@@ -261,5 +267,6 @@ class GameLayer : public BasicLayer {
   eng::Vec2 guidePoint1;
   eng::Vec2 guidePoint2;
   eng::Sprite* crown = nullptr;  // a child, not owned
+  OverLayer* readyResult = nullptr;  // a hidden child, not owned
   std::string gameKey;
 };

@@ -13,6 +13,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/FeedbackDialog.h"
 #include "game/shell/FeedbackFinishDialog.h"
+#include "game/shell/LanguageSetting.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/OverLayer.h"
 #include "game/shell/VideoAdsConfirmDialog.h"
@@ -152,12 +153,36 @@ void GameLayer::createOverLayer(float) {
   }
   ItemLayer* display = getItemLayer();
   const int score = display ? display->getCurScoreNum() : GameData::getInstance()->getCurScoreNum();
+  if (OverLayer* ready = takeReadyResult()) {
+    ready->setName(kOverLayerName);
+    ready->present(bestScoreAtStart, score);
+    return;
+  }
   OverLayer* over = OverLayer::create(bestScoreAtStart, score);
   if (!over) {
     eng::log("GameLayer: the game-over layer could not be built");
     return;
   }
   addChild(over, kOverLayerZ, kOverLayerName);
+}
+
+// Only a live child is looked at, so a ready result that was removed meanwhile is never touched.
+OverLayer* GameLayer::getReadyResult() const {
+  if (!readyResult) return nullptr;
+  for (eng::Node* child : getChildren()) {
+    if (child == readyResult) return readyResult->isPresented() ? nullptr : readyResult;
+  }
+  return nullptr;
+}
+
+// Its pictures with words are those of the language it was built in; after a switch a new one is built.
+OverLayer* GameLayer::takeReadyResult() {
+  OverLayer* ready = getReadyResult();
+  readyResult = nullptr;
+  if (!ready) return nullptr;
+  if (ready->getLanguageSwitches() == LanguageSetting::switchCount()) return ready;
+  ready->removeFromParent();
+  return nullptr;
 }
 
 void GameLayer::hideOverLayer() {

@@ -2,6 +2,7 @@
 #include "game/play/PlaySettle.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "game/play/GameLayer.h"
 #include "game/play/ItemLayer.h"
@@ -13,17 +14,26 @@
 
 namespace {
 
-bool anyScheduled(const eng::Node* node, std::initializer_list<const char*> keys) {
+// Asked every frame: keys longer than a short string would be allocated each time if made from literals.
+const std::string kMoveEnd = "moveEnd_callBack";
+const std::string kAfterAddCell = "afterAddCell";
+const std::string kAfterAddVideoCell = "afterAddVideoCell";
+const std::string kStartGameOver = "startGameOver";
+const std::string kNextGuide = "nextGuide";
+const std::string kTurnGray = "turnGray";
+const std::string kShowVideoAds = "showVideoAds";
+
+bool anyScheduled(const eng::Node* node, std::initializer_list<const std::string*> keys) {
   if (!node) return false;
-  for (const char* key : keys) {
-    if (node->isScheduled(key)) return true;
+  for (const std::string* key : keys) {
+    if (node->isScheduled(*key)) return true;
   }
   return false;
 }
 
 bool trayMoving(TouchBoard* tray) {
   if (!tray) return false;
-  if (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {"moveEnd_callBack"})) return true;
+  if (tray->getIsBusy() || tray->getIsSelSellMoving() || anyScheduled(tray, {&kMoveEnd})) return true;
   // After a continue the single squares fly in under a veil that holds touches back.
   if (tray->getChildByName("videoLayer")) return true;
   for (const Cell* piece : tray->getNextCellsVec()) {
@@ -42,7 +52,7 @@ bool isPlaySettled(GameLayer& screen) {
     if (panel && panel->getNumberOfRunningActions() > 0) return false;
   }
   if (trayMoving(tray)) return false;
-  if (anyScheduled(screen.getGameBoard(), {"afterAddCell", "afterAddVideoCell", "startGameOver", "nextGuide"}))
+  if (anyScheduled(screen.getGameBoard(), {&kAfterAddCell, &kAfterAddVideoCell, &kStartGameOver, &kNextGuide}))
     return false;
   if (screen.getItemLayer() && screen.getItemLayer()->isPauseActing()) return false;
   // A watched video's reward on its way, or the result still sliding in: play cannot go on yet.
@@ -50,5 +60,5 @@ bool isPlaySettled(GameLayer& screen) {
   if (video && video->isReacting()) return false;
   const auto* result = dynamic_cast<const OverLayer*>(screen.getChildByName(GameLayer::kOverLayerName));
   if (result && !result->hasArrived()) return false;
-  return !anyScheduled(&screen, {"turnGray", "showVideoAds"});
+  return !anyScheduled(&screen, {&kTurnGray, &kShowVideoAds});
 }

@@ -106,10 +106,7 @@ std::optional<GameSnapshot> snapshotFromText(const std::string& text) {
                   p.kinds.size() == p.fileNums.size() && p.kinds.size() == p.markBits.size() &&
                   intOr(json, "score", -1) >= 0 && intOr(json, "moves", -1) >= 0 && json.contains("random") &&
                   json["random"].is_string();
-  if (!ok) {
-    eng::log("practice: the saved practice game is not readable; a new game starts");
-    return std::nullopt;
-  }
+  if (!ok) return std::nullopt;
   std::copy(colours.begin(), colours.end(), p.colours.begin());
   std::copy(marks.begin(), marks.end(), p.marks.begin());
   p.score = intOr(json, "score", 0);

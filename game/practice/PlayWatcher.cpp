@@ -49,6 +49,7 @@ bool PlayWatcher::start(GameLayer* layer, bool resume) {
   if (!variant.keepsRecords() && resume) {
     const std::string text = eng::SettingsStore::shared().getString(variant.savedGameKey(), "");
     if (std::optional<GameSnapshot> saved = snapshotFromText(text)) restoreSnapshot(*layer, *saved);
+    else if (!text.empty()) eng::log("practice: the saved practice game is not readable; a new game starts");
   }
   if (resume) {
     tally = stats::loadRun(table);

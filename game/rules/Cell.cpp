@@ -1,7 +1,9 @@
 // Building, colouring, turning and drawing a piece from its catalogue row.
 #include "game/rules/Cell.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <new>
 
 #include "engine/core/Actions.h"
@@ -43,10 +45,15 @@ Cell* Cell::create(int kind, int fileNum, bool hasStar, bool isBomb) {
   return buildCell(kind, fileNum, hasStar, isBomb);
 }
 
-std::string Cell::blockFrameName(int fileNum) {
+// Names are asked for every block of every piece dealt; the seven colours' (and any other number asked
+// for) are made once and kept.
+const std::string& Cell::blockFrameName(int fileNum) {
+  static std::map<int, std::string> names;
+  auto found = names.find(fileNum);
+  if (found != names.end()) return found->second;
   char name[32];
   std::snprintf(name, sizeof name, "game_block_%d.png", fileNum);
-  return name;
+  return names.emplace(fileNum, name).first->second;
 }
 
 int Cell::boardColour(int fileNum) { return isColour(fileNum) ? fileNum : 1; }
@@ -58,9 +65,54 @@ int Cell::pieceColour(int fileNum) {
 
 eng::Sprite* Cell::createGird(int fileNum) {
   fileNum = boardColour(fileNum);
-  eng::Sprite* gird = eng::Sprite::createWithSpriteFrameName(blockFrameName(fileNum));
+  eng::Sprite* gird = takeBlock(fileNum);
   if (gird) gird->setTag(fileNum);
   return gird;
+}
+
+namespace {
+
+constexpr size_t kBlockChildRoom = 2;  // a marker and the grey-out's colour
+
+// Never destroyed: blocks outliving the program's end would reach a director that is already gone.
+std::vector<eng::RefPtr<eng::Sprite>>& blockPool() {
+  static auto* pool = new std::vector<eng::RefPtr<eng::Sprite>>();
+  return *pool;
+}
+size_t blockCursor = 0;  // where the last free one was found
+
+eng::Sprite* makePooledBlock(const std::string& frame) {
+  eng::Sprite* block = eng::Sprite::createWithSpriteFrameName(frame);
+  if (!block) return nullptr;
+  block->reserveChildren(kBlockChildRoom);
+  blockPool().emplace_back(block);
+  return block;
+}
+
+}  // namespace
+
+// Free: only the pool holds it, so it is in no tree and nobody keeps it.
+eng::Sprite* Cell::takeBlock(int fileNum) {
+  const std::string& frame = blockFrameName(fileNum);
+  auto& pool = blockPool();
+  for (size_t n = 0; n < pool.size(); ++n) {
+    const size_t i = (blockCursor + n) % pool.size();
+    eng::Sprite* block = pool[i].get();
+    if (block->getReferenceCount() != 1 || block->getParent()) continue;
+    blockCursor = i + 1;
+    block->resetForReuse();
+    block->setSpriteFrame(frame);
+    block->retain();
+    block->autorelease();  // handed over as a new one is
+    return block;
+  }
+  return makePooledBlock(frame);
+}
+
+void Cell::prepareBlockPool(size_t count) {
+  while (blockPool().size() < count) {
+    if (!makePooledBlock(blockFrameName(1))) return;
+  }
 }
 
 bool Cell::init(int kind, bool flag, bool withStar, bool withBomb) {
@@ -93,6 +145,7 @@ void Cell::initView(bool flag) {
 void Cell::fillGirdsFromCatalogue() {
   const CellKindInfo* info = findCellKind(type);
   if (!info) return;
+  girds.reserve(girds.size() + static_cast<size_t>(std::max(0, info->count)));
   for (int i = 0; i < info->count; ++i) {
     Pos square;
     square.row = info->squares[i].row;
@@ -129,6 +182,7 @@ bool Cell::addMarker(eng::Sprite* block, model::Mark mark) {
 }
 
 void Cell::drawGirds() {
+  children_.reserve(children_.size() + 2 * girds.size());  // a shadow and a block each, in one go
   for (Pos& square : girds) {
     const eng::Vec2 at = headPosition + eng::Vec2(kGirdSize * square.col, kGirdSize * square.row);
     eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName("game_block_shadow.png");
@@ -136,7 +190,7 @@ void Cell::drawGirds() {
     addChild(shadow, kShadowZ);
     square.shadowSprite = shadow;
 
-    eng::Sprite* block = eng::Sprite::createWithSpriteFrameName(blockFrameName(fileNum));
+    eng::Sprite* block = takeBlock(fileNum);
     block->setPosition(at);
     block->setTag(fileNum);
     addChild(block, kBlockZ);

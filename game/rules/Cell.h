@@ -16,12 +16,17 @@ class Cell : public eng::Sprite {
   static Cell* create(int kind, int fileNum, bool hasStar, bool isBomb);
   // One block sprite of colour `fileNum` tagged with it; a colour outside 1..7 becomes 1 (boardColour).
   static eng::Sprite* createGird(int fileNum);
+  // Block sprites come from a pool of ones that have left the tree (cleared squares, pieces gone), reset as
+  // new, each with room for its marker and the grey-out's colour: pieces are dealt and squares cleared every
+  // move. The pool holds at least `count` once prepared (at loading).
+  static eng::Sprite* takeBlock(int fileNum);
+  static void prepareBlockPool(size_t count);
   // The colour a board square shows for a stored one: a value outside 1..7 becomes 1.
   static int boardColour(int fileNum);
   // The colour of a piece made with `fileNum`: -1 draws one, a value outside 1..7 becomes 7.
   static int pieceColour(int fileNum);
   // The frame name of a block of colour `fileNum`.
-  static std::string blockFrameName(int fileNum);
+  static const std::string& blockFrameName(int fileNum);  // made once per colour
   // Puts a star or bomb on its block: small, in the upper right corner, so the colour's carved mark in the
   // block's middle stays in sight.
   static void placeMarker(eng::Sprite* marker, const eng::Sprite* block);

@@ -40,6 +40,7 @@ GameBoard* GameBoard::create(const std::string& imageName) {
 
 bool GameBoard::init(const std::string& imageName) {
   if (!eng::Sprite::init()) return false;
+  pendingRemovals.reserve(static_cast<size_t>(kRows * kCols));  // a whole board leaving at once
   initData();
   initView();
   setContentSize(eng::Size(kBoardSize, kBoardSize));

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Action.h"
 #include "engine/core/Sprite.h"
 #include "game/model/GameState.h"
 #include "game/model/Play.h"
@@ -216,6 +217,19 @@ class GameBoard : public eng::Sprite {
   void playStarTrails(eng::Node* tray, const eng::Vec2& start, const eng::BezierConfig& path, float seconds,
                       float degrees, float delay);
   void stopSubtreeActions(eng::Node* node);
+  // A removal waiting for its delay. The delayed call names its slot rather than carrying the removal, so it
+  // fits the call-back's own storage and a wave of removals allocates nothing.
+  struct PendingRemoval {
+    eng::RefPtr<eng::Action> waiting;  // the delay and call; the slot is free once nobody else holds it
+    eng::RefPtr<eng::Sprite> gird;
+    eng::Vec2 centre;
+    int fileNum = 0;
+    bool hadBomb = false;
+    bool byBlast = false;
+  };
+  size_t freeRemovalSlot();
+  void finishRemoval(size_t slot);
+  void finishRemoval(eng::Sprite* gird, const eng::Vec2& centre, int fileNum, bool hadBomb, bool byBlast);
 
   // view helpers
   void addBackgroundTiles(bool openingWave);
@@ -236,6 +250,7 @@ class GameBoard : public eng::Sprite {
   int videoCellRow = 0;
   int videoCellCol = 0;
   bool isPopingFlash = false;
+  std::vector<PendingRemoval> pendingRemovals;
 
   // view
   std::vector<eng::Sprite*> bgTiles;      // children of the board, column by column from the top

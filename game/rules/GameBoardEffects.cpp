@@ -3,6 +3,7 @@
 // leave the effect out.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -26,6 +27,10 @@ constexpr const char* kFallFormat = "effect/particle_down_%d.plist";
 constexpr const char* kBombFormat = "effect/particle_bomb_%d.plist";
 constexpr const char* kFogFile = "effect/particle_fog.plist";
 constexpr const char* kStarTrailFiles[] = {"effect/particle_collect_star2.plist", "effect/particle_collect_star1.plist"};
+// Emitters alive at once in the busiest move (a six-line clear: three per square, the bomb chains' six).
+constexpr size_t kPooledBursts = 160;
+// Blocks alive at once: a full board, a tray of the largest pieces and the squares still leaving.
+constexpr size_t kPooledBlocks = 64 + 3 * 9 + 64;
 constexpr int kBurstZ = 102;
 constexpr int kBombBurstZ = 104;
 constexpr int kRewardZ = 199;
@@ -33,24 +38,58 @@ constexpr int kScoreTextZ = 200;
 constexpr float kGrayFadeSeconds = 0.4f;
 constexpr float kColourWaveStepSeconds = 0.03f;
 
-std::string numbered(const char* format, int n) {
+// A file name on the stack: bursts are made by the dozen every move.
+struct Numbered {
   char text[64];
-  std::snprintf(text, sizeof text, format, n);
-  return text;
-}
+  Numbered(const char* format, int n) { std::snprintf(text, sizeof text, format, n); }
+  operator std::string_view() const { return text; }  // NOLINT: used where a name is
+};
 
-void addParticles(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z) {
-  eng::ParticleSystem* particles = eng::ParticleSystem::create(file);
+Numbered numbered(const char* format, int n) { return Numbered(format, n); }
+
+void addParticles(eng::Node* parent, std::string_view file, const eng::Vec2& at, int z) {
+  eng::ParticleSystem* particles = eng::ParticleSystem::createPooled(file);
   if (!particles) return;  // the engine logged it; the rest of the effect still plays
   particles->setAutoRemoveOnFinish(true);
   particles->setPosition(at);
   parent->addChild(particles, z);
 }
 
+constexpr const char* kScoreFonts[] = {"fonts/clear_add_score1.fnt", "fonts/clear_add_score2.fnt",
+                                       "fonts/clear_add_score3.fnt"};
+constexpr int kPooledScoreTexts = 2;  // per font: a text is gone 1.7 s after it appears
+
 const char* scoreFontFor(int lines) {
-  if (lines <= 2) return "fonts/clear_add_score1.fnt";
-  if (lines == 3) return "fonts/clear_add_score2.fnt";
-  return "fonts/clear_add_score3.fnt";
+  if (lines <= 2) return kScoreFonts[0];
+  if (lines == 3) return kScoreFonts[1];
+  return kScoreFonts[2];
+}
+
+// Never destroyed: texts outliving the program's end would reach a director that is already gone.
+std::vector<eng::RefPtr<eng::Label>>& scoreTexts() {
+  static auto* texts = new std::vector<eng::RefPtr<eng::Label>>();
+  return *texts;
+}
+
+eng::Label* makeScoreText(const char* font, const std::string& text) {
+  eng::Label* made = eng::Label::createWithBMFont(font, text);
+  if (made) scoreTexts().emplace_back(made);
+  return made;
+}
+
+// A score text of `font`: one that has risen, faded and removed itself when there is one (only the pool
+// holds it then), reset as new; every clear shows one.
+eng::Label* scoreText(const char* font, const std::string& text) {
+  for (const eng::RefPtr<eng::Label>& held : scoreTexts()) {
+    eng::Label* label = held.get();
+    if (label->getReferenceCount() != 1 || label->getParent() || label->getFontFile() != font) continue;
+    label->resetForReuse();
+    label->setString(text);
+    label->retain();
+    label->autorelease();  // handed over as a new one is
+    return label;
+  }
+  return makeScoreText(font, text);
 }
 
 // A start point from which a pop-up of `size`, anchored at the middle of its bottom edge, stays whole inside
@@ -77,17 +116,39 @@ void GameBoard::playRemoveGirdEffect(eng::Sprite* gird, float delay, bool byBlas
   const eng::Vec2 centre = gird->getPosition();
   const int fileNum = gird->getTag();
   const bool hadBomb = gird->getChildByName("bomb") != nullptr;
-  eng::RefPtr<eng::Sprite> held(gird);
-  auto finish = [this, held, centre, fileNum, hadBomb, byBlast] {
-    if (byBlast) playBurstEffect(centre, fileNum, hadBomb);
-    held->removeFromParent();
-    if (!byBlast) playBurstEffect(centre, fileNum, hadBomb);
-  };
   if (delay <= 0) {
-    finish();
+    eng::RefPtr<eng::Sprite> held(gird);
+    finishRemoval(gird, centre, fileNum, hadBomb, byBlast);
     return;
   }
-  runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(finish)));
+  const size_t slot = freeRemovalSlot();
+  eng::Action* waiting =
+      eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([this, slot] { finishRemoval(slot); }));
+  pendingRemovals[slot] = PendingRemoval{waiting, gird, centre, fileNum, hadBomb, byBlast};
+  runAction(waiting);
+}
+
+// A slot whose delay nobody runs any more (done, or stopped with the board's actions) is free again.
+size_t GameBoard::freeRemovalSlot() {
+  for (size_t i = 0; i < pendingRemovals.size(); ++i) {
+    const eng::RefPtr<eng::Action>& waiting = pendingRemovals[i].waiting;
+    if (!waiting || waiting->getReferenceCount() == 1) return i;
+  }
+  pendingRemovals.emplace_back();
+  return pendingRemovals.size() - 1;
+}
+
+void GameBoard::finishRemoval(size_t slot) {
+  if (slot >= pendingRemovals.size() || !pendingRemovals[slot].gird) return;
+  PendingRemoval removal = std::move(pendingRemovals[slot]);
+  pendingRemovals[slot] = PendingRemoval{};
+  finishRemoval(removal.gird.get(), removal.centre, removal.fileNum, removal.hadBomb, removal.byBlast);
+}
+
+void GameBoard::finishRemoval(eng::Sprite* gird, const eng::Vec2& centre, int fileNum, bool hadBomb, bool byBlast) {
+  if (byBlast) playBurstEffect(centre, fileNum, hadBomb);
+  gird->removeFromParent();
+  if (!byBlast) playBurstEffect(centre, fileNum, hadBomb);
 }
 
 void GameBoard::preloadEffects() {
@@ -99,6 +160,11 @@ void GameBoard::preloadEffects() {
     eng::ParticleSystem::preload(numbered(kBombFormat, i));
   eng::ParticleSystem::preload(kFogFile);
   for (const char* file : kStarTrailFiles) eng::ParticleSystem::preload(file);
+  eng::ParticleSystem::preparePool(kPooledBursts);
+  Cell::prepareBlockPool(kPooledBlocks);
+  // Room for the longest score text a move makes.
+  for (const char* font : kScoreFonts)
+    for (int i = 0; i < kPooledScoreTexts; ++i) makeScoreText(font, "+000000");
 }
 
 void GameBoard::playBurstEffect(const eng::Vec2& centre, int fileNum, bool hadBomb) {
@@ -127,7 +193,7 @@ eng::Rect GameBoard::popUpArea() const {
 void GameBoard::playScoreEffect(int lines, int points, int x, int y, bool delayed, bool unused) {
   eng::Node* parent = getParent();
   if (!parent) return;
-  eng::Label* text = eng::Label::createWithBMFont(scoreFontFor(lines), "+" + std::to_string(points));
+  eng::Label* text = scoreText(scoreFontFor(lines), "+" + std::to_string(points));
   if (!text) return;
   text->setAnchorPoint(eng::Vec2(0.5f, 0));
   // Kept whole inside the window as the praise pop-up is: a text over an edge column loses no digit.
@@ -166,13 +232,14 @@ void GameBoard::playStarTrails(eng::Node* tray, const eng::Vec2& start, const en
 
 // Each square turns grey at its own random moment within the first second, its colour fading off on top.
 void GameBoard::playGrayAni() {
+  static const std::string grayFrame = "game_block_gray.png";
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       eng::Sprite* gird = boardGirds[row][col];
       if (!gird) continue;
       setMarkersVisible(gird, false);
       const int fileNum = gird->getTag();
-      gird->setSpriteFrame("game_block_gray.png");
+      gird->setSpriteFrame(grayFrame);
       eng::Sprite* colour = eng::Sprite::createWithSpriteFrameName(Cell::blockFrameName(fileNum));
       colour->setTag(fileNum);
       colour->setPosition(gird->getContentSize().width / 2, gird->getContentSize().height / 2);

@@ -44,12 +44,19 @@ void BackgroundLayer::addSwallowTouches(bool swallow) {
   auto* listener = eng::EventListenerTouchOneByOne::create();
   if (!listener) return;
   listener->setSwallowTouches(true);
+  listener->setEnabled(claimsTouches);
+  listeners.emplace_back(listener);
   listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
     const eng::Vec2 point = convertTouchToNodeSpace(touch);
     const eng::Size& size = getContentSize();
     return eng::Rect(0, 0, size.width, size.height).containsPoint(point);
   };
   eng::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void BackgroundLayer::setClaimsTouches(bool claims) {
+  claimsTouches = claims;
+  for (const eng::RefPtr<eng::EventListener>& listener : listeners) listener->setEnabled(claims);
 }
 
 void BackgroundLayer::addBgSprite(eng::Sprite* sprite) {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
+class EventListener;
 class Sprite;
 }
 
@@ -19,6 +22,8 @@ class BackgroundLayer : public eng::Layer {
   // Adds one more swallowing touch listener that claims touches anywhere in the window.
   void addSwallowTouches(bool swallow);
   bool getSwallowFlag() const { return swallowFlag; }
+  // A veil kept ready under a hidden layer lets touches through until it is shown; on by default.
+  void setClaimsTouches(bool claims);
 
   // The sprite goes to the window centre as a child; null is ignored.
   void addBgSprite(eng::Sprite* sprite);
@@ -31,5 +36,7 @@ class BackgroundLayer : public eng::Layer {
 
  private:
   eng::Sprite* bgSprite = nullptr;  // a child, not owned
+  std::vector<eng::RefPtr<eng::EventListener>> listeners;
+  bool claimsTouches = true;
   bool swallowFlag = false;
 };

@@ -108,6 +108,7 @@ void HomeLayer::initView() {
   addShootingStars();
   addModeButtons();
   addBottomBar();
+  makeShineSweeps();
 }
 
 void HomeLayer::addLogoGlow() {
@@ -302,17 +303,23 @@ void HomeLayer::onEnter() {
 }
 
 // The three sweeps share one cycle and only their first wait differs, so they stay 0.1 s apart for ever.
+void HomeLayer::makeShineSweeps() {
+  for (int i = 0; i < 3; ++i) {
+    const float wait = 1.0f + 0.1f * float(i);
+    shineSweeps[i] = forever(eng::Sequence::create(
+        eng::CallFuncN::create([](eng::Node* node) { node->setPosition(kShineStart, 0); }),
+        eng::DelayTime::create(wait), eng::MoveTo::create(kShineSweep, eng::Vec2(kShineEnd, 0)),
+        eng::DelayTime::create(kShineCycle - wait - kShineSweep)));
+  }
+}
+
 void HomeLayer::startShines() {
   eng::Scale9Sprite* shines[] = {classicGlow, survivalGlow, bombGlow};
   for (int i = 0; i < 3; ++i) {
     eng::Scale9Sprite* shine = shines[i];
-    if (!shine) continue;
-    const float wait = 1.0f + 0.1f * float(i);
+    if (!shine || !shineSweeps[i]) continue;
     shine->stopAllActions();
-    shine->runAction(forever(eng::Sequence::create(
-        eng::CallFuncN::create([](eng::Node* node) { node->setPosition(kShineStart, 0); }),
-        eng::DelayTime::create(wait), eng::MoveTo::create(kShineSweep, eng::Vec2(kShineEnd, 0)),
-        eng::DelayTime::create(kShineCycle - wait - kShineSweep))));
+    shine->runAction(shineSweeps[i].get());
   }
 }
 

@@ -2,6 +2,7 @@
 // game, and the sound, rate and leaderboard buttons. The back key opens the exit dialog.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "game/shell/BasicLayer.h"
 #include "game/state/GameMode.h"
 
@@ -54,6 +55,7 @@ class HomeLayer : public BasicLayer {
   MySprite* addModeButton(GAMEMODE mode, float y, const char* icon, float iconY);
   eng::Scale9Sprite* addShine(MySprite* button);
   void addBottomBar();
+  void makeShineSweeps();
   void startShines();
 
   void modeBtn_callBack(GAMEMODE mode);
@@ -74,6 +76,8 @@ class HomeLayer : public BasicLayer {
   eng::Scale9Sprite* classicGlow = nullptr;
   eng::Scale9Sprite* survivalGlow = nullptr;
   eng::Scale9Sprite* bombGlow = nullptr;
+  // The three sweeps, made with the screen and started each time it enters, so entering builds no action.
+  eng::RefPtr<eng::Action> shineSweeps[3];
   eng::Node* bottomBar = nullptr;
   MySprite* rankBtn = nullptr;
   MySprite* modeButtons[3] = {nullptr, nullptr, nullptr};

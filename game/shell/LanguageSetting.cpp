@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kTextSheet = "img/languageEn.plist";
 constexpr const char* kTextSheetImage = "img/languageEn.png";
 
+unsigned switches = 0;
+
 bool known(const std::string& code) {
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
@@ -39,7 +41,10 @@ bool switchTo(const std::string& code) {
   GameConfig::getInstance()->initLanguage();
   // The pictures with words in them: the language's own sheet, under the same frame names.
   eng::loadSpriteSheet(kTextSheet, kTextSheetImage);
+  ++switches;
   return true;
 }
+
+unsigned switchCount() { return switches; }
 
 }  // namespace LanguageSetting

@@ -16,5 +16,7 @@ void applyStored();
 std::string current();
 // Stores the choice and reloads the texts in it; false for a code the game has no texts for.
 bool switchTo(const std::string& code);
+// How many times the language was switched in this run: pictures with words taken before a switch are stale.
+unsigned switchCount();
 
 }  // namespace LanguageSetting

@@ -7,6 +7,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
@@ -15,6 +16,7 @@
 #include "game/play/GameLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
+#include "game/shell/LanguageSetting.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/NumberFormat.h"
@@ -30,6 +32,7 @@ constexpr float kIconY = 0.6f;
 constexpr float kHaloTurnSeconds = 8;
 constexpr float kShineStartX = -320, kShineEndX = 320;
 constexpr int kRecordNodeZ = 1;
+constexpr const char* kNewBestHaloFrame = "newgameover_glow.png";
 
 struct StarFlight {
   float scale;
@@ -50,27 +53,58 @@ constexpr float kSwingSeconds = 0.25f;
 }  // namespace
 
 OverLayer* OverLayer::create(int bestBefore, int score) {
-  return eng::createAutoreleased<OverLayer>(bestBefore, score);
+  OverLayer* over = createReady();
+  if (over) over->present(bestBefore, score);
+  return over;
 }
 
-bool OverLayer::init(int bestBefore, int score) {
+OverLayer* OverLayer::createReady() { return eng::createAutoreleased<OverLayer>(); }
+
+bool OverLayer::init() {
   if (!BasicLayer::init()) return false;
   setModalName("over");
-  countNum = 0;
-  targetScore = 0;
-  isNewBest = score > bestBefore;
+  languageSwitches = LanguageSetting::switchCount();
   bgLayer = BackgroundLayer::create();
-  if (bgLayer) addChild(bgLayer);
-  buildPanel(bestBefore);
+  if (bgLayer) {
+    bgLayer->setClaimsTouches(false);  // a hidden result must not take the board's touches
+    addChild(bgLayer);
+  }
+  buildPanel();
   buildRecordNode();
+  prepareActions();
+  // Always scheduled: update() waits for the count to be armed, so appearing schedules nothing.
+  scheduleUpdate();
+  setVisible(false);
+  return true;
+}
+
+void OverLayer::present(int bestBefore, int score) {
+  setVisible(true);
+  if (presented) return;
+  presented = true;
+  if (bgLayer) bgLayer->setClaimsTouches(true);
+  isNewBest = score > bestBefore;
   targetScore = score;
+  countNum = 0;
+  if (bestLabel) {
+    bestLabel->setString(NumberFormat::integerInScoreFont(bestBefore));
+    fitLabelWidth(bestLabel, kLabelScale, kNumberFitWidth * panel->getContentSize().width);
+  }
+  if (isNewBest) {
+    if (newBestHaloFrame) {
+      halo->setSpriteFrame(newBestHaloFrame.get());
+    } else {
+      halo->setSpriteFrame(kNewBestHaloFrame);
+    }
+    halo->runAction(haloTurn.get());
+    newBestBadge->setVisible(true);
+  }
   startShine();
   if (isNewBest) {
     playNewBestAnimation();
   } else {
     playPanelAnimation();
   }
-  return true;
 }
 
 OverLayer::~OverLayer() {
@@ -107,19 +141,21 @@ MySprite* OverLayer::addButton(const char* frame, const char* icon, float px, fl
   return button;
 }
 
-// Starts above the window; the panel animation brings it down.
-void OverLayer::buildPanel(int bestBefore) {
+// Starts above the window; the panel animation brings it down. Built as for a game without a new best;
+// present() turns the halo and shows the badge for one.
+void OverLayer::buildPanel() {
   panel = eng::Sprite::createWithSpriteFrameName("newgameover_bg.png");
   panel->setPosition(perVec2(0.5f, 1.5f));
   addChild(panel);
 
   addToPanel("newgameover_gameOver.png", 0.5f, 0.87f);
-  halo = addToPanel(isNewBest ? "newgameover_glow.png" : "newgameover_common_glow.png", 0.5f, 0.65f);
-  if (isNewBest) halo->runAction(eng::RepeatForever::create(eng::RotateBy::create(kHaloTurnSeconds, 360)));
+  halo = addToPanel("newgameover_common_glow.png", 0.5f, 0.65f);
+  newBestHaloFrame = eng::SpriteFrameCache::shared().getSpriteFrameByName(kNewBestHaloFrame);
   addToPanel("newgameover_cup.png", 0.5f, 0.65f);
-  if (isNewBest) addToPanel("newgameover_newbest.png", 0.506f, 0.77f);
+  newBestBadge = addToPanel("newgameover_newbest.png", 0.506f, 0.77f);
+  newBestBadge->setVisible(false);
   addToPanel("newgameover_best.png", 0.73f, 0.69f);
-  bestLabel = addLabel("fonts/fnt_best_score.fnt", NumberFormat::integerInScoreFont(bestBefore).c_str(), 0.73f, 0.63f);
+  bestLabel = addLabel("fonts/fnt_best_score.fnt", "0", 0.73f, 0.63f);
   scoreTitle = addToPanel("newgameover_score.png", 0.27f, 0.69f);
   scoreLabel = addLabel("fonts/fnt_add_score.fnt", "0", 0.27f, 0.63f);
   addButtons();
@@ -237,20 +273,20 @@ bool OverLayer::hasArrived() const {
   return !panel || (panel->getNumberOfRunningActions() == 0 && panel->getPosition() == centerPoint);
 }
 
-void OverLayer::playPanelAnimation() {
-  panel->runAction(eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kPanelSeconds, centerPoint)),
-                                         eng::CallFunc::create([this] {
-                                           countNum = 1;
-                                           scheduleUpdate();
-                                         })));
+// The shine sweeps across the play button every five and a half seconds for as long as the panel is up.
+void OverLayer::prepareActions() {
+  haloTurn = eng::RepeatForever::create(eng::RotateBy::create(kHaloTurnSeconds, 360));
+  panelSlide = eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(kPanelSeconds, centerPoint)),
+                                     eng::CallFunc::create([this] { countNum = 1; }));
+  shineSweep = eng::RepeatForever::create(eng::Sequence::create(
+      eng::CallFuncN::create([](eng::Node* node) { node->setPosition(kShineStartX, 0); }), eng::DelayTime::create(1),
+      eng::MoveTo::create(0.5f, eng::Vec2(kShineEndX, 0)), eng::DelayTime::create(4)));
 }
 
-// The shine sweeps across the play button every five and a half seconds for as long as the panel is up.
+void OverLayer::playPanelAnimation() { panel->runAction(panelSlide.get()); }
+
 void OverLayer::startShine() {
-  if (!glow) return;
-  glow->runAction(eng::RepeatForever::create(eng::Sequence::create(
-      eng::CallFuncN::create([](eng::Node* node) { node->setPosition(kShineStartX, 0); }), eng::DelayTime::create(1),
-      eng::MoveTo::create(0.5f, eng::Vec2(kShineEndX, 0)), eng::DelayTime::create(4))));
+  if (glow) glow->runAction(shineSweep.get());
 }
 
 // Large scores take about kCountFrames frames; small ones count one point a frame.

@@ -1,16 +1,20 @@
 // The game-over panel the game screen puts over the board: a new best is first celebrated with a pop-up of
 // flying stars, then the panel slides in and counts the final score up with a sound; its buttons replay, go
-// home, open the leaderboard or the rating dialog. Main thread only.
+// home, open the leaderboard or the rating dialog. The game screen builds it hidden ahead of time, so the
+// result appears at the end of a game without a frame spent building it. Main thread only.
 #pragma once
 
 #include <array>
 
+#include "engine/core/Ref.h"
 #include "game/shell/BasicLayer.h"
 
 namespace eng {
+class Action;
 class Label;
 class Scale9Sprite;
 class Sprite;
+class SpriteFrame;
 }  // namespace eng
 
 class BackgroundLayer;
@@ -25,11 +29,20 @@ class OverLayer : public BasicLayer {
   // The count-up takes about this many frames for a large score.
   static constexpr int kCountFrames = 40;
 
-  // `bestBefore`: the mode's best as it stood when the game screen was built; `score`: the final score.
+  // Built and presented at once. `bestBefore`: the mode's best as it stood when the game screen was built;
+  // `score`: the final score.
   static OverLayer* create(int bestBefore, int score);
-  using BasicLayer::init;
-  bool init(int bestBefore, int score);
+  // Built hidden and still: nothing plays, nothing claims a touch, until present().
+  static OverLayer* createReady();
+  bool init() override;
   ~OverLayer() override;
+
+  // Fills in the numbers and shows the layer with its celebration and slide-in, as a freshly built one
+  // would. A layer is presented once; a second call only shows it again.
+  void present(int bestBefore, int score);
+  bool isPresented() const { return presented; }
+  // The language switches (LanguageSetting::switchCount) the layer's pictures were taken under.
+  unsigned getLanguageSwitches() const { return languageSwitches; }
 
   // Per frame while counting: the score label climbs to the final score.
   void update(float dt) override;
@@ -57,7 +70,8 @@ class OverLayer : public BasicLayer {
   MySprite* getRateBtn() const { return rateBtn; }
 
  private:
-  void buildPanel(int bestBefore);
+  void buildPanel();
+  void prepareActions();
   void addButtons();
   void addPlayShine();
   void buildRecordNode();
@@ -70,6 +84,8 @@ class OverLayer : public BasicLayer {
   void startShine();
   void stopCelebration();
 
+  bool presented = false;
+  unsigned languageSwitches = 0;
   eng::Label* bestLabel = nullptr;  // children, not owned; labels null without their font
   eng::Label* scoreLabel = nullptr;
   int targetScore = 0;
@@ -85,6 +101,10 @@ class OverLayer : public BasicLayer {
   BackgroundLayer* bgLayer = nullptr;
   eng::Sprite* panel = nullptr;
   eng::Sprite* halo = nullptr;
+  eng::Sprite* newBestBadge = nullptr;
+  eng::RefPtr<eng::SpriteFrame> newBestHaloFrame;
+  // Made with the layer and run again when it appears, so appearing builds no action.
+  eng::RefPtr<eng::Action> haloTurn, panelSlide, shineSweep;
   MySprite* playBtn = nullptr;
   MySprite* closeBtn = nullptr;
   MySprite* rankBtn = nullptr;

@@ -238,7 +238,7 @@ std::string GameData::meroSaveData(const unsigned char* bytes, unsigned length) 
 
 std::string GameData::meroParseData(const std::string& text) { return blockgrid::base64Decode(text); }
 
-void GameData::saveDataByKeyValue(std::string key, int value) {
+void GameData::saveDataByKeyValue(std::string_view key, int value) {
   const std::string text = std::to_string(value);
   store().setString(key, meroSaveData(reinterpret_cast<const unsigned char*>(text.data()),
                                       static_cast<unsigned>(text.size())));

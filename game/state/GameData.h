@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/state/GameMode.h"
@@ -113,7 +114,7 @@ class GameData final {
   static std::string meroSaveData(const unsigned char* bytes, unsigned length);
   static std::string meroParseData(const std::string& text);
   // Stores the decimal text of `value`, Base64-wrapped, as a string.
-  void saveDataByKeyValue(std::string key, int value);
+  void saveDataByKeyValue(std::string_view key, int value);
   // The stored string (or `fallback` when absent), Base64-decoded.
   std::string loadStringDataByKey(std::string key, std::string fallback) const;
   // The wrapped decimal under `key`, read like atoi (0 for text that is not a number).

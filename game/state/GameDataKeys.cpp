@@ -2,7 +2,10 @@
 // Stored form: a board is 64 "%d," values, row 0 first; a tray slot is one key per item, suffixed by its
 // index.
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/SettingsStore.h"
 #include "game/state/DecimalText.h"
@@ -52,7 +55,22 @@ constexpr TrayMarkKey kTrayMarkKeys[] = {
 
 constexpr int kEmptyTraySlot = -1;
 
-std::string slotKey(const char* prefix, std::size_t slot) { return prefix + std::to_string(slot); }
+// A slot's key, on the stack: the tray's keys are written after every move.
+class SlotKey {
+ public:
+  SlotKey(const char* prefix, std::size_t slot) {
+    const int length = std::snprintf(text_, sizeof text_, "%s%zu", prefix, slot);
+    length_ = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), sizeof text_ - 1);
+  }
+  operator std::string_view() const { return {text_, length_}; }  // NOLINT: used where a key is
+  operator std::string() const { return std::string(text_, length_); }  // NOLINT: for the reads that take one
+
+ private:
+  char text_[64];
+  std::size_t length_ = 0;
+};
+
+SlotKey slotKey(const char* prefix, std::size_t slot) { return SlotKey(prefix, slot); }
 
 // Squares beyond the stored values, and values left empty, read as `emptyValue`; values past the 64th are
 // ignored; a value that is not a number reads as 0. An empty token is no value: reading it as colour 0 would
@@ -67,10 +85,14 @@ Board parseBoard(const std::string& text, int emptyValue) {
   return board;
 }
 
-std::string formatBoard(const Board& board) {
-  std::string text;
+// Into one buffer kept from save to save (main thread).
+std::string_view formatBoard(const Board& board) {
+  static std::string text;
+  text.clear();
   for (const int value : board) {
-    text += std::to_string(value);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
     text += ',';
   }
   return text;

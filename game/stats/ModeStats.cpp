@@ -2,8 +2,10 @@
 #include "game/stats/ModeStats.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -121,11 +123,20 @@ RunTally loadRun(const std::string& table) {
   return run;
 }
 
+// Once a move: the text is the one a JSON object of the four numbers dumps to (keys in order), written on
+// the stack rather than through a document built and thrown away.
 void saveRun(const std::string& table, const RunTally& run) {
   if (table.empty()) return;
-  const nlohmann::json json = {
-      {"moves", run.moves}, {"lines", run.lines}, {"bestMove", run.bestMove}, {"score", run.score}};
-  eng::SettingsStore::shared().setString(runKey(table), json.dump());
+  char key[96], text[128];
+  const int keyLength = std::snprintf(key, sizeof key, "statsRun_%s", table.c_str());
+  const int textLength = std::snprintf(text, sizeof text, "{\"bestMove\":%d,\"lines\":%d,\"moves\":%d,\"score\":%d}",
+                                       run.bestMove, run.lines, run.moves, run.score);
+  const std::string_view value(text, static_cast<size_t>(std::max(0, textLength)));
+  if (keyLength > 0 && static_cast<size_t>(keyLength) < sizeof key) {
+    eng::SettingsStore::shared().setString(std::string_view(key, static_cast<size_t>(keyLength)), value);
+  } else {
+    eng::SettingsStore::shared().setString(runKey(table), value);  // a table name longer than any the game has
+  }
 }
 
 void clearRun(const std::string& table) {

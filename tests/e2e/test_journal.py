@@ -89,7 +89,7 @@ class JournalTest(GameTestCase):
         done = subprocess.run([os.environ["BLOCKGRID_BINARY"], "--replay", str(self.data_dir), "--automation"],
                               input="", capture_output=True, text=True, env=env, timeout=60)
         self.assertEqual(done.returncode, 2)
-        self.assertIn("not a regular file", done.stderr)
+        self.assertIn("a folder, not a file", done.stderr)
 
 
 if __name__ == "__main__":

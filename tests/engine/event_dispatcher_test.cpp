@@ -418,6 +418,23 @@ TEST_F(EventDispatcherTest, NodeDestructionRemovesItsListeners) {
   EXPECT_EQ(dispatcher().getListenerCount(), 0u);
 }
 
+// Releasing a listener may free a node whose own listeners then go as well: all of them are released.
+TEST_F(EventDispatcherTest, ListenersFreedByAnotherListenersReleaseAreReleasedToo) {
+  auto released = std::make_shared<int>(0);
+  Node* holder = addNode(scene());
+  RefPtr<Node> held(Node::create());  // off the scene, kept only by the holder's listener
+  std::shared_ptr<void> mark(nullptr, [released](void*) { ++*released; });
+  listenOneByOne(held.get(), "inner")->onTouchCancelled = [mark](Touch*, Event*) {};
+  mark.reset();
+  listenOneByOne(holder, "outer")->onTouchCancelled = [held](Touch*, Event*) {};
+  held.reset();
+  drainPool();
+  EXPECT_EQ(dispatcher().getListenerCount(), 2u);
+  holder->removeFromParent();
+  EXPECT_EQ(dispatcher().getListenerCount(), 0u);
+  EXPECT_EQ(*released, 1) << "the inner listener, freed with its node, is released as well";
+}
+
 // --- touch lifetime ----------------------------------------------------------------------------------------
 
 TEST_F(EventDispatcherTest, UnknownIdsAreIgnoredAndARepeatedBeganCancelsTheOldTouch) {

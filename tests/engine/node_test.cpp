@@ -1,6 +1,7 @@
 // The node tree: ordering, lookup, transforms, lifecycle hooks, removal and the colour cascade.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,45 @@ TEST_F(NodeTest, SubtreeAddedToARunningSceneEntersAndLeaves) {
   EXPECT_EQ(log, (std::vector<std::string>{"root.exit", "left.exit", "leaf.exit", "right.exit", "root.cleanup",
                                            "left.cleanup", "leaf.cleanup", "right.cleanup"}));
   EXPECT_FALSE(left->isRunning());
+}
+
+// A hook may change the tree the walk is going through: here a leaving node drops its next sibling and
+// gives the last one a crowd of children, who enter (a walk inside the walk) and then leave with it.
+TEST_F(NodeTest, HooksMayRemoveAndAddNodesWhileASubtreeLeaves) {
+  class ExitHook : public Node {
+   public:
+    std::function<void()> hook;
+    void onExit() override {
+      if (hook) hook();
+      Node::onExit();
+    }
+  };
+  Node* root = Node::create();
+  auto* first = createAutoreleased<ExitHook>();
+  Node* second = Node::create();
+  Node* last = Node::create();
+  for (Node* child : {static_cast<Node*>(first), second, last}) root->addChild(child);
+  scene()->addChild(root);
+  RefPtr<Node> dropped(second);
+  std::vector<RefPtr<Node>> crowd;
+  first->hook = [&] {
+    second->removeFromParent();
+    for (int i = 0; i < 200; ++i) {
+      crowd.emplace_back(Node::create());
+      crowd.back()->addChild(Node::create());
+      last->addChild(crowd.back().get());
+    }
+  };
+
+  root->removeFromParent();
+  EXPECT_EQ(dropped->getParent(), nullptr);
+  EXPECT_FALSE(dropped->isRunning());
+  ASSERT_EQ(crowd.size(), 200u);
+  for (const RefPtr<Node>& node : crowd) {
+    EXPECT_FALSE(node->isRunning());
+    EXPECT_FALSE(node->getChildren().front()->isRunning());
+  }
+  EXPECT_FALSE(last->isRunning());
 }
 
 TEST_F(NodeTest, TimersAndActionsWaitUntilTheNodeEnters) {

@@ -276,12 +276,15 @@ TEST_F(MenuButtonTest, AListWithoutAReadyGameIsAskedForAgainAfterAGrowingDelay) 
     server_.route("/api/Promotion", {200, reply});
     CAdMenuButton* button = addButton();
     button->showAd(nullptr);
-    // 15 s of play in 50 ms frames, each long enough in real time for a loopback reply to come back.
+    // 15 s of play in 50 ms frames. Nothing is ever ready, so the button always has either a request out or
+    // its next retry scheduled; each frame waits for a reply to come back before the game clock moves on, so
+    // the schedule does not depend on how fast the loopback answers on a busy machine.
     std::vector<size_t> asked;
     for (int frame = 1; frame <= 300; ++frame) {
       director().step(0.05f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
-      if (frame % 20 == 0) asked.push_back(server_.countRequests("GET /api/Promotion") - start);
+      ASSERT_TRUE(stepUntil([&] { return button->isScheduled(CAdMenuButton::kRetryKey); }, 10, 0)) << frame;
+      const size_t sent = server_.countRequests("GET /api/Promotion") - start;
+      if (frame % 20 == 0) asked.push_back(sent);
     }
     // Asked at 0 s, then about 2, 6 and 14 s: 1 at 1 s, 2 at 2-5 s, 3 at 6-13 s, 4 at 14-15 s.
     EXPECT_EQ(asked.front(), 1u);

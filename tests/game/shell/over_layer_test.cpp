@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "../play/ScreenFixture.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Scale9Sprite.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NewRateDialog.h"
 #include "game/shell/NumberFormat.h"
+#include "game/practice/PlayVariant.h"
+#include "game/shell/LanguageSetting.h"
 #include "game/shell/OverLayer.h"
 
 class OverLayerTest : public ScreenFixture {
@@ -46,10 +49,10 @@ class OverLayerTest : public ScreenFixture {
     EXPECT_NEAR(over->getPanel()->getPositionY(), expected.y, 0.01);
   }
 
-  static bool hasChildFrame(const eng::Node* parent, const std::string& frame) {
+  static bool showsChildFrame(const eng::Node* parent, const std::string& frame) {
     for (eng::Node* child : parent->getChildren()) {
       auto* sprite = dynamic_cast<eng::Sprite*>(child);
-      if (sprite && sprite->getSpriteFrameName() == frame) return true;
+      if (sprite && sprite->isVisible() && sprite->getSpriteFrameName() == frame) return true;
     }
     return false;
   }
@@ -136,7 +139,7 @@ TEST_F(OverLayerTest, ANewBestShowsThePopUpFirstAndKeepsTheOldBestOnThePanel) {
     EXPECT_EQ(over->getIsNewBest(), c.newBest);
     EXPECT_EQ(over->getBestLabel()->getString(), std::to_string(c.best));
     EXPECT_EQ(over->getHalo()->getSpriteFrameName(), c.newBest ? "newgameover_glow.png" : "newgameover_common_glow.png");
-    EXPECT_EQ(hasChildFrame(over->getPanel(), "newgameover_newbest.png"), c.newBest);
+    EXPECT_EQ(showsChildFrame(over->getPanel(), "newgameover_newbest.png"), c.newBest);
     EXPECT_EQ(played("audio/newRecord.mp3"), c.newBest ? 1 : 0);
     step(0.5);
     EXPECT_EQ(over->getHalo()->getRotation() != 0, c.newBest) << "only a new best's halo turns";
@@ -225,4 +228,64 @@ TEST_F(OverLayerTest, RateOpensTheRatingDialogOverTheHiddenResultAndBackShowsItA
   eng::RefPtr<OverLayer> held(alone);
   alone->rate_callBack();  // without a screen nothing is added, and nothing breaks
   EXPECT_EQ(alone->getParent(), nullptr);
+}
+
+// The game screen builds its result hidden ahead of the game's end. Until then it must be out of the way;
+// at the end it must be exactly what a result built there and then would be.
+TEST_F(OverLayerTest, TheResultKeptReadyByTheGameScreenStaysOutOfTheWayThenShowsAsAFreshOne) {
+  GameData::getInstance()->setBestScoreClassicNum(100);
+  buildFullScreen();
+  step(1);
+  OverLayer* ready = layer->getReadyResult();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_FALSE(ready->isVisible());
+  EXPECT_EQ(layer->getChildByName("overLayer"), nullptr) << "no result is up while playing";
+  EXPECT_TRUE(eng::findControls().sceneModals.empty()) << "automation sees no result";
+  tap(display->getPauseBtn());
+  EXPECT_TRUE(display->isOnPuaseOn()) << "the hidden veil lets the screen's touches through";
+  tap(display->getPauseBtn());
+  step(0.5);
+  EXPECT_EQ(played("audio/result_add_score.mp3"), 0);
+
+  display->resetInfoLabel(150);
+  layer->createOverLayer(0);
+  auto* over = static_cast<OverLayer*>(layer->getChildByName("overLayer"));
+  EXPECT_EQ(over, ready) << "the ready result is the one shown";
+  EXPECT_EQ(layer->getReadyResult(), nullptr);
+  EXPECT_TRUE(over->isVisible());
+  EXPECT_TRUE(over->getIsNewBest());
+  EXPECT_EQ(over->getBestLabel()->getString(), "100");
+  EXPECT_EQ(over->getHalo()->getSpriteFrameName(), "newgameover_glow.png");
+  EXPECT_TRUE(showsChildFrame(over->getPanel(), "newgameover_newbest.png"));
+  EXPECT_EQ(played("audio/newRecord.mp3"), 1);
+  expectNearPanel(over, eng::Vec2(360, 1920));
+  const std::vector<int> shown = countedValues(over);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 150);
+  expectNearPanel(over, eng::Vec2(360, 640));
+  tapAt(eng::Vec2(20, 20));  // outside the panel, on the veil
+  EXPECT_EQ(runningScreen(), "GameLayer") << "the shown veil claims the touches below it";
+  tap(over->getCloseBtn());
+  EXPECT_EQ(runningScreen(), "HomeLayer");
+}
+
+TEST_F(OverLayerTest, AResultKeptReadyFromBeforeALanguageSwitchOrInPracticeIsNotUsed) {
+  buildFullScreen();
+  OverLayer* ready = layer->getReadyResult();
+  ASSERT_NE(ready, nullptr);
+  ASSERT_TRUE(LanguageSetting::switchTo("es"));
+  eng::RefPtr<OverLayer> held(ready);
+  layer->createOverLayer(0);
+  auto* over = dynamic_cast<OverLayer*>(layer->getChildByName("overLayer"));
+  ASSERT_NE(over, nullptr);
+  EXPECT_NE(over, ready) << "built again, with the new language's pictures";
+  EXPECT_EQ(ready->getParent(), nullptr) << "the stale one is gone";
+  EXPECT_TRUE(over->isVisible());
+  ASSERT_TRUE(LanguageSetting::switchTo("en"));
+  layer->removeFromParent();
+
+  PlayVariant::shared().startPractice();
+  buildFullScreen();
+  EXPECT_EQ(layer->getReadyResult(), nullptr) << "practice ends on its own result";
+  PlayVariant::shared().startNormal();
 }

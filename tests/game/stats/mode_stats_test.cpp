@@ -2,6 +2,8 @@
 // unfinished game that still counts, and unreadable stored tables.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../rules/RulesFixture.h"
 #include "engine/core/SettingsStore.h"
 #include "game/stats/ModeStats.h"
@@ -48,6 +50,16 @@ TEST_F(ModeStatsTest, AnInterruptedGameCountsWithItsTallyWhenANewOneStarts) {
   EXPECT_EQ(stats::loadRun("bomb").moves, 0) << "the tally is gone once counted";
   stats::recordUnfinishedRun("bomb");
   EXPECT_EQ(stats::load("bomb").played, 1) << "no tally, nothing counted";
+}
+
+// The tally is written without a JSON document; what is stored must stay the text one would dump.
+TEST_F(ModeStatsTest, ARunTallyIsStoredAsItsJsonText) {
+  const RunTally run{12, 3, 2147483647, 0};
+  stats::saveRun("survival", run);
+  const nlohmann::json expected = {
+      {"moves", run.moves}, {"lines", run.lines}, {"bestMove", run.bestMove}, {"score", run.score}};
+  EXPECT_EQ(eng::SettingsStore::shared().getString("statsRun_survival", ""), expected.dump());
+  EXPECT_EQ(stats::loadRun("survival"), run);
 }
 
 TEST_F(ModeStatsTest, UnreadableStoredTablesStartEmpty) {
