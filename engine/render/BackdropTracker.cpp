@@ -192,9 +192,12 @@ BackdropTracker::Decision BackdropTracker::decide(const Batches& batches, double
     }
     return decision;
   }
-  // An extension of the picture that holds, started from it, as far as the batches have settled.
+  // An extension as far as the batches have settled, when it reaches further than the picture that holds;
+  // taken over the base's picture (the extension, if any, holds the base's batches first).
   for (size_t i = decision.reuse; i < settled; ++i) area += batches.areaOf(i);
   if (area >= kExtensionScreens * screenArea) {
+    decision.reuse = pictures_[kBase].hashes.size();
+    decision.level = kBase;
     decision.capture = settled;
     decision.captureLevel = askedLevel_ = kExtension;
     keepAsked(batches, settled);

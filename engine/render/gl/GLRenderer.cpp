@@ -124,7 +124,6 @@ GLRenderer::~GLRenderer() {
   for (uint32_t texture : backdropPictures_) {
     if (texture) glDeleteTextures(1, &texture);
   }
-  if (captureTexture_) glDeleteTextures(1, &captureTexture_);
   if (pictureFramebuffer_) glDeleteFramebuffers(1, &pictureFramebuffer_);
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
@@ -563,7 +562,7 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
   const BackdropTracker::Decision decision = backdrop_.decide(leading, double(screen.width) * double(screen.height));
   if (decision.capture > 0) {
     if (!beginBackdropPicture(decision)) return {};
-    captureLevel_ = decision.captureLevel;
+    newBase_ = decision.captureLevel == BackdropTracker::kBase;
   } else if (decision.reuse > 0) {
     drawBackdropPicture(backdropPictures_[decision.level], decision.shiftX * float(viewport_.width) / screen.width,
                         decision.shiftY * float(viewport_.height) / screen.height);
@@ -572,15 +571,16 @@ BatchRenderer::LeadingPlan GLRenderer::planBackdrop(const PendingBatch* batches,
   return {decision.reuse, decision.capture};
 }
 
-// The picture's batches are drawn into a render target rather than into the window, on the window's clear
+// A picture's batches are drawn into a render target rather than into the window, on the window's clear
 // colour and through the window's viewport, and that target is drawn into the window: the window gets the
-// pixels it would have had (8-bit colour both), with no read back from the window. The target then becomes the
-// picture and the old picture the next target: the two textures swap roles, so no pixel is copied. The picture
-// is sampled only in the frames after its capture and is no longer attached to a framebuffer then, so the
-// software GPU has no drawing into it in flight to finish first.
+// pixels it would have had (8-bit colour both), with no read back from the window. The extension's texture is
+// always the target: an extension is taken over the base's picture, and a new base drops the extension, the
+// two textures then swapping roles, so no pixel is copied. A picture is sampled only in the frames after its
+// capture and is no longer attached to a framebuffer then, so the software GPU has no drawing into it in
+// flight to finish first.
 //
-// When the viewport fills the window the picture reaches `pictureMargin()` pixels past each edge, with what
-// the batches draw there (a background made larger than the window for a jolt of the screen), so that drawn
+// When the viewport fills the window a picture reaches `pictureMargin()` pixels past each edge, with what the
+// batches draw there (a background made larger than the window for a jolt of the screen), so that drawn
 // shifted by up to that much it still covers the whole window.
 int GLRenderer::pictureMargin() const {
   const bool filled = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == framebufferWidth_ &&
@@ -593,27 +593,27 @@ int GLRenderer::pictureMargin() const {
 bool GLRenderer::beginBackdropPicture(const BackdropTracker::Decision& decision) {
   const int margin = pictureMargin();
   const int width = framebufferWidth_ + 2 * margin, height = framebufferHeight_ + 2 * margin;
-  if (!captureTexture_ || pictureWidth_ != width || pictureHeight_ != height) {
+  uint32_t& target = backdropPictures_[BackdropTracker::kExtension];
+  if (!target || pictureWidth_ != width || pictureHeight_ != height) {
     if (decision.reuse > 0) return false;  // what it would start from is the wrong size
-    for (uint32_t* texture : {&backdropPictures_[0], &backdropPictures_[1], &captureTexture_}) {
-      if (*texture) glDeleteTextures(1, texture);
-      *texture = uploadTexture(width, height, nullptr, GL_NEAREST);
+    for (uint32_t& texture : backdropPictures_) {
+      if (texture) glDeleteTextures(1, &texture);
+      texture = uploadTexture(width, height, nullptr, GL_NEAREST);
     }
     backdrop_.forgetPictures();  // their textures are gone
     if (!pictureFramebuffer_) glGenFramebuffers(1, &pictureFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
     pictureWidth_ = width;
     pictureHeight_ = height;
     pictureMargin_ = margin;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      log("GLRenderer: no framebuffer for backdrop pictures here; every batch is drawn every frame");
-      backdropPicturesOn_ = false;
-      bindTarget(targets_.back());
-      return false;
-    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("GLRenderer: no framebuffer for backdrop pictures here; every batch is drawn every frame");
+    backdropPicturesOn_ = false;
+    bindTarget(targets_.back());
+    return false;
+  }
   glViewport(0, 0, width, height);
   if (decision.reuse > 0) {
     const Color4B white{255, 255, 255, 255};
@@ -644,12 +644,11 @@ bool GLRenderer::beginBackdropPicture(const BackdropTracker::Decision& decision)
 }
 
 void GLRenderer::onLeadingBatchesDrawn() {
-  bindTarget(targets_.back());
-  drawBackdropPicture(captureTexture_, 0, 0);
-  std::swap(backdropPictures_[captureLevel_], captureTexture_);
   glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   bindTarget(targets_.back());
+  drawBackdropPicture(backdropPictures_[BackdropTracker::kExtension], 0, 0);
+  if (newBase_) std::swap(backdropPictures_[BackdropTracker::kBase], backdropPictures_[BackdropTracker::kExtension]);
   backdrop_.captured();
   backdropTaken_ = true;
 }

@@ -160,15 +160,13 @@ class GLRenderer : public BatchRenderer {
   bool ready_ = false;
   BackdropTracker backdrop_;
   bool backdropPicturesOn_ = true;
-  // What each picture's batches draw on the window's clear colour (base, extension), and where the next
-  // picture is drawn: it swaps with the one it replaces once taken.
+  // What each picture's batches draw on the window's clear colour (base, extension).
   uint32_t backdropPictures_[2] = {0, 0};
-  uint32_t captureTexture_ = 0;
-  BackdropTracker::Level captureLevel_ = BackdropTracker::kBase;
+  bool newBase_ = false;  // the picture being taken is a new base
   uint32_t pictureFramebuffer_ = 0;
   // The picture's margin is this fraction of the window's width on every side: more than a jolt of the screen
   // moves it.
-  static constexpr int kPictureMarginDivisor = 32;
+  static constexpr int kPictureMarginDivisor = 40;
   int pictureWidth_ = 0, pictureHeight_ = 0, pictureMargin_ = 0;
   size_t backdropReused_ = 0;
   bool backdropTaken_ = false;
