@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/SettingsStore.h"
 #include "game/model/Intent.h"
 #include "game/platform/CAdsDelegate.h"
 #include "game/play/ItemLayer.h"
@@ -104,7 +105,10 @@ void GameLayer::showVideoAds(float) {
   setRewardVideoUsed(true);
 }
 
+// The counters of the rating prompt's pacing are written in the frame the result appears: committed on the
+// writer thread, so that frame does not wait for the disk. A crash in the next moment loses only a count.
 void GameLayer::playOverAni(bool allowInterstitial) {
+  eng::SettingsStore::Transaction counters(eng::SettingsStore::shared(), /*inBackground=*/true);
   if (shouldPromptRating()) {
     onFullAdClosed(true);
   } else if (allowInterstitial) {
