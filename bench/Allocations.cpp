@@ -1,16 +1,53 @@
 // Counts the heap allocations each thread makes through operator new, so a benchmark can tell how many a
-// frame costs the main thread. The driver's and the C library's own mallocs are not ours to change and are
-// left out.
+// frame costs the main thread. The driver's and the C library's own allocations are not ours to change and are
+// left out: the C library's mallocs never come here, and the GL driver's C++ (its shader compiler) is told
+// apart by where the call comes from — an operator new called from inside the driver's libraries is counted
+// on its own (driverAllocationsOnThisThread), not as ours.
 #include "bench/Allocations.h"
 
 #include <execinfo.h>
+#include <link.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <cstdlib>
 #include <new>
 
 namespace {
-thread_local size_t allocations = 0;
+thread_local size_t allocations = 0, driverAllocations = 0;
+
+// The address ranges of the GL driver's loaded libraries (Mesa's DRI driver and the LLVM it compiles shaders
+// with), refreshed by noteDriverLibraries() since the driver is loaded with the GL context.
+struct Range {
+  uintptr_t begin = 0, end = 0;
+};
+constexpr size_t kMaxRanges = 32;
+Range driverRanges[kMaxRanges];
+size_t driverRangeCount = 0;
+
+bool isDriverLibrary(const char* name) {
+  return name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") || std::strstr(name, "libgallium"));
+}
+
+int noteLibrary(dl_phdr_info* info, size_t, void*) {
+  if (!isDriverLibrary(info->dlpi_name)) return 0;
+  for (int i = 0; i < info->dlpi_phnum && driverRangeCount < kMaxRanges; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+    const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+    driverRanges[driverRangeCount++] = {begin, begin + segment.p_memsz};
+  }
+  return 0;
+}
+
+bool calledFromDriver(const void* caller) {
+  const auto at = reinterpret_cast<uintptr_t>(caller);
+  for (size_t i = 0; i < driverRangeCount; ++i)
+    if (at >= driverRanges[i].begin && at < driverRanges[i].end) return true;
+  return false;
+}
 thread_local bool tracing = false, inTrace = false;
 
 // The call stack of an allocation on stderr, to find what allocates in a frame that should not. The frames are
@@ -27,15 +64,21 @@ void trace() {
   inTrace = false;
 }
 
-void* allocate(size_t bytes) {
+void* allocate(size_t bytes, const void* caller) {
+  if (calledFromDriver(caller)) {
+    ++driverAllocations;
+    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+    throw std::bad_alloc();
+  }
   ++allocations;
   trace();
   if (void* p = std::malloc(bytes ? bytes : 1)) return p;
   throw std::bad_alloc();
 }
 
-void* allocateAligned(size_t bytes, std::align_val_t alignment) {
-  ++allocations;
+void* allocateAligned(size_t bytes, std::align_val_t alignment, const void* caller) {
+  if (calledFromDriver(caller)) ++driverAllocations;
+  else ++allocations;
   trace();
   const auto align = static_cast<size_t>(alignment);
   if (void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align)) return p;
@@ -45,15 +88,24 @@ void* allocateAligned(size_t bytes, std::align_val_t alignment) {
 
 namespace bench {
 size_t allocationsOnThisThread() { return allocations; }
+size_t driverAllocationsOnThisThread() { return driverAllocations; }
+void noteDriverLibraries() {
+  driverRangeCount = 0;
+  dl_iterate_phdr(noteLibrary, nullptr);
+}
 void traceAllocations(bool on) { tracing = on; }
 }  // namespace bench
 
-void* operator new(size_t bytes) { return allocate(bytes); }
-void* operator new[](size_t bytes) { return allocate(bytes); }
+void* operator new(size_t bytes) { return allocate(bytes, __builtin_return_address(0)); }
+void* operator new[](size_t bytes) { return allocate(bytes, __builtin_return_address(0)); }
 void* operator new(size_t bytes, const std::nothrow_t&) noexcept { return std::malloc(bytes ? bytes : 1); }
 void* operator new[](size_t bytes, const std::nothrow_t&) noexcept { return std::malloc(bytes ? bytes : 1); }
-void* operator new(size_t bytes, std::align_val_t alignment) { return allocateAligned(bytes, alignment); }
-void* operator new[](size_t bytes, std::align_val_t alignment) { return allocateAligned(bytes, alignment); }
+void* operator new(size_t bytes, std::align_val_t alignment) {
+  return allocateAligned(bytes, alignment, __builtin_return_address(0));
+}
+void* operator new[](size_t bytes, std::align_val_t alignment) {
+  return allocateAligned(bytes, alignment, __builtin_return_address(0));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }

@@ -6,6 +6,10 @@
 
 namespace bench {
 size_t allocationsOnThisThread();
+// Those the GL driver's own code made (its shader compiler), told apart from ours by the caller's address.
+size_t driverAllocationsOnThisThread();
+// Looks up where the driver's libraries are loaded; call once the GL context exists (each frame is cheap).
+void noteDriverLibraries();
 // While on, each allocation of the calling thread prints its call stack on stderr.
 void traceAllocations(bool on);
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -218,9 +219,15 @@ FrameSample GameHarness::frame(float dt) {
     std::swap(current, recordScratch());
     renderer.recordInto(&current);
   }
-  const size_t allocations = allocationsOnThisThread();
+  noteDriverLibraries();
+  const size_t allocations = allocationsOnThisThread(), driverAllocations = driverAllocationsOnThisThread();
   const size_t uploads = renderer.getTextureUploadCount();
   const size_t decodes = eng::imagesDecodedOnThisThread();
+  // GAME_BENCH_ALLOCATIONS_ALL=1: the call stack of every allocation of every frame on stderr, each frame closed
+  // by a "frame N allocations=K" line (to find a frame outside the measured stretches).
+  static const bool traceAll = std::getenv("GAME_BENCH_ALLOCATIONS_ALL") != nullptr;
+  static int frameNumber = 0;
+  if (traceAll) traceAllocations(true);
   const double cpuStart = threadCpuMs();
   Clock::time_point start = Clock::now();
   window_->updateInputGeometry();
@@ -234,6 +241,12 @@ FrameSample GameHarness::frame(float dt) {
   glFinish();
   sample.gpuWaitMs = std::chrono::duration<double, std::milli>(Clock::now() - submitted).count();
   sample.allocations = allocationsOnThisThread() - allocations;
+  sample.driverAllocations = driverAllocationsOnThisThread() - driverAllocations;
+  if (traceAll) {
+    traceAllocations(false);
+    std::fprintf(stderr, "frame %d allocations=%zu driver=%zu\n", ++frameNumber, sample.allocations,
+                 sample.driverAllocations);
+  }
   sample.uploads = renderer.getTextureUploadCount() - uploads;
   sample.decodes = eng::imagesDecodedOnThisThread() - decodes;
   sample.vertices = renderer.frameVertices();
@@ -355,6 +368,7 @@ void FrameCounts::add(const FrameSample& s) {
     overdraw = std::max(overdraw, s.overdraw);
   }
   allocations = std::max(allocations, s.allocations);
+  driverAllocations = std::max(driverAllocations, s.driverAllocations);
   uploads += s.uploads;
   decodes += s.decodes;
 }
@@ -367,15 +381,16 @@ void FrameCounts::add(const FrameCounts& o) {
   pictureOverdraw = std::max(pictureOverdraw, o.pictureOverdraw);
   pictures += o.pictures;
   allocations = std::max(allocations, o.allocations);
+  driverAllocations = std::max(driverAllocations, o.driverAllocations);
   uploads += o.uploads;
   decodes += o.decodes;
 }
 
 void FrameCounts::print(const char* prefix) const {
   std::printf("%s frames=%d draw_calls_max=%d vertices_max=%zu overdraw_max=%.2f allocations_max=%zu uploads=%zu "
-              "decodes=%zu pictures_taken=%d picture_overdraw_max=%.2f\n",
+              "decodes=%zu pictures_taken=%d picture_overdraw_max=%.2f driver_allocations_max=%zu\n",
               prefix, frames, drawCalls, vertices, overdraw, allocations, uploads, decodes, pictures,
-              pictureOverdraw);
+              pictureOverdraw, driverAllocations);
 }
 
 bool GameHarness::screenshot(const std::string& path) {

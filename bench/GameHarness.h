@@ -43,7 +43,8 @@ struct FrameSample {
   size_t vertices = 0;
   double overdraw = 0;     // pixels drawn (every triangle's area, overlaps counted) / the window's pixels
   bool pictureTaken = false;  // the frame drew its backdrop twice, into a new picture and from it
-  size_t allocations = 0;  // operator new on the main thread, step and swap
+  size_t allocations = 0;  // operator new on the main thread, step and swap, but for the driver's own
+  size_t driverAllocations = 0;  // the GL driver's (compiling a shader variant the first time a state is drawn)
   size_t uploads = 0;      // textures created with pixels
   size_t decodes = 0;      // images decoded on the main thread
 };
@@ -51,7 +52,7 @@ struct FrameSample {
 // The worst of each counted figure over frames.
 struct FrameCounts {
   int frames = 0, drawCalls = 0;
-  size_t vertices = 0, allocations = 0, uploads = 0, decodes = 0;
+  size_t vertices = 0, allocations = 0, driverAllocations = 0, uploads = 0, decodes = 0;
   // Over the frames that drew from a picture or none; those taking one (once a screen settles) apart.
   double overdraw = 0, pictureOverdraw = 0;
   int pictures = 0;

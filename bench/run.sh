@@ -77,6 +77,8 @@ every() { echo "$counts" | grep '^counts ' | sed -n "s/.* $1=\([^ ]*\).*/\1/p" |
 picture_overdraw=$(every picture_overdraw_max)
 echo "(overdraw leaves out the frames that take a backdrop picture, once a screen settles: they draw its layers" \
   "twice, into the picture and from it; the worst of them: $picture_overdraw)"
+echo "(allocations count ours; the GL driver's own, compiling a shader variant the first time a state is drawn," \
+  "are told apart by the caller's address and left out; their worst frame: $(every driver_allocations_max))"
 echo "(the move's worst frame per scenario, allocations: $(echo "$counts" | grep -- '-move ' |
   sed -n 's/^counts scenario=\([^ ]*\)-move .* allocations_max=\([0-9]*\).*/\1 \2/p' | sort -u -k1,1 | tr '\n' ' '))"
 
