@@ -133,14 +133,14 @@ class Node : public Ref {
 
   // --- lifecycle ----------------------------------------------------------------------------------
   bool isRunning() const { return running_; }
-  // Called when the node (or an ancestor) joins / leaves the running scene. Overrides call the base.
-  // onEnter makes the node run and resumes it, then its children enter; onExit is the mirror image
-  // (children leave first, then the node pauses).
   // For pools: makes a node that has left the tree (no parent, not running) what a new one of its class is,
   // children and actions gone, keeping only the storage it grew. Subclasses with state of their own extend it.
   virtual void resetForReuse();
   void reserveChildren(size_t count) { children_.reserve(count); }
 
+  // Called when the node (or an ancestor) joins / leaves the running scene. Overrides call the base.
+  // onEnter makes the node run and resumes it, then its children enter; onExit is the mirror image
+  // (children leave first, then the node pauses).
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
