@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -25,7 +24,6 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/DefaultShaders.h"
-#include "engine/render/PointSprites.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLShader.h"
 
@@ -224,25 +222,31 @@ class EngineLoop {
   eng::GLRenderer renderer_;
 };
 
-// The floor: the same sprites written straight into one buffer and drawn with one call, as the engine draws
-// a large batch of upright squares: one point each, with the engine's program for untinted sprites.
+// The floor: the same quads written straight into one buffer and drawn with one call.
 class RawLoop {
  public:
   explicit RawLoop(int sprites)
-      : program_(eng::gl::buildProgram("raw", eng::shaders::kPointSpriteVertex,
-                                       eng::shaders::kUntintedPointSpriteFragment)),
+      : program_(eng::gl::buildProgram("raw", eng::shaders::kSpriteVertex, eng::shaders::kSpriteFragment)),
         movers_(makeMovers(sprites)),
-        points_(movers_.size()) {
+        vertices_(movers_.size() * 4) {
     std::vector<uint8_t> page = makePage();
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
-    glGenBuffers(1, &buffer_);
+    glGenBuffers(2, buffers_);
+    std::vector<uint16_t> indices;
+    for (size_t i = 0; i < movers_.size() && i < 16384; ++i) {
+      auto base = uint16_t(i * 4);
+      indices.insert(indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                                     uint16_t(base + 1), uint16_t(base + 3)});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
   }
   ~RawLoop() {
-    glDeleteBuffers(1, &buffer_);
+    glDeleteBuffers(2, buffers_);
     glDeleteTextures(1, &texture_);
     glDeleteProgram(program_.program);
   }
@@ -250,13 +254,17 @@ class RawLoop {
   RawLoop& operator=(const RawLoop&) = delete;
 
   int frame() {
-    constexpr float kSide = float(kFrameSize) / kPageSize;
     for (size_t i = 0; i < movers_.size(); ++i) {
       Mover& m = movers_[i];
       move(m, 1 / 60.f);
-      const float u = float((m.frame % kFramesPerRow) * kFrameSize) / kPageSize;
-      const float v = float((m.frame / kFramesPerRow) * kFrameSize) / kPageSize;
-      points_[i] = {m.x, m.y, float(kFrameSize), u, v, kSide, kSide, {255, 255, 255, 255}};
+      float u0 = float((m.frame % kFramesPerRow) * kFrameSize) / kPageSize, u1 = u0 + float(kFrameSize) / kPageSize;
+      float v0 = float((m.frame / kFramesPerRow) * kFrameSize) / kPageSize, v1 = v0 + float(kFrameSize) / kPageSize;
+      float x0 = m.x - 16, x1 = m.x + 16, y0 = m.y - 16, y1 = m.y + 16;
+      Vertex* q = &vertices_[i * 4];
+      q[0] = {x0, y0, u0, v1, {255, 255, 255, 255}};
+      q[1] = {x1, y0, u1, v1, {255, 255, 255, 255}};
+      q[2] = {x0, y1, u0, v0, {255, 255, 255, 255}};
+      q[3] = {x1, y1, u1, v0, {255, 255, 255, 255}};
     }
     const float mvp[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -269,29 +277,37 @@ class RawLoop {
     glUniformMatrix4fv(program_.mvpMatrix, 1, GL_FALSE, mvp);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
     glEnableVertexAttribArray(eng::gl::kPositionSlot);
     glEnableVertexAttribArray(eng::gl::kTexCoordSlot);
     glEnableVertexAttribArray(eng::gl::kColorSlot);
-    // Allocated once, rewritten in place each frame, as the engine's renderer does.
-    const auto bytes = GLsizeiptr(points_.size() * sizeof(eng::PointSprite));
-    if (bytes > capacity_) glBufferData(GL_ARRAY_BUFFER, capacity_ = bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, points_.data());
-    const auto stride = GLsizei(sizeof(eng::PointSprite));
-    glVertexAttribPointer(eng::gl::kPositionSlot, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(eng::gl::kTexCoordSlot, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(eng::PointSprite, u)));
-    glVertexAttribPointer(eng::gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(eng::PointSprite, color)));
-    glDrawArrays(GL_POINTS, 0, GLsizei(points_.size()));
-    return 1;
+    int calls = 0;
+    for (size_t first = 0; first < movers_.size(); first += 16384, ++calls) {  // 16-bit indices
+      size_t count = std::min<size_t>(16384, movers_.size() - first);
+      // Allocated once, rewritten in place each frame, as the engine's renderer does.
+      const auto bytes = GLsizeiptr(count * 4 * sizeof(Vertex));
+      if (bytes > capacity_) glBufferData(GL_ARRAY_BUFFER, capacity_ = bytes, nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &vertices_[first * 4]);
+      glVertexAttribPointer(eng::gl::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+      glVertexAttribPointer(eng::gl::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(8));
+      glVertexAttribPointer(eng::gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(16));
+      glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    return calls;
   }
 
  private:
+  struct Vertex {
+    float x, y, u, v;
+    uint8_t color[4];
+  };
   eng::gl::LinkedProgram program_;
   std::vector<Mover> movers_;
-  std::vector<eng::PointSprite> points_;
-  GLuint texture_ = 0, buffer_ = 0;
+  std::vector<Vertex> vertices_;
+  GLuint texture_ = 0, buffers_[2] = {0, 0};
   GLsizeiptr capacity_ = 0;
 };
 
@@ -363,10 +379,6 @@ int main(int argc, char** argv) {
   windowOptions.width = kWidth;
   windowOptions.height = kHeight;
   windowOptions.vsync = false;
-  if (options.sprites < int(eng::GLRenderer::kFewestPointSprites)) {
-    std::fprintf(stderr, "%s: below %zu sprites the engine draws triangles and the raw loop still points\n", argv[0],
-                 eng::GLRenderer::kFewestPointSprites);
-  }
   std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::create(windowOptions);
   if (!window) return 1;
   if (options.mode == "pairs") return runPairs(*window, options);

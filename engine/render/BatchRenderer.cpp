@@ -139,13 +139,7 @@ void BatchRenderer::appendUnclipped(const DrawState& state, const Vertex2D* vert
                           std::max(batch.bounds.maxX, bounds.maxX), std::max(batch.bounds.maxY, bounds.maxY)};
   }
   auto base = uint16_t(batch.vertices.size());
-  if (vertexCount == 4) {  // a sprite's quad, most of every frame: copied without a call to copy memory
-    batch.vertices.resize(size_t(base) + 4);
-    Vertex2D* out = batch.vertices.data() + base;
-    out[0] = vertices[0], out[1] = vertices[1], out[2] = vertices[2], out[3] = vertices[3];
-  } else {
-    batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
-  }
+  batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
   if (batch.quads && quads) return;
   if (batch.quads) {  // the first triangles of a batch of quads: the quads' indices become its own
     batch.indices.assign(quadIndices().begin(), quadIndices().begin() + base / 4 * 6);

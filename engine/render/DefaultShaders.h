@@ -41,51 +41,6 @@ void main() {
 }
 )";
 
-// Square sprites as points (PointSprites.h): a_position is the centre and the side in pixels, a_texCoord the
-// texture rectangle from the top-left corner, across and down. The texture coordinate is worked out per
-// pixel, so it takes the highest precision the fragment stage has.
-inline constexpr const char* kPointSpriteVertex = R"(
-attribute vec4 a_position;
-attribute vec4 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_MVPMatrix;
-varying vec4 v_texRect;
-varying vec4 v_fragmentColor;
-void main() {
-  gl_Position = u_MVPMatrix * vec4(a_position.xy, 0.0, 1.0);
-  gl_PointSize = a_position.z;
-  v_texRect = a_texCoord;
-  v_fragmentColor = a_color;
-}
-)";
-
-inline constexpr const char* kPointSpriteFragment = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec4 v_texRect;
-varying vec4 v_fragmentColor;
-uniform sampler2D u_texture;
-void main() {
-  gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw) * v_fragmentColor;
-}
-)";
-
-inline constexpr const char* kUntintedPointSpriteFragment = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec4 v_texRect;
-uniform sampler2D u_texture;
-void main() {
-  gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw);
-}
-)";
-
 // Premultiplied input: grey of the colour, alpha kept, both scaled by the vertex alpha.
 inline constexpr const char* kGrayFilterFragment = R"(
 precision mediump float;

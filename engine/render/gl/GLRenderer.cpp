@@ -5,7 +5,6 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -95,14 +94,6 @@ GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
   alphaTestProgram_ = gl::buildProgram("alpha test", shaders::kSpriteVertex, shaders::kAlphaTestFragment);
   untintedProgram_ = gl::buildProgram("untinted sprite", shaders::kSpriteVertex, shaders::kUntintedFragment);
   ready_ = spriteProgram_.program && alphaTestProgram_.program && untintedProgram_.program;
-  pointProgram_ = gl::buildProgram("point sprite", shaders::kPointSpriteVertex, shaders::kPointSpriteFragment);
-  untintedPointProgram_ =
-      gl::buildProgram("untinted point sprite", shaders::kPointSpriteVertex, shaders::kUntintedPointSpriteFragment);
-  if (pointProgram_.program && untintedPointProgram_.program) {
-    GLfloat pointSizes[2] = {0, 0};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
-    maxPointSize_ = pointSizes[1];
-  }
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = uploadTexture(1, 1, white);
   glGenBuffers(1, &quadIndexBuffer_);
@@ -128,8 +119,6 @@ GLRenderer::~GLRenderer() {
   glDeleteProgram(spriteProgram_.program);
   glDeleteProgram(alphaTestProgram_.program);
   glDeleteProgram(untintedProgram_.program);
-  glDeleteProgram(pointProgram_.program);
-  glDeleteProgram(untintedPointProgram_.program);
   // Custom programs and textures belong to their owners; from now on their deleters do nothing. Programs
   // forget their object so that a later renderer builds them again.
   resources_->alive = false;
@@ -388,63 +377,10 @@ void GLRenderer::submitBatch(const DrawState& state, const std::vector<Vertex2D>
                              std::span<const uint16_t> indices) {
   // A texture that never reached this GPU (a headless record) has nothing to show.
   if (!ready_ || (state.texture && !state.texture->getBackendHandle())) return;
-  const uint32_t texture = state.texture ? state.texture->getBackendHandle() : whiteTexture_;
-  if (batchIsQuads() && !state.program && drawAsPointSprites(texture, state.blend, vertices)) return;
   const gl::LinkedProgram* program = programFor(state, vertices);
-  useProgram(*program, projection_, texture, state.blend);
+  useProgram(*program, projection_, state.texture ? state.texture->getBackendHandle() : whiteTexture_, state.blend);
   if (program->alphaThreshold >= 0) glUniform1f(program->alphaThreshold, clips().back().alphaThreshold);
   drawVertices(vertices.data(), vertices.size(), indices.data(), indices.size(), batchIsQuads());
-}
-
-// Large batches of quads of the standard program (not a mask being taken: its draws keep to triangles) that
-// points reproduce. A small batch saves the thread only microseconds, less than a switch to another program
-// and the software GPU's first build of each new draw state cost, so it keeps its triangles.
-bool GLRenderer::drawAsPointSprites(uint32_t texture, const BlendFunc& blend, const std::vector<Vertex2D>& quads) {
-  if (maxPointSize_ < 1 || quads.size() < kFewestPointSprites * 4 || isDrawingStencil() || targets_.empty()) {
-    return false;
-  }
-  const Target& target = targets_.back();
-  const float pixelsPerUnit = float(target.viewport.width) / target.projection.width;
-  if (std::fabs(pixelsPerUnit - float(target.viewport.height) / target.projection.height) > 1e-4f * pixelsPerUnit) {
-    return false;  // points are square in pixels
-  }
-  PointSpriteTarget where;
-  where.width = target.projection.width;
-  where.height = target.projection.height;
-  where.pixelsPerUnit = pixelsPerUnit;
-  where.maxPointSize = maxPointSize_;
-  where.viewportFillsTarget = target.viewport.x == 0 && target.viewport.y == 0 &&
-                              target.viewport.width == target.width && target.viewport.height == target.height;
-  bool untinted = false;
-  if (!quadsAsPointSprites(quads, where, pointSprites_, untinted)) return false;
-  useProgram(untinted ? untintedPointProgram_ : pointProgram_, projection_, texture, blend);
-  // Observers see the quads the points stand for, drawn with the program that would draw them as triangles.
-  drawing_.program = untinted ? &untintedProgram_ : &spriteProgram_;
-  drawing_.vertices = quads.data();
-  drawing_.vertexCount = quads.size();
-  drawing_.indices = nullptr;
-  drawing_.indexCount = quads.size() / 4 * 6;
-  drawing_.stencil = clipDepth() > target.clipBase;
-  drawing_.points = true;
-  observeDraw(drawing_);
-  drawing_.points = false;
-  drawPointSprites(pointSprites_.data(), pointSprites_.size());
-  return true;
-}
-
-void GLRenderer::drawPointSprites(const PointSprite* points, size_t count) {
-  StreamBuffers& buffers = nextStreamBuffers();
-  glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-  fillStreamBuffer(GL_ARRAY_BUFFER, buffers.vertexCapacity, points, count * sizeof(PointSprite));
-  glEnableVertexAttribArray(gl::kPositionSlot);
-  glEnableVertexAttribArray(gl::kTexCoordSlot);
-  glEnableVertexAttribArray(gl::kColorSlot);
-  const auto stride = GLsizei(sizeof(PointSprite));
-  glVertexAttribPointer(gl::kPositionSlot, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PointSprite, x)));
-  glVertexAttribPointer(gl::kTexCoordSlot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PointSprite, u)));
-  glVertexAttribPointer(gl::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(PointSprite, color)));
-  glDrawArrays(GL_POINTS, 0, GLsizei(count));
 }
 
 void GLRenderer::useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture,

@@ -13,7 +13,6 @@
 #include "engine/core/Ref.h"
 #include "engine/render/BackdropTracker.h"
 #include "engine/render/BatchRenderer.h"
-#include "engine/render/PointSprites.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/gl/GLShader.h"
 
@@ -27,9 +26,6 @@ class GLRenderer : public BatchRenderer {
   ~GLRenderer() override;
   GLRenderer(const GLRenderer&) = delete;
   GLRenderer& operator=(const GLRenderer&) = delete;
-
-  // Batches of at least this many upright square sprites are drawn one point a sprite (PointSprites.h).
-  static constexpr size_t kFewestPointSprites = 256;
 
   // False when the built-in programs did not build (the log says why); such a renderer draws nothing.
   bool isReady() const { return ready_; }
@@ -76,9 +72,6 @@ class GLRenderer : public BatchRenderer {
     const uint16_t* indices = nullptr;  // null: quads, 0 1 2, 2 1 3 for each four vertices
     size_t indexCount = 0;
     bool stencil = false;  // inside a clip or shaping its mask
-    // Drawn as one point a quad (PointSprites.h) with the point twin of `program`; the record still gives
-    // the quads, which draw the same pixels as triangles with `program`.
-    bool points = false;
   };
 
   // On by default: a frame's settled first batches are drawn from a picture of them (BackdropTracker).
@@ -120,8 +113,6 @@ class GLRenderer : public BatchRenderer {
   void useProgram(const gl::LinkedProgram& program, const float* matrix, uint32_t texture, const BlendFunc& blend);
   void drawVertices(const Vertex2D* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                     bool quads);
-  bool drawAsPointSprites(uint32_t texture, const BlendFunc& blend, const std::vector<Vertex2D>& quads);
-  void drawPointSprites(const PointSprite* points, size_t count);
   uint64_t frameKey() const;
   LeadingPlan planBackdrop(const PendingBatch* batches, size_t count);
   int pictureMargin() const;
@@ -135,10 +126,6 @@ class GLRenderer : public BatchRenderer {
 
   std::shared_ptr<Resources> resources_;
   gl::LinkedProgram spriteProgram_, alphaTestProgram_, untintedProgram_;
-  // The point twins of the sprite and untinted programs; none (and no points) when they did not build.
-  gl::LinkedProgram pointProgram_, untintedPointProgram_;
-  float maxPointSize_ = 0;
-  std::vector<PointSprite> pointSprites_;  // scratch, kept to reuse its storage
   // One vertex and index buffer per batch of a frame, used again the next frame: refilling a buffer that a
   // draw of this frame still reads would make a software GPU finish that draw first.
   struct StreamBuffers {

@@ -180,54 +180,5 @@ TEST_F(GLRendererTest, DesignResolutionIsLetterboxedIntoTheWindow) {
   EXPECT_EQ(pixel(32, 85), kBlack);  // the bar above
 }
 
-// A large batch of upright squares is drawn one point a sprite: each sprite's texture the right way round
-// (left half opaque), tinted, up to a window edge its centre stays inside; one mirrored sprite sends the
-// batch back to triangles, which show the same pixels.
-TEST_F(GLRendererTest, LargeBatchesOfSquaresDrawAsPointsWithTheSamePixels) {
-  struct Observing : GLRenderer {
-    std::vector<bool> points;
-    void observeDraw(const DrawRecord& draw) override { points.push_back(draw.points); }
-  } observing;
-  ASSERT_TRUE(observing.isReady());
-  observing.setBackdropPictures(false);
-  observing.setFramebufferSize(kWidth, kHeight);
-  director().setRenderer(&observing);
-  constexpr int kColumns = 16, kRows = 20;  // 4 x 4 squares over the window's lower part
-  static_assert(kColumns * kRows >= int(GLRenderer::kFewestPointSprites));
-  const Color4B white{255, 255, 255, 255};
-  Texture2D* leftHalf = solidTexture(white, 4, 4, true);
-  std::vector<Sprite*> sprites;
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      Sprite* sprite = Sprite::createWithTexture(leftHalf);
-      sprite->setPosition(float(column * 4 + 2), float(row * 4 + 2));
-      scene()->addChild(sprite);
-      sprites.push_back(sprite);
-    }
-  }
-  sprites[1]->setColor(Color3B{0, 0, 255});
-  sprites.back()->setPosition(float(kWidth - 1), float(kRows * 4 - 2));  // a pixel from the right edge
-  for (bool mirrored : {false, true}) {
-    SCOPED_TRACE(mirrored ? "triangles" : "points");
-    sprites[5]->setFlippedX(mirrored);
-    observing.points.clear();
-    director().step(kFrame);
-    int w = 0, h = 0;
-    ASSERT_TRUE(observing.readFramebuffer(pixels_, w, h));
-    EXPECT_EQ(observing.points, std::vector<bool>{!mirrored});
-    EXPECT_EQ(pixel(0, 0), white);
-    EXPECT_EQ(pixel(1, 3), white);
-    EXPECT_EQ(pixel(2, 0), kBlack);
-    EXPECT_EQ(pixel(3, 3), kBlack);
-    EXPECT_EQ(pixel(4, 1), kBlue);  // the tinted one
-    EXPECT_EQ(pixel(20, 1), mirrored ? kBlack : white);  // the mirrored one, when it is
-    EXPECT_EQ(pixel(22, 1), mirrored ? white : kBlack);
-    EXPECT_EQ(pixel(kWidth - 3, kRows * 4 - 3), white);  // the one over the edge: its left half shows
-    EXPECT_EQ(pixel(kWidth - 1, kRows * 4 - 3), kBlack);
-    EXPECT_EQ(pixel(30, kRows * 4 + 1), kBlack);  // above the grid
-  }
-  director().setRenderer(renderer_);
-}
-
 }  // namespace
 }  // namespace eng
