@@ -295,6 +295,24 @@ struct GameHarness::ReplayBuffers {
     glDeleteBuffers(GLsizei(vertices.size()), vertices.data());
     glDeleteBuffers(GLsizei(indices.size()), indices.data());
     glDeleteBuffers(1, &quadIndices);
+    if (offscreen) glDeleteFramebuffers(1, &offscreen);
+    if (offscreenTexture) glDeleteTextures(1, &offscreenTexture);
+  }
+  // Draws the engine made into its picture framebuffer go to one of the replay's own, of the same size: the
+  // engine's has no texture attached between pictures, and drawing into it would cost nothing.
+  GLuint offscreen = 0, offscreenTexture = 0;
+  int offscreenWidth = 0, offscreenHeight = 0;
+  void bindOffscreen(int width, int height) {
+    if (!offscreen) glGenFramebuffers(1, &offscreen);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen);
+    if (width == offscreenWidth && height == offscreenHeight) return;
+    if (offscreenTexture) glDeleteTextures(1, &offscreenTexture);
+    glGenTextures(1, &offscreenTexture);
+    glBindTexture(GL_TEXTURE_2D, offscreenTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenTexture, 0);
+    offscreenWidth = width;
+    offscreenHeight = height;
   }
   void reserve(size_t draws) {
     while (vertices.size() < draws) {
@@ -310,6 +328,13 @@ double GameHarness::replay(const RecordedFrame& frame) {
   if (!replayBuffers_) replayBuffers_ = std::make_unique<ReplayBuffers>();
   ReplayBuffers& buffers = *replayBuffers_;
   buffers.reserve(frame.draws.size());
+  int offscreenWidth = 0, offscreenHeight = 0;
+  for (const RecordedFrame::Draw& d : frame.draws) {
+    if (d.framebuffer == 0) continue;
+    offscreenWidth = std::max(offscreenWidth, d.viewport[0] + d.viewport[2]);
+    offscreenHeight = std::max(offscreenHeight, d.viewport[1] + d.viewport[3]);
+  }
+  if (offscreenWidth > 0) buffers.bindOffscreen(offscreenWidth, offscreenHeight);  // made before the timing
   const double cpuStart = threadCpuMs();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, kWidth, kHeight);
@@ -318,7 +343,7 @@ double GameHarness::replay(const RecordedFrame& frame) {
   glClear(GL_COLOR_BUFFER_BIT);
   for (size_t i = 0; i < frame.draws.size(); ++i) {
     const RecordedFrame::Draw& d = frame.draws[i];
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer == 0 ? 0 : buffers.offscreen);
     glViewport(d.viewport[0], d.viewport[1], d.viewport[2], d.viewport[3]);
     glUseProgram(d.program);
     glUniformMatrix4fv(d.mvpLocation, 1, GL_FALSE, d.matrix);
