@@ -293,8 +293,11 @@ TEST_F(MenuButtonTest, AListWithoutAReadyGameIsAskedForAgainAfterAGrowingDelay) 
     EXPECT_GE(button->getRetryDelay(), 16) << "each retry waits twice as long";
 
     const size_t before = server_.countRequests("GET /api/Promotion");
+    const float delay = button->getRetryDelay();
     tap(button->getBtnImage());
     ASSERT_TRUE(stepUntil([&] { return server_.countRequests("GET /api/Promotion") == before + 1; }));
+    // Its reply handled (the wait doubles), so it cannot land on the next round's button.
+    ASSERT_TRUE(stepUntil([&] { return button->getRetryDelay() > delay; }, 10, 0));
     step(0.5);
     EXPECT_EQ(server_.countRequests("GET /api/Promotion"), before + 1) << "one request per press";
     EXPECT_EQ(shownPop(), nullptr);
