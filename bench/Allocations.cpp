@@ -17,6 +17,7 @@
 
 namespace {
 thread_local size_t allocations = 0, driverAllocations = 0;
+thread_local bool tracing = false, inTrace = false;
 
 // The address ranges of the GL driver's loaded libraries (Mesa's DRI driver and the LLVM it compiles shaders
 // with), refreshed by noteDriverLibraries() since the driver is loaded with the GL context.
@@ -24,31 +25,49 @@ struct Range {
   uintptr_t begin = 0, end = 0;
 };
 constexpr size_t kMaxRanges = 32;
-Range driverRanges[kMaxRanges];
-size_t driverRangeCount = 0;
+Range driverRanges[kMaxRanges], libraryRanges[kMaxRanges];  // the driver's; the C++ library's
+size_t driverRangeCount = 0, libraryRangeCount = 0;
 
 bool isDriverLibrary(const char* name) {
   return name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") || std::strstr(name, "libgallium"));
 }
 
 int noteLibrary(dl_phdr_info* info, size_t, void*) {
-  if (!isDriverLibrary(info->dlpi_name)) return 0;
-  for (int i = 0; i < info->dlpi_phnum && driverRangeCount < kMaxRanges; ++i) {
+  const bool driver = isDriverLibrary(info->dlpi_name);
+  if (!driver && !(info->dlpi_name && std::strstr(info->dlpi_name, "libstdc++"))) return 0;
+  Range* ranges = driver ? driverRanges : libraryRanges;
+  size_t& count = driver ? driverRangeCount : libraryRangeCount;
+  for (int i = 0; i < info->dlpi_phnum && count < kMaxRanges; ++i) {
     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
     const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
-    driverRanges[driverRangeCount++] = {begin, begin + segment.p_memsz};
+    ranges[count++] = {begin, begin + segment.p_memsz};
   }
   return 0;
 }
 
-bool calledFromDriver(const void* caller) {
-  const auto at = reinterpret_cast<uintptr_t>(caller);
-  for (size_t i = 0; i < driverRangeCount; ++i)
-    if (at >= driverRanges[i].begin && at < driverRanges[i].end) return true;
+bool within(const Range* ranges, size_t count, const void* address) {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  for (size_t i = 0; i < count; ++i)
+    if (at >= ranges[i].begin && at < ranges[i].end) return true;
   return false;
 }
-thread_local bool tracing = false, inTrace = false;
+
+// The driver's own code, or the C++ library's called by it (a string the shader compiler grows): for the
+// latter the stack is walked, which only such allocations pay for.
+bool calledFromDriver(const void* caller) {
+  if (within(driverRanges, driverRangeCount, caller)) return true;
+  if (inTrace || !within(libraryRanges, libraryRangeCount, caller)) return false;
+  inTrace = true;  // backtrace may allocate the first time
+  void* frames[8];
+  const int depth = backtrace(frames, 8);
+  inTrace = false;
+  for (int i = 2; i < depth; ++i) {
+    if (within(driverRanges, driverRangeCount, frames[i])) return true;
+    if (!within(libraryRanges, libraryRangeCount, frames[i])) return false;  // the first caller outside it
+  }
+  return false;
+}
 
 // The call stack of an allocation on stderr, to find what allocates in a frame that should not. The frames are
 // offsets into the program (`game_bench(+0x70abd)`): `addr2line -f -C -e build/release/bench/game_bench 0x70abd`
@@ -90,7 +109,7 @@ namespace bench {
 size_t allocationsOnThisThread() { return allocations; }
 size_t driverAllocationsOnThisThread() { return driverAllocations; }
 void noteDriverLibraries() {
-  driverRangeCount = 0;
+  driverRangeCount = libraryRangeCount = 0;
   dl_iterate_phdr(noteLibrary, nullptr);
 }
 void traceAllocations(bool on) { tracing = on; }

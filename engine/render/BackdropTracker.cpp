@@ -33,6 +33,16 @@ uint64_t mixValue(uint64_t hash, const T& value) {
 
 }  // namespace
 
+// Room up front for a busy screen's leading batches: a picture retaken over a grown board would otherwise
+// grow these in the frame that takes it. Pictures swap storage with the request, so all three get it.
+BackdropTracker::BackdropTracker() {
+  constexpr size_t kBatches = 64, kVertices = 4096;
+  for (std::vector<uint64_t>* list : {&hashes_, &previous_, &samples_, &previousSamples_}) list->reserve(kBatches);
+  sameFrames_.reserve(kBatches);
+  for (Held& held : pictures_) held.reserve(kBatches, kVertices);
+  asked_.reserve(kBatches, kVertices);
+}
+
 uint64_t BackdropTracker::sampleBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                                       std::span<const uint16_t> indices) {
   uint64_t hash = kFnvOffset;

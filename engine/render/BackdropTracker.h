@@ -26,6 +26,8 @@ namespace eng {
 
 class BackdropTracker {
  public:
+  BackdropTracker();
+
   // Frames a leading batch must have come out the same before it is worth a picture.
   static constexpr int kSettleFrames = 3;
   // A picture replaces its batches' fill with one screen's: the base is taken only when they cover this many
@@ -105,6 +107,13 @@ class BackdropTracker {
     std::vector<uint64_t> hashes, samples, states;
     std::vector<Vertex2D> vertices;
     std::vector<size_t> vertexCounts;
+    void reserve(size_t batches, size_t vertexCount) {
+      hashes.reserve(batches);
+      samples.reserve(batches);
+      states.reserve(batches);
+      vertexCounts.reserve(batches);
+      vertices.reserve(vertexCount);
+    }
     void clear() {
       hashes.clear();
       samples.clear();

@@ -169,7 +169,7 @@ BatchRenderer::PendingBatch& BatchRenderer::batchFor(const DrawState& state, con
   }
   if (pendingCount_ == pending_.size()) {
     // Room for a busy frame's batch at once: growing a slot step by step costs a move's frames allocations.
-    constexpr size_t kFreshBatchVertices = 4096;
+    constexpr size_t kFreshBatchVertices = 1024;
     pending_.emplace_back();
     pending_.back().vertices.reserve(kFreshBatchVertices);
   }

@@ -90,6 +90,9 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height) {
 }  // namespace
 
 GLRenderer::GLRenderer() : resources_(std::make_shared<Resources>()) {
+  // A frame's batches and new draw states, with room for the busiest screen so none grows in a frame.
+  streamBuffers_.reserve(32);
+  statesToPrepare_.reserve(32);
   spriteProgram_ = gl::buildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   alphaTestProgram_ = gl::buildProgram("alpha test", shaders::kSpriteVertex, shaders::kAlphaTestFragment);
   untintedProgram_ = gl::buildProgram("untinted sprite", shaders::kSpriteVertex, shaders::kUntintedFragment);
