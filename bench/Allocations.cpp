@@ -55,9 +55,11 @@ bool within(const Range* ranges, size_t count, const void* address) {
 
 // The driver's own code, or the C++ library's called by it (a string the shader compiler grows): for the
 // latter the stack is walked, which only such allocations pay for.
+bool walkStacks = true;
+
 bool calledFromDriver(const void* caller) {
   if (within(driverRanges, driverRangeCount, caller)) return true;
-  if (inTrace || !within(libraryRanges, libraryRangeCount, caller)) return false;
+  if (!walkStacks || inTrace || !within(libraryRanges, libraryRangeCount, caller)) return false;
   inTrace = true;  // backtrace may allocate the first time
   void* frames[8];
   const int depth = backtrace(frames, 8);
@@ -108,6 +110,7 @@ void* allocateAligned(size_t bytes, std::align_val_t alignment, const void* call
 namespace bench {
 size_t allocationsOnThisThread() { return allocations; }
 size_t driverAllocationsOnThisThread() { return driverAllocations; }
+void walkStacksForDriverAllocations(bool on) { walkStacks = on; }
 void noteDriverLibraries() {
   driverRangeCount = libraryRangeCount = 0;
   dl_iterate_phdr(noteLibrary, nullptr);

@@ -10,6 +10,9 @@ size_t allocationsOnThisThread();
 size_t driverAllocationsOnThisThread();
 // Looks up where the driver's libraries are loaded; call once the GL context exists (each frame is cheap).
 void noteDriverLibraries();
+// Off: the C++ library's allocations are not traced back to the driver. A stack walk through the driver reads
+// its unwind tables, pages a measure of resident memory would count as the game's.
+void walkStacksForDriverAllocations(bool on);
 // While on, each allocation of the calling thread prints its call stack on stderr.
 void traceAllocations(bool on);
 }  // namespace bench

@@ -250,6 +250,7 @@ int save() {
 }
 
 int journey() {
+  bench::walkStacksForDriverAllocations(false);  // this scenario counts no allocation, only memory
   GameHarness game;
   if (!game.ok() || !game.enterGame(GAMEMODE_CLASSIC)) return 1;
   if (!sixLineClear(game)) return 1;
