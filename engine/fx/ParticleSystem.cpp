@@ -14,6 +14,7 @@
 #include "engine/core/Plist.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/ReusePool.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
@@ -165,55 +166,38 @@ std::vector<Vertex2D>& ParticleSystem::drawScratch() {
 namespace {
 
 // Never destroyed: emitters outliving the program's end would reach a director that is already gone.
-std::vector<RefPtr<ParticleSystem>>& pooledSystems() {
-  static auto* systems = new std::vector<RefPtr<ParticleSystem>>();
+ReusePool<ParticleSystem>& pooledSystems() {
+  static auto* systems = new ReusePool<ParticleSystem>();
   return *systems;
 }
-size_t poolCursor = 0;  // where the last free one was found: finished bursts come back roughly in order
 
 }  // namespace
 
-// Free: only the pool holds it, so it has left the tree and its frame's autorelease has been drained.
 ParticleSystem* ParticleSystem::createPooled(std::string_view descriptionFile) {
-  auto& systems = pooledSystems();
-  for (size_t n = 0; n < systems.size(); ++n) {
-    const size_t i = (poolCursor + n) % systems.size();
-    ParticleSystem* system = systems[i].get();
-    if (system->getReferenceCount() != 1 || system->parent_) continue;
-    poolCursor = i + 1;
-    system->resetForReuse();
-    if (!system->setUp(descriptionFile)) return nullptr;
-    system->retain();
-    system->autorelease();  // as create() hands it over
-    return system;
-  }
-  ParticleSystem* made = create(std::string(descriptionFile));
-  if (made) systems.emplace_back(made);
-  return made;
+  if (ParticleSystem* system = pooledSystems().takeFree()) return system->setUp(descriptionFile) ? system : nullptr;
+  return pooledSystems().keep(create(std::string(descriptionFile)));
 }
 
 void ParticleSystem::preparePool(size_t count) {
-  size_t largest = 0;
-  for (const auto& [file, description] : descriptionCache().entries)
+  size_t largest = 0, longestName = 0;
+  for (const auto& [file, description] : descriptionCache().entries) {
     largest = std::max(largest, size_t(std::max(0, description->maxParticles)));
-  auto& systems = pooledSystems();
-  size_t longestName = 0;
-  for (const auto& [file, description] : descriptionCache().entries) longestName = std::max(longestName, file.size());
-  for (RefPtr<ParticleSystem>& system : systems) {
-    system->particles_.reserve(largest);
-    system->file_.reserve(longestName);
+    longestName = std::max(longestName, file.size());
   }
+  ReusePool<ParticleSystem>& systems = pooledSystems();
   while (systems.size() < count) {
     auto* system = new (std::nothrow) ParticleSystem();
     if (!system || !system->Node::init()) {
       delete system;
       return;
     }
-    system->particles_.reserve(largest);
-    system->file_.reserve(longestName);
-    systems.emplace_back(system);
+    systems.keep(system);
     system->release();  // the pool's reference is the only one
   }
+  systems.forEach([&](ParticleSystem& system) {
+    system.particles_.reserve(largest);
+    system.file_.reserve(longestName);
+  });
   drawScratch().reserve(4 * largest);  // the fullest emitter's quads
   // Every pooled emitter updates each frame while it runs.
   Director::shared().getScheduler().reserveUpdates(count);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/Actions.h"
+#include "engine/core/ReusePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/model/Dealer.h"
@@ -75,38 +76,26 @@ namespace {
 constexpr size_t kBlockChildRoom = 2;  // a marker and the grey-out's colour
 
 // Never destroyed: blocks outliving the program's end would reach a director that is already gone.
-std::vector<eng::RefPtr<eng::Sprite>>& blockPool() {
-  static auto* pool = new std::vector<eng::RefPtr<eng::Sprite>>();
+eng::ReusePool<eng::Sprite>& blockPool() {
+  static auto* pool = new eng::ReusePool<eng::Sprite>();
   return *pool;
 }
-size_t blockCursor = 0;  // where the last free one was found
 
 eng::Sprite* makePooledBlock(const std::string& frame) {
   eng::Sprite* block = eng::Sprite::createWithSpriteFrameName(frame);
   if (!block) return nullptr;
   block->reserveChildren(kBlockChildRoom);
-  blockPool().emplace_back(block);
-  return block;
+  return blockPool().keep(block);
 }
 
 }  // namespace
 
-// Free: only the pool holds it, so it is in no tree and nobody keeps it.
 eng::Sprite* Cell::takeBlock(int fileNum) {
   const std::string& frame = blockFrameName(fileNum);
-  auto& pool = blockPool();
-  for (size_t n = 0; n < pool.size(); ++n) {
-    const size_t i = (blockCursor + n) % pool.size();
-    eng::Sprite* block = pool[i].get();
-    if (block->getReferenceCount() != 1 || block->getParent()) continue;
-    blockCursor = i + 1;
-    block->resetForReuse();
-    block->setSpriteFrame(frame);
-    block->retain();
-    block->autorelease();  // handed over as a new one is
-    return block;
-  }
-  return makePooledBlock(frame);
+  eng::Sprite* block = blockPool().takeFree();
+  if (!block) return makePooledBlock(frame);
+  block->setSpriteFrame(frame);
+  return block;
 }
 
 void Cell::prepareBlockPool(size_t count) {

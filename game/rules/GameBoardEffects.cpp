@@ -8,6 +8,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReusePool.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/text/Label.h"
@@ -66,30 +67,22 @@ const char* scoreFontFor(int lines) {
 }
 
 // Never destroyed: texts outliving the program's end would reach a director that is already gone.
-std::vector<eng::RefPtr<eng::Label>>& scoreTexts() {
-  static auto* texts = new std::vector<eng::RefPtr<eng::Label>>();
+eng::ReusePool<eng::Label>& scoreTexts() {
+  static auto* texts = new eng::ReusePool<eng::Label>();
   return *texts;
 }
 
 eng::Label* makeScoreText(const char* font, const std::string& text) {
-  eng::Label* made = eng::Label::createWithBMFont(font, text);
-  if (made) scoreTexts().emplace_back(made);
-  return made;
+  return scoreTexts().keep(eng::Label::createWithBMFont(font, text));
 }
 
-// A score text of `font`: one that has risen, faded and removed itself when there is one (only the pool
-// holds it then), reset as new; every clear shows one.
+// A score text of `font`: one that has risen, faded and removed itself when there is one, reset as new;
+// every clear shows one.
 eng::Label* scoreText(const char* font, const std::string& text) {
-  for (const eng::RefPtr<eng::Label>& held : scoreTexts()) {
-    eng::Label* label = held.get();
-    if (label->getReferenceCount() != 1 || label->getParent() || label->getFontFile() != font) continue;
-    label->resetForReuse();
-    label->setString(text);
-    label->retain();
-    label->autorelease();  // handed over as a new one is
-    return label;
-  }
-  return makeScoreText(font, text);
+  eng::Label* label = scoreTexts().takeFree([font](const eng::Label& held) { return held.getFontFile() == font; });
+  if (!label) return makeScoreText(font, text);
+  label->setString(text);
+  return label;
 }
 
 // A start point from which a pop-up of `size`, anchored at the middle of its bottom edge, stays whole inside
