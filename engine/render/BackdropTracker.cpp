@@ -31,6 +31,17 @@ uint64_t mixValue(uint64_t hash, const T& value) {
   return mix(hash, &value, sizeof value);
 }
 
+// What a batch is drawn with, the start of both its hashes: a texture is named by its content serial, not its
+// address or handle, as both can be reused by a new texture.
+uint64_t stateHeader(const DrawState& state, bool quads) {
+  uint64_t hash = kFnvOffset;
+  hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
+  hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
+  hash = mixValue(hash, state.blend.src);
+  hash = mixValue(hash, state.blend.dst);
+  return mixValue(hash, quads);
+}
+
 }  // namespace
 
 // Room up front for a busy screen's leading batches: a picture retaken over a grown board would otherwise
@@ -54,15 +65,9 @@ uint64_t BackdropTracker::sampleBatch(const DrawState& state, const std::vector<
   return hash;
 }
 
-// A texture is named by its content serial, not its address or handle: both can be reused by a new texture.
 uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Vertex2D>& vertices,
                                     std::span<const uint16_t> indices, bool quads) {
-  uint64_t hash = kFnvOffset;
-  hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
-  hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
-  hash = mixValue(hash, state.blend.src);
-  hash = mixValue(hash, state.blend.dst);
-  hash = mixValue(hash, quads);
+  uint64_t hash = stateHeader(state, quads);
   static_assert(sizeof(Vertex2D) == 5 * 4, "vertices are hashed as their bytes: no padding");
   hash = mix(hash, vertices.data(), vertices.size() * sizeof(Vertex2D));
   if (quads) return hash;  // a batch of quads' indices follow from its vertex count
@@ -70,12 +75,7 @@ uint64_t BackdropTracker::hashBatch(const DrawState& state, const std::vector<Ve
 }
 
 uint64_t BackdropTracker::hashState(const DrawState& state, std::span<const uint16_t> indices, bool quads) {
-  uint64_t hash = kFnvOffset;
-  hash = mixValue(hash, state.texture ? state.texture->getContentSerial() : 0);
-  hash = mixValue(hash, reinterpret_cast<uintptr_t>(state.program));
-  hash = mixValue(hash, state.blend.src);
-  hash = mixValue(hash, state.blend.dst);
-  hash = mixValue(hash, quads);
+  const uint64_t hash = stateHeader(state, quads);
   if (quads) return hash;
   return mix(hash, indices.data(), indices.size() * sizeof(uint16_t));
 }
