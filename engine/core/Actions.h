@@ -260,10 +260,6 @@ class SerialAction : public ActionInterval {
   float leftover_ = 0;
 };
 
-// Steps run one after the other; the time left over when one finishes goes to the next in the same frame,
-// and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
-// next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
-// step. A null part makes create() fail; an empty sequence is done at its first step.
 // The parts of a sequence or spawn, held in the action itself up to a few (the game's composites have at
 // most seven), so building one allocates nothing beyond the actions.
 class ActionParts {
@@ -286,18 +282,28 @@ class ActionParts {
   size_t size_ = 0;
 };
 
+// A composite made from parts given one by one: Made::create(A*...) for Sequence and Spawn.
+template <class Made, class... A>
+Made* createFromParts(A*... actions) {
+  if constexpr (sizeof...(A) == 0) {
+    return Made::create(std::span<FiniteTimeAction* const>());
+  } else {
+    FiniteTimeAction* const parts[] = {actions...};
+    return Made::create(std::span<FiniteTimeAction* const>(parts));
+  }
+}
+
+// Steps run one after the other; the time left over when one finishes goes to the next in the same frame,
+// and zero-duration steps run in the frame they are reached, in order. A step gets its update(1) before the
+// next one starts (the next one starts only when it is reached). Stopping the sequence stops its current
+// step. A null part makes create() fail; an empty sequence is done at its first step.
 class Sequence : public SerialAction {
  public:
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   static Sequence* create(std::span<FiniteTimeAction* const> actions);
   template <class... A>
   static Sequence* create(A*... actions) {
-    if constexpr (sizeof...(A) == 0) {
-      return create(std::span<FiniteTimeAction* const>());
-    } else {
-      FiniteTimeAction* const parts[] = {actions...};
-      return create(std::span<FiniteTimeAction* const>(parts));
-    }
+    return createFromParts<Sequence>(actions...);
   }
   bool init(std::span<FiniteTimeAction* const> actions);
   ~Sequence() override;
@@ -324,12 +330,7 @@ class Spawn : public ActionInterval {
   static Spawn* create(std::span<FiniteTimeAction* const> actions);
   template <class... A>
   static Spawn* create(A*... actions) {
-    if constexpr (sizeof...(A) == 0) {
-      return create(std::span<FiniteTimeAction* const>());
-    } else {
-      FiniteTimeAction* const parts[] = {actions...};
-      return create(std::span<FiniteTimeAction* const>(parts));
-    }
+    return createFromParts<Spawn>(actions...);
   }
   bool init(std::span<FiniteTimeAction* const> actions);
   ~Spawn() override;
