@@ -85,22 +85,24 @@ void trace() {
   inTrace = false;
 }
 
-void* allocate(size_t bytes, const void* caller) {
+// Counts one allocation as ours or the driver's; only ours are traced.
+void count(const void* caller) {
   if (calledFromDriver(caller)) {
     ++driverAllocations;
-    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
-    throw std::bad_alloc();
+    return;
   }
   ++allocations;
   trace();
+}
+
+void* allocate(size_t bytes, const void* caller) {
+  count(caller);
   if (void* p = std::malloc(bytes ? bytes : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* allocateAligned(size_t bytes, std::align_val_t alignment, const void* caller) {
-  if (calledFromDriver(caller)) ++driverAllocations;
-  else ++allocations;
-  trace();
+  count(caller);
   const auto align = static_cast<size_t>(alignment);
   if (void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align)) return p;
   throw std::bad_alloc();

@@ -163,6 +163,7 @@ GameHarness::GameHarness(unsigned seed) {
   // GAME_BENCH_NO_BACKDROP=1 draws every batch every frame, to compare with the backdrop pictures.
   if (std::getenv("GAME_BENCH_NO_BACKDROP")) renderer_->setBackdropPictures(false);
   if (!renderer_->isReady()) return;
+  noteDriverLibraries();  // the driver and its compiler are loaded with the GL context
   textureLoader_ = std::make_unique<eng::TextureLoader>(*renderer_);
   media_ = std::make_unique<eng::DesktopMedia>();
   eng::Director& director = eng::Director::shared();
@@ -219,7 +220,6 @@ FrameSample GameHarness::frame(float dt) {
     std::swap(current, recordScratch());
     renderer.recordInto(&current);
   }
-  noteDriverLibraries();
   const size_t allocations = allocationsOnThisThread(), driverAllocations = driverAllocationsOnThisThread();
   const size_t uploads = renderer.getTextureUploadCount();
   const size_t decodes = eng::imagesDecodedOnThisThread();
