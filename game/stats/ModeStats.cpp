@@ -14,7 +14,8 @@
 namespace {
 
 std::string statsKey(const std::string& table) { return "stats_" + table; }
-std::string runKey(const std::string& table) { return "statsRun_" + table; }
+constexpr const char* kRunKeyPrefix = "statsRun_";
+std::string runKey(const std::string& table) { return kRunKeyPrefix + table; }
 
 int intOr(const nlohmann::json& from, const char* key) {
   return from.contains(key) && from[key].is_number_integer() ? std::max(0, from[key].get<int>()) : 0;
@@ -128,7 +129,7 @@ RunTally loadRun(const std::string& table) {
 void saveRun(const std::string& table, const RunTally& run) {
   if (table.empty()) return;
   char key[96], text[128];
-  const int keyLength = std::snprintf(key, sizeof key, "statsRun_%s", table.c_str());
+  const int keyLength = std::snprintf(key, sizeof key, "%s%s", kRunKeyPrefix, table.c_str());
   const int textLength = std::snprintf(text, sizeof text, "{\"bestMove\":%d,\"lines\":%d,\"moves\":%d,\"score\":%d}",
                                        run.bestMove, run.lines, run.moves, run.score);
   const std::string_view value(text, static_cast<size_t>(std::max(0, textLength)));
